@@ -1,0 +1,62 @@
+#pragma once
+// File access shared by every module: the one input-output error type, line reading
+// with any line end, CR LF writing, and file names found whatever their letter case.
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace geo {
+
+// An input-output failure of a command; caught at the command's edge and shown.
+class IoError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Reads single-byte text line by line; a line ends at CR LF, LF or CR.
+class LineReader {
+ public:
+  // Reads the whole file; false (and no error) when it cannot be opened for reading.
+  bool Open(const std::string& path);
+  // Reads from text held in memory.
+  void OpenText(std::string text);
+  // Next line without its line end. False when nothing is left to read.
+  bool ReadLine(std::string& line);
+  // True when the last read reached the end of the text (no line end followed it, or
+  // nothing at all followed it).
+  bool AtEnd() const { return pos_ >= text_.size(); }
+
+ private:
+  std::string text_;
+  std::size_t pos_ = 0;
+};
+
+// Writes single-byte text; every line ends in CR LF. Failures raise IoError.
+class TextWriter {
+ public:
+  TextWriter() = default;
+  TextWriter(const TextWriter&) = delete;
+  TextWriter& operator=(const TextWriter&) = delete;
+  ~TextWriter();
+  // Creates (or empties) the file; raises IoError when it cannot.
+  void Create(const std::string& path);
+  // Opens for appending; raises IoError when it cannot.
+  void Append(const std::string& path);
+  bool IsOpen() const { return file_ != nullptr; }
+  void Write(std::string_view text);      // no line end
+  void WriteLine(std::string_view text);  // text, then CR LF
+  void Close();                           // raises IoError if the data could not be written
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::FILE* file_ = nullptr;
+  std::string path_;
+};
+
+// folder + name, where name is matched to an existing entry of folder whatever its
+// letter case (the environment file stores names upper-cased); when no entry matches,
+// folder + name as given.
+std::string ResolveFileName(const std::string& folder, const std::string& name);
+
+}  // namespace geo
