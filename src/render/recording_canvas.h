@@ -1,0 +1,96 @@
+#pragma once
+// A Canvas that draws nothing and records every call, for tests of the drawing code.
+//
+// Its text metrics are fixed so that text positions can be checked exactly:
+//   TextWidth  = number of characters x (font size / 2), integer division;
+//   TextHeight = font size + 4, whatever the text (also for an empty text).
+// It starts with a black pen of width 1, a solid white brush, font "" of size 10.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "render/canvas.h"
+
+namespace geo {
+
+enum class CanvasOp {
+  penColour, penWidth, brushColour, brushStyle, fontName, fontSize,
+  moveTo, lineTo, rectangle, ellipse, polygon, textOut
+};
+
+// One recorded call with the drawing state in force when it was made.
+struct CanvasCall {
+  CanvasOp op;
+  std::vector<int> args;            // the numbers passed (for polygon: x1, y1, x2, y2 ...)
+  std::string text;                 // fontName and textOut
+  int penColour = 0;
+  int penWidth = 1;
+  int brushColour = kColourWhite;
+  BrushStyle brushStyle = BrushStyle::solid;
+  std::string fontName;
+  int fontSize = 10;
+};
+
+// A straight line as drawn by a LineTo: from the pen position to the point.
+struct RecordedLine {
+  int x1, y1, x2, y2;
+  int colour, width;
+  friend bool operator==(const RecordedLine&, const RecordedLine&) = default;
+};
+
+struct RecordedText {
+  int x, y;
+  std::string text;
+  std::string fontName;
+  int fontSize;
+  BrushStyle brushStyle;
+  friend bool operator==(const RecordedText&, const RecordedText&) = default;
+};
+
+class RecordingCanvas final : public Canvas {
+ public:
+  void SetPenColour(int colour) override;
+  void SetPenWidth(int width) override;
+  void SetBrushColour(int colour) override;
+  void SetBrushStyle(BrushStyle style) override;
+  void SetFontName(std::string_view name) override;
+  void SetFontSize(int points) override;
+  void MoveTo(int x, int y) override;
+  void LineTo(int x, int y) override;
+  void Rectangle(int x1, int y1, int x2, int y2) override;
+  void Ellipse(int x1, int y1, int x2, int y2) override;
+  void Polygon(std::span<const PixelPoint> points) override;
+  void TextOut(int x, int y, std::string_view text) override;
+  int TextWidth(std::string_view text) const override;
+  int TextHeight(std::string_view text) const override;
+
+  const std::vector<CanvasCall>& calls() const { return calls_; }
+  // The calls that draw (moveTo excluded) or, with op, only those of one kind.
+  std::vector<CanvasCall> Drawn() const;
+  std::vector<CanvasCall> Of(CanvasOp op) const;
+  std::vector<RecordedLine> Lines() const;
+  std::vector<RecordedText> Texts() const;
+  void Clear() { calls_.clear(); }
+
+  int penColour() const { return penColour_; }
+  int penWidth() const { return penWidth_; }
+  int brushColour() const { return brushColour_; }
+  BrushStyle brushStyle() const { return brushStyle_; }
+  const std::string& fontName() const { return fontName_; }
+  int fontSize() const { return fontSize_; }
+
+ private:
+  void Record(CanvasOp op, std::vector<int> args, std::string text = {});
+
+  std::vector<CanvasCall> calls_;
+  int penColour_ = kColourBlack;
+  int penWidth_ = 1;
+  int brushColour_ = kColourWhite;
+  BrushStyle brushStyle_ = BrushStyle::solid;
+  std::string fontName_;
+  int fontSize_ = 10;
+  int penX_ = 0;
+  int penY_ = 0;
+};
+
+}  // namespace geo
