@@ -1,0 +1,84 @@
+#pragma once
+// The application shell: every command of the program, without windows.
+//
+// The front end (the Qt windows, or the headless driver) creates one Shell for a
+// program folder, calls Start, then forwards each user event to it and applies
+// Model() to its widgets afterwards. Message boxes are queued by the shell and taken
+// by the front end, which shows them one after the other. Modal windows are states of
+// the shell (Model()'s windows and Modal()): while one is open, only its controls take
+// events, and closing it runs what the command had left to do.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/controls.h"
+
+namespace geo {
+
+class Canvas;  // render/canvas.h
+class Session;
+
+// What the shell needs from the front end: the drawing images of the diagram and
+// legend windows and the clipboard.
+class FrontEnd {
+ public:
+  virtual ~FrontEnd() = default;
+  // The diagram window's image, made width x height pixels (a new, blank image when the
+  // size changes). The shell clears and draws on it through the canvas returned.
+  virtual Canvas& DiagramCanvas(int width, int height) = 0;
+  // The legend window's image, 100 x 360 pixels.
+  virtual Canvas& LegendCanvas() = 0;
+  // The clipboard's text, single-byte.
+  virtual std::string ClipboardText() = 0;
+};
+
+class Shell {
+ public:
+  // programFolder: the folder of the program file, with or without a trailing "/".
+  Shell(std::string programFolder, FrontEnd& frontEnd);
+  ~Shell();
+  Shell(const Shell&) = delete;
+  Shell& operator=(const Shell&) = delete;
+
+  // Start-up: credit message, the main window's creation steps (defaults, environment
+  // file, working folders, page template test) and its first refreshes.
+  void Start();
+
+  const ControlModel& Model() const;
+  ModalState Modal() const;
+
+  // Message boxes shown since the last call, oldest first; they count as dismissed.
+  std::vector<std::string> TakeMessages();
+  // The text of the last message box shown in the run, empty when none.
+  const std::string& LastMessage() const;
+
+  // True once "&Quit" has run to its end: the front end closes the main window.
+  bool QuitDone() const;
+
+  // Events. Each returns false (and does nothing) when the target is not offered:
+  // hidden or disabled, of another kind, out of range, or outside the open modal window.
+  bool ChooseMenu(MenuId id);
+  // A button press or a check box click.
+  bool Click(ControlId id);
+  // A click on item `item` (from 1) of a list, or on an entry of a check-list, whose
+  // tick it toggles.
+  bool ClickItem(ControlId id, int item);
+  // Choosing item `item` (from 0) of a radio group; the handler runs also when it was
+  // already chosen.
+  bool ChooseRadio(ControlId id, int item);
+  // The text of an edit or memo replaced, as one change.
+  bool ChangeText(ControlId id, const std::string& text);
+  // The up (+1) or down (-1) arrow of an up-down.
+  bool PressUpDown(ControlId id, int direction);
+  // The close box of the open modal window.
+  bool CloseModal();
+
+  // The session's records, for tests and for the commands wired later.
+  Session& State();
+  const Session& State() const;
+
+ private:
+  std::unique_ptr<Session> session_;
+};
+
+}  // namespace geo
