@@ -1,0 +1,94 @@
+#include "plot/expression.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace geo {
+
+Expression BlankExpression() {
+  Expression e;
+  e.numElements[1] = 1;
+  e.denElements[1] = 1;
+  e.numFactors.fill(1.0f);
+  e.denFactors.fill(1.0f);
+  e.numCount = 1;
+  e.denCount = 0;
+  return e;
+}
+
+namespace {
+
+// Value of column k of a term: as read, or as atom proportion (10 x value / formula mass
+// x cations, moles of cation per kilogram for an oxide in weight percent).
+float TermValue(const Values& values, const Rec_Atom& atoms, bool atom, std::uint8_t k) {
+  // The controls only make terms on existing columns; a column number past the fixed
+  // capacity reads like column 0, whose value is always 0.
+  if (k > kMaxElements) return 0.0f;
+  float v = values[k];
+  if (atom) {
+    const long double mass = atoms.formulaMass[k];
+    // Column 0 and columns of an unknown formula have no mass: no atoms either.
+    if (!(mass > 0)) return 0.0f;
+    v = static_cast<float>(10.0L * v / mass * atoms.cations[k]);
+  }
+  return v;
+}
+
+// Weighted sum of count terms; ok turns false when a term fails the zeroOk test (the
+// remaining terms are still added, as the sum is discarded anyway).
+float TermSum(const Values& values, const Rec_Atom& atoms, bool atom,
+              const std::array<std::uint8_t, kMaxTerms + 1>& elements,
+              const std::array<float, kMaxTerms + 1>& factors, int count, bool zeroOk, bool& ok) {
+  float sum = 0.0f;
+  const int n = std::min(count, kMaxTerms);
+  for (int i = 1; i <= n; ++i) {
+    const auto idx = static_cast<std::size_t>(i);
+    const float v = TermValue(values, atoms, atom, elements[idx]);
+    if (v > 0 || zeroOk)
+      sum = static_cast<float>(static_cast<long double>(sum) +
+                               static_cast<long double>(v) * static_cast<long double>(factors[idx]));
+    else
+      ok = false;
+  }
+  return sum;
+}
+
+}  // namespace
+
+Evaluation EvaluateExpression(const Values& values, const Rec_Atom& atoms, const Expression& expr,
+                              bool zeroOk) {
+  Evaluation r;
+  bool ok = true;
+  const float sum = TermSum(values, atoms, expr.atom, expr.numElements, expr.numFactors, expr.numCount,
+                            zeroOk, ok);
+  if (!ok) return r;
+  if (expr.denCount == 0) {
+    r.value = sum;
+    r.ok = true;
+    return r;
+  }
+  const float d = TermSum(values, atoms, expr.atom, expr.denElements, expr.denFactors, expr.denCount,
+                          zeroOk, ok);
+  if (!ok) return r;
+  if (std::fabs(static_cast<long double>(d)) > 0.00001L) {
+    r.value = static_cast<float>(static_cast<long double>(sum) / static_cast<long double>(d));
+    r.ok = true;
+  }
+  return r;
+}
+
+const Values* SampleValues(const SampleNode& node, int axis, InputMode inputMode) {
+  if (axis < kAxisX || axis > kAxisZ) return nullptr;
+  switch (inputMode) {
+    case InputMode::single:
+      return &node.row.values;
+    case InputMode::separateXY:
+      if (!node.secondValues) return nullptr;
+      return axis == kAxisY ? node.secondValues.get() : &node.row.values;
+    case InputMode::list:
+      return node.secondValues.get();
+  }
+  return nullptr;
+}
+
+}  // namespace geo
