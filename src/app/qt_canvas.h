@@ -3,6 +3,7 @@
 // canvas owns and the window shows.
 #include <QFont>
 #include <QImage>
+#include <string>
 
 #include "render/canvas.h"
 
@@ -48,8 +49,5 @@ class QtCanvas final : public Canvas {
   int penX_ = 0;
   int penY_ = 0;
 };
-
-// The text of a single-byte (Windows-1252) string as Qt sees it.
-QString QStringFromCp1252(std::string_view text);
 
 }  // namespace geo

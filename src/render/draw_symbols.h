@@ -1,16 +1,12 @@
 #pragma once
-// Point symbols: the screen colours of the colour codes, the 34 symbol shapes and the dot,
-// and the drawing of the points of the plot state.
+// Point symbols: the 34 symbol shapes and the dot in the screen colours of the colour
+// codes (ColourValues of plot/codes.h), and the drawing of the points of the plot state.
 #include <string_view>
 
 namespace geo {
 
 class Canvas;
 struct PlotState;
-
-// Screen colour (0x00BBGGRR) of colour code c >= 1; codes above 8 wrap around
-// (9 is black again). Code 0 has no colour of its own and gives black.
-int ScreenColour(int c);
 
 // One symbol n (0 = dot, 1 to 34) in colour c (0 = keep the pen and brush) at (x, y);
 // size is clamped to 3..8. Sets currentColour of plot when c is not 0.

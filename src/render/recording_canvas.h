@@ -21,7 +21,9 @@ enum class CanvasOp {
 // One recorded call with the drawing state in force when it was made.
 struct CanvasCall {
   CanvasOp op;
-  std::vector<int> args;            // the numbers passed (for polygon: x1, y1, x2, y2 ...)
+  // The numbers passed; polygon: x1, y1, x2, y2 ...; lineTo: x, y, then the pen position
+  // the line starts from.
+  std::vector<int> args;
   std::string text;                 // fontName and textOut
   int penColour = 0;
   int penWidth = 1;
@@ -65,7 +67,7 @@ class RecordingCanvas final : public Canvas {
   int TextHeight(std::string_view text) const override;
 
   const std::vector<CanvasCall>& calls() const { return calls_; }
-  // The calls that draw (moveTo excluded) or, with op, only those of one kind.
+  // The calls that draw (lines, shapes, texts: no moveTo, no setting), or those of one kind.
   std::vector<CanvasCall> Drawn() const;
   std::vector<CanvasCall> Of(CanvasOp op) const;
   std::vector<RecordedLine> Lines() const;

@@ -1,0 +1,111 @@
+#include "render/recording_canvas.h"
+
+#include <utility>
+
+namespace geo {
+
+void RecordingCanvas::Record(CanvasOp op, std::vector<int> args, std::string text) {
+  calls_.push_back(CanvasCall{op, std::move(args), std::move(text), penColour_, penWidth_,
+                              brushColour_, brushStyle_, fontName_, fontSize_});
+}
+
+void RecordingCanvas::SetPenColour(int colour) {
+  penColour_ = colour;
+  Record(CanvasOp::penColour, {colour});
+}
+void RecordingCanvas::SetPenWidth(int width) {
+  penWidth_ = width;
+  Record(CanvasOp::penWidth, {width});
+}
+void RecordingCanvas::SetBrushColour(int colour) {
+  brushColour_ = colour;
+  Record(CanvasOp::brushColour, {colour});
+}
+void RecordingCanvas::SetBrushStyle(BrushStyle style) {
+  brushStyle_ = style;
+  Record(CanvasOp::brushStyle, {style == BrushStyle::solid ? 1 : 0});
+}
+void RecordingCanvas::SetFontName(std::string_view name) {
+  fontName_ = std::string(name);
+  Record(CanvasOp::fontName, {}, fontName_);
+}
+void RecordingCanvas::SetFontSize(int points) {
+  fontSize_ = points;
+  Record(CanvasOp::fontSize, {points});
+}
+void RecordingCanvas::MoveTo(int x, int y) {
+  penX_ = x;
+  penY_ = y;
+  Record(CanvasOp::moveTo, {x, y});
+}
+void RecordingCanvas::LineTo(int x, int y) {
+  // The start of the line is kept with the call, so a line can be read back alone.
+  Record(CanvasOp::lineTo, {x, y, penX_, penY_});
+  penX_ = x;
+  penY_ = y;
+}
+void RecordingCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+  Record(CanvasOp::rectangle, {x1, y1, x2, y2});
+}
+void RecordingCanvas::Ellipse(int x1, int y1, int x2, int y2) {
+  Record(CanvasOp::ellipse, {x1, y1, x2, y2});
+}
+void RecordingCanvas::Polygon(std::span<const PixelPoint> points) {
+  std::vector<int> args;
+  args.reserve(points.size() * 2);
+  for (const PixelPoint& p : points) {
+    args.push_back(p.x);
+    args.push_back(p.y);
+  }
+  Record(CanvasOp::polygon, std::move(args));
+}
+void RecordingCanvas::TextOut(int x, int y, std::string_view text) {
+  Record(CanvasOp::textOut, {x, y}, std::string(text));
+}
+
+int RecordingCanvas::TextWidth(std::string_view text) const {
+  return static_cast<int>(text.size()) * (fontSize_ / 2);
+}
+int RecordingCanvas::TextHeight(std::string_view) const { return fontSize_ + 4; }
+
+std::vector<CanvasCall> RecordingCanvas::Drawn() const {
+  std::vector<CanvasCall> out;
+  for (const CanvasCall& c : calls_) {
+    switch (c.op) {
+      case CanvasOp::lineTo: case CanvasOp::rectangle: case CanvasOp::ellipse:
+      case CanvasOp::polygon: case CanvasOp::textOut:
+        out.push_back(c);
+        break;
+      default:
+        break;
+    }
+  }
+  return out;
+}
+
+std::vector<CanvasCall> RecordingCanvas::Of(CanvasOp op) const {
+  std::vector<CanvasCall> out;
+  for (const CanvasCall& c : calls_)
+    if (c.op == op) out.push_back(c);
+  return out;
+}
+
+std::vector<RecordedLine> RecordingCanvas::Lines() const {
+  std::vector<RecordedLine> out;
+  for (const CanvasCall& c : calls_) {
+    if (c.op != CanvasOp::lineTo) continue;
+    out.push_back({c.args[2], c.args[3], c.args[0], c.args[1], c.penColour, c.penWidth});
+  }
+  return out;
+}
+
+std::vector<RecordedText> RecordingCanvas::Texts() const {
+  std::vector<RecordedText> out;
+  for (const CanvasCall& c : calls_) {
+    if (c.op != CanvasOp::textOut) continue;
+    out.push_back({c.args[0], c.args[1], c.text, c.fontName, c.fontSize, c.brushStyle});
+  }
+  return out;
+}
+
+}  // namespace geo
