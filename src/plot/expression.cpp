@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chem/text_utils.h"
+
 namespace geo {
 
 Expression BlankExpression() {
@@ -89,6 +91,47 @@ const Values* SampleValues(const SampleNode& node, int axis, InputMode inputMode
       return node.secondValues.get();
   }
   return nullptr;
+}
+
+}  // namespace geo
+
+namespace geo {
+
+namespace {
+
+std::string TermsCaption(const std::array<std::uint8_t, kMaxTerms + 1>& elements,
+                         const std::array<float, kMaxTerms + 1>& factors, int count, bool atom,
+                         const Forme& header, const Rec_Atom& atoms) {
+  std::string text;
+  const int n = std::min(count, kMaxTerms);
+  for (int i = 1; i <= n; ++i) {
+    const auto idx = static_cast<std::size_t>(i);
+    const std::uint8_t k = elements[idx];
+    // A term on no column (0, or past the header's columns) has no caption at all, not
+    // even its sign or coefficient.
+    if (k == 0 || k > header.elementCount || k > kMaxElements) continue;
+    const float f = factors[idx];
+    const double magnitude = std::fabs(static_cast<double>(f));
+    std::string term;
+    if (f < 0)
+      term = "-";
+    else if (i > 1)
+      term = "+";
+    if (magnitude != 1.0) term += FormatGeneral3(magnitude) + " ";
+    term += atom ? atoms.elementCode[k] : header.elementNames[k].str();
+    text += term;
+  }
+  return text;
+}
+
+}  // namespace
+
+void BuildCaptions(Expression& expr, const Forme& header, const Rec_Atom& atoms) {
+  expr.numCaption = TermsCaption(expr.numElements, expr.numFactors, expr.numCount, expr.atom, header, atoms);
+  expr.denCaption = expr.denCount == 0
+                        ? std::string()
+                        : TermsCaption(expr.denElements, expr.denFactors, expr.denCount, expr.atom, header, atoms);
+  expr.caption = expr.denCaption.empty() ? expr.numCaption : expr.numCaption + " / " + expr.denCaption;
 }
 
 }  // namespace geo

@@ -1,0 +1,151 @@
+#include "plot/points.h"
+
+#include <cmath>
+
+#include "chem/text_utils.h"
+#include "plot/codes.h"
+
+namespace geo {
+
+namespace {
+
+constexpr std::size_t kValueWidth = 7;
+
+// FIELD f of a row; FIELD numbers past the fixed capacity read as FIELD 0, the empty text.
+std::string_view FieldText(const SampleRow& row, int f) {
+  if (f < 0 || f > kMaxFields) return {};
+  return row.fields[static_cast<std::size_t>(f)].view();
+}
+
+void AppendPadded(std::string& list, std::string_view text) {
+  const std::size_t n = std::min(text.size(), kValueWidth);
+  list.append(text.substr(0, n));
+  list.append(kValueWidth - n, '.');
+}
+
+}  // namespace
+
+void ClearPoints(PlotState& plot) {
+  for (auto& xy : plot.pointXY) xy = {0.0f, 0.0f};
+  plot.pointLabel.fill(Text7());
+  plot.pointSymbol.fill(0);
+  plot.pointColour.fill(0);
+}
+
+bool IsSelected(const PlotState& plot, const SampleRow& row) {
+  if (plot.selectionField == 0) return true;
+  return FindSlot(7, FieldText(row, plot.selectionField), plot.selectionValues) > 0;
+}
+
+void AddLegendValue(std::uint8_t labelFieldNo, std::string_view value, std::string& values,
+                    std::string& labels, const SampleRow& row) {
+  if (values.size() >= kSlotListCapacity) return;
+  if (FindSlot(7, value, values) != 0) return;
+  AppendPadded(values, value);
+  AppendPadded(labels, FieldText(row, labelFieldNo));
+}
+
+ColourSymbol CodeColourSymbol(std::string_view code) {
+  ColourSymbol cs;
+  if (!code.empty()) cs.colour = ColourFromLetter(code[0]);
+  // A code without shape letters draws the filled square; FIELDS values read from a file
+  // are always padded to 7 characters, so this only meets texts made elsewhere.
+  cs.symbol = code.size() <= 2 ? 1 : SymbolFromLetters(code[1], code[2]);
+  return cs;
+}
+
+ColourSymbol AutoColourSymbol(const PlotState& plot, const SampleRow& row) {
+  const int g = FindSlot(7, FieldText(row, plot.autoField), plot.autoValues);
+  return {AutoColour(g), AutoSymbol(g)};
+}
+
+Text7 PointLabel(const PlotState& plot, const SampleRow& row) {
+  Text7 label(FieldText(row, plot.labelField));
+  CleanLabel(label);
+  return label;
+}
+
+std::uint16_t ComputeXYPoints(PlotState& plot, const SampleNode* head, const AxisInputs& axes,
+                              bool triangle, bool autoSymbols, bool csFromOneField) {
+  std::uint16_t pointCount = 0;
+  const bool codeMode = csFromOneField && plot.codeField != 0;
+  if (codeMode) plot.codeValues.clear();
+  plot.codeLabels.clear();
+  plot.colourValues.clear();
+  plot.symbolValues.clear();
+  plot.colourLabels.clear();
+  plot.symbolLabels.clear();
+  ClearPoints(plot);
+  bool first = true;
+
+  for (const SampleNode* node = head; node != nullptr; node = node->next) {
+    const Values* vX = SampleValues(*node, kAxisX, axes.inputMode);
+    const Values* vY = SampleValues(*node, kAxisY, axes.inputMode);
+    const Values* vZ = SampleValues(*node, kAxisZ, axes.inputMode);
+    if (vX == nullptr || vY == nullptr || vZ == nullptr) continue;
+    const SampleRow& row = node->row;
+    if (!IsSelected(plot, row)) continue;
+
+    ColourSymbol cs{1, 1};
+    if (codeMode) {
+      const std::string_view c = FieldText(row, plot.codeField);
+      cs = CodeColourSymbol(c);
+      if (cs.colour > 0) AddLegendValue(plot.codeLabelField, c, plot.codeValues, plot.codeLabels, row);
+    } else if (autoSymbols) {
+      cs = AutoColourSymbol(plot, row);
+    } else {
+      if (plot.symbolField == 0) {
+        cs.symbol = 1;
+      } else {
+        const std::string_view c = FieldText(row, plot.symbolField);
+        cs.symbol = c.size() >= 2 ? SymbolFromLetters(c[0], c[1]) : 0;
+        if (cs.symbol > 0) AddLegendValue(plot.symbolLabelField, c, plot.symbolValues, plot.symbolLabels, row);
+      }
+      if (plot.colourField == 0) {
+        cs.colour = 2;
+      } else {
+        const std::string_view c = FieldText(row, plot.colourField);
+        cs.colour = c.empty() ? 0 : ColourFromLetter(c[0]);
+        if (cs.colour > 0) AddLegendValue(plot.colourLabelField, c, plot.colourValues, plot.colourLabels, row);
+      }
+    }
+    if (cs.symbol == 0 || cs.colour == 0) continue;
+
+    const Evaluation ex = EvaluateExpression(*vX, axes.atoms[kAxisX], axes.expressions[kAxisX], axes.zeroOk);
+    if (!ex.ok) continue;
+    const Evaluation ey = EvaluateExpression(*vY, axes.atoms[kAxisY], axes.expressions[kAxisY], axes.zeroOk);
+    if (!ey.ok) continue;
+    float x = ex.value;
+    float y = ey.value;
+    if (triangle) {
+      const Evaluation ez = EvaluateExpression(*vZ, axes.atoms[kAxisZ], axes.expressions[kAxisZ], axes.zeroOk);
+      if (!ez.ok) continue;
+      const long double lx = x, ly = y, lz = ez.value;
+      if (!(std::fabs(100 * lx + 100 * ly + 100 * lz) > 0.001L)) continue;
+      const long double sum = lx + ly + lz;
+      x = static_cast<float>(100 * lx / sum);
+      y = static_cast<float>(100 * ly / sum);
+    }
+
+    if (first) {
+      plot.dataMin = {x, y};
+      plot.dataMax = {x, y};
+      first = false;
+    } else {
+      plot.dataMin[0] = std::min(plot.dataMin[0], x);
+      plot.dataMin[1] = std::min(plot.dataMin[1], y);
+      plot.dataMax[0] = std::max(plot.dataMax[0], x);
+      plot.dataMax[1] = std::max(plot.dataMax[1], y);
+    }
+    if (pointCount < kMaxPoints) {
+      ++pointCount;
+      plot.pointXY[pointCount] = {x, y};
+      plot.pointLabel[pointCount] = PointLabel(plot, row);
+      plot.pointSymbol[pointCount] = cs.symbol;
+      plot.pointColour[pointCount] = cs.colour;
+    }
+  }
+  return pointCount;
+}
+
+}  // namespace geo

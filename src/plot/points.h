@@ -1,0 +1,56 @@
+#pragma once
+// The point sets of X-Y and triangle diagrams: the selected samples with their colour,
+// symbol and label, evaluated on the three axis expressions, written into the PlotState
+// together with the data range and the legend value lists.
+#include <cstdint>
+#include <string>
+
+#include "data/forme.h"
+#include "plot/expression.h"
+#include "plot/input_mode.h"
+#include "render/plot_state.h"
+
+namespace geo {
+
+// What every point set reads for its axes.
+struct AxisInputs {
+  const AxisExpressions& expressions;
+  const AxisAtoms& atoms;
+  InputMode inputMode;
+  bool zeroOk;
+};
+
+struct ColourSymbol {
+  std::uint8_t colour = 0;
+  std::uint8_t symbol = 0;
+};
+
+// Every one of the 800 points becomes (0, 0) with an empty label, symbol 0 and colour 0.
+void ClearPoints(PlotState& plot);
+
+// True when no selection FIELD is chosen or the row's value of it is one of the selected.
+bool IsSelected(const PlotState& plot, const SampleRow& row);
+
+// Appends value to the slot list values (and the row's labelFieldNo FIELD to labels)
+// when the list is not full (245 characters) and does not hold value yet.
+void AddLegendValue(std::uint8_t labelFieldNo, std::string_view value, std::string& values,
+                    std::string& labels, const SampleRow& row);
+
+// Colour and symbol of a combined code such as "RSF": the colour letter, then the shape
+// and fill letters. 0 for a part that is not recognised.
+ColourSymbol CodeColourSymbol(std::string_view code);
+
+// Colour and symbol of the row's automatic FIELD value by its slot in autoValues.
+ColourSymbol AutoColourSymbol(const PlotState& plot, const SampleRow& row);
+
+// The row's label as shown: its labelField text cleaned of padding and leading zeros.
+Text7 PointLabel(const PlotState& plot, const SampleRow& row);
+
+// Fills the points of an X-Y diagram (triangle false) or a triangle (true, in percent of
+// X + Y + Z) from the samples from head on. autoSymbols and csFromOneField are the FIELD
+// modes of the colour and symbol controls. Returns the number of points stored (at most
+// 800); dataMin and dataMax cover every accepted sample, also those beyond the 800th.
+std::uint16_t ComputeXYPoints(PlotState& plot, const SampleNode* head, const AxisInputs& axes,
+                              bool triangle, bool autoSymbols, bool csFromOneField);
+
+}  // namespace geo
