@@ -1,0 +1,182 @@
+#include "plot/profile.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "chem/text_utils.h"
+
+namespace geo {
+
+namespace {
+
+void WidenRange(PlotState& plot, bool& first, float x, float y) {
+  if (first) {
+    plot.dataMin = {x, y};
+    plot.dataMax = {x, y};
+    first = false;
+    return;
+  }
+  plot.dataMin[0] = std::min(plot.dataMin[0], x);
+  plot.dataMin[1] = std::min(plot.dataMin[1], y);
+  plot.dataMax[0] = std::max(plot.dataMax[0], x);
+  plot.dataMax[1] = std::max(plot.dataMax[1], y);
+}
+
+}  // namespace
+
+std::uint16_t ComputeProfilePoints(PlotState& plot, const SampleNode* head, int n,
+                                   AxisExpressions& expressions, const AxisAtoms& atoms,
+                                   InputMode inputMode, bool zeroOk, bool profileMax100,
+                                   const PresentFlags& profileFlags) {
+  Expression& yExpr = expressions[kAxisY];
+  yExpr.numCount = 1;
+  yExpr.denCount = 0;
+  ClearPoints(plot);
+  std::uint16_t pointCount = 0;
+  bool first = true;
+  std::array<float, kMaxElements + 1> profileMax{};
+  std::array<std::uint8_t, kMaxPoints + 1> pointElement{};  // element p of each point
+
+  const int last = std::clamp(n, 0, kMaxElements);
+  for (int p = 1; p <= last; ++p) {
+    const auto pi = static_cast<std::size_t>(p);
+    if (!profileFlags[pi]) continue;
+    yExpr.numElements[1] = static_cast<std::uint8_t>(p);
+    profileMax[pi] = -30000.0f;
+    for (const SampleNode* node = head; node != nullptr; node = node->next) {
+      const Values* vX = SampleValues(*node, kAxisX, inputMode);
+      const Values* vY = SampleValues(*node, kAxisY, inputMode);
+      if (vX == nullptr || vY == nullptr || !IsSelected(plot, node->row)) continue;
+      const Evaluation ex = EvaluateExpression(*vX, atoms[kAxisX], expressions[kAxisX], zeroOk);
+      if (!ex.ok) continue;
+      const Evaluation ey = EvaluateExpression(*vY, atoms[kAxisY], yExpr, zeroOk);
+      if (!ey.ok) continue;
+      WidenRange(plot, first, ex.value, ey.value);
+      profileMax[pi] = std::max(profileMax[pi], ey.value);
+      if (pointCount < kMaxPoints) {
+        ++pointCount;
+        plot.pointXY[pointCount] = {ex.value, ey.value};
+        plot.pointLabel[pointCount] = PointLabel(plot, node->row);
+        plot.pointSymbol[pointCount] = static_cast<std::uint8_t>(((p - 1) % 34) + 1);
+        plot.pointColour[pointCount] = static_cast<std::uint8_t>(((p - 1) % 8) + 1);
+        pointElement[pointCount] = static_cast<std::uint8_t>(p);
+      }
+    }
+  }
+
+  if (profileMax100 && pointCount > 0) {
+    for (int k = 1; k <= pointCount; ++k) {
+      const auto ki = static_cast<std::size_t>(k);
+      const float m = profileMax[pointElement[ki]];
+      if (m > 0) plot.pointXY[ki][1] = static_cast<float>(100.0L * plot.pointXY[ki][1] / m);
+    }
+    // 99 so that the automatic range ends at 100.
+    plot.dataMin[1] = 0.0f;
+    plot.dataMax[1] = 99.0f;
+  }
+  return pointCount;
+}
+
+namespace {
+
+// Series (1-based) of a sample and its histogram value; ok false when it does not count.
+struct HistogramSample {
+  int series = 0;
+  float x = 0;
+  bool ok = false;
+};
+
+HistogramSample ClassifySample(const PlotState& plot, SeriesNames& seriesNames, const SampleNode& node,
+                               const AxisInputs& axes, bool logHisto, int legendCount) {
+  HistogramSample h;
+  const Values* v = SampleValues(node, kAxisX, axes.inputMode);
+  if (v == nullptr) return h;
+  int s = 1;
+  if (plot.selectionField == 0) {
+    seriesNames[1] = Text7("ALL");
+  } else {
+    const std::size_t f = std::min<std::size_t>(plot.selectionField, kMaxFields);
+    const Text7& text = node.row.fields[f];
+    s = FindSlot(7, text.view(), plot.selectionValues);
+    // Only twelve series have a name place; the ones past 8 are not drawn anyway.
+    if (s > 0 && s <= kMaxSeries) {
+      Text7 name = text;
+      CleanLabel(name);
+      seriesNames[static_cast<std::size_t>(s)] = name;
+    }
+  }
+  if (s < 1 || s > legendCount) return h;
+  const Evaluation e = EvaluateExpression(*v, axes.atoms[kAxisX], axes.expressions[kAxisX], axes.zeroOk);
+  if (!e.ok) return h;
+  float x = e.value;
+  if (logHisto) {
+    if (!(x > 0)) return h;
+    x = static_cast<float>(Log10(x));
+  }
+  h.series = s;
+  h.x = x;
+  h.ok = true;
+  return h;
+}
+
+}  // namespace
+
+HistogramResult ComputeHistogramPoints(PlotState& plot, SeriesNames& seriesNames, const SampleNode* head,
+                                       const AxisInputs& axes, bool logHisto) {
+  HistogramResult result;
+  ClearPoints(plot);
+  int legendCount = 1;
+  if (plot.selectionField != 0)
+    legendCount = std::min(static_cast<int>(plot.selectionValues.size() / 7), kMaxHistogramSeries);
+  result.legendCount = static_cast<std::uint8_t>(legendCount);
+
+  float lo = 30000.0f;
+  float hi = -30000.0f;
+  bool first = true;
+  for (const SampleNode* node = head; node != nullptr; node = node->next) {
+    const HistogramSample h = ClassifySample(plot, seriesNames, *node, axes, logHisto, legendCount);
+    if (!h.ok) continue;
+    if (first) {
+      lo = hi = h.x;
+      first = false;
+    } else {
+      lo = std::min(lo, h.x);
+      hi = std::max(hi, h.x);
+    }
+  }
+  // Without any counted sample there is no range to class into; a histogram whose
+  // values are all equal has no classes either.
+  if (first) return result;
+  const float span = hi - lo;
+  if (!(std::fabs(static_cast<double>(span)) > 0.00001)) return result;
+
+  std::array<std::array<std::uint32_t, kHistogramClasses + 1>, kMaxHistogramSeries + 1> counts{};
+  std::uint16_t pointCount = 0;
+  for (const SampleNode* node = head; node != nullptr; node = node->next) {
+    const HistogramSample h = ClassifySample(plot, seriesNames, *node, axes, logHisto, legendCount);
+    if (!h.ok) continue;
+    double t = (static_cast<double>(h.x) - lo) / span;
+    if (t <= 0) t = 0.01;
+    if (t >= 1) t = 0.99;
+    const int c = static_cast<int>(std::trunc(kHistogramClasses * t)) + 1;
+    const auto si = static_cast<std::size_t>(h.series);
+    std::uint32_t& k = counts[si][static_cast<std::size_t>(c)];
+    ++k;
+    if (pointCount >= kMaxPoints) continue;
+    ++pointCount;
+    const double offset = (h.series % 2 == 1) ? c : c + 0.5;
+    plot.pointXY[pointCount] = {static_cast<float>(lo + static_cast<double>(span) * offset / kHistogramClasses),
+                                static_cast<float>(3.0 * k + 10.0 * (h.series - 1))};
+    plot.pointSymbol[pointCount] = 1;
+    plot.pointColour[pointCount] = static_cast<std::uint8_t>(((h.series - 1) % 8) + 1);
+  }
+  result.pointCount = pointCount;
+  plot.dataMax[0] = hi;
+  plot.dataMin[0] = lo;
+  ComputeAxisRange(plot, false, kAxisX);
+  plot.axisMax[1] = 100.0f;
+  plot.axisMin[1] = 0.0f;
+  return result;
+}
+
+}  // namespace geo
