@@ -1,0 +1,75 @@
+#pragma once
+// The table of the 63 elements the program knows, the parsing of element column names
+// into formulas, and the conversions and selections of element columns built on them.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "chem/atom_record.h"
+#include "data/forme.h"
+
+namespace geo {
+
+inline constexpr int kElementTableSize = 63;
+
+// The 63 two-character codes in table order, upper case, "." filling one-letter symbols.
+inline constexpr std::string_view ElementCodes =
+    "H.LIBEB.C.N.O.F.NAMGALSIP.S.CLK.CASCTIV.CRMNFECONICUZNGAGEASSERBSRY.ZRNBMOAGCDINSNSBCSBA"
+    "LACENDSMEUGDTBDYHOERYBLUHFTAW.PBBITHU.";
+
+// Formula suffix of the default oxide of each valence 0 to 6 (valence 0: no oxide).
+inline constexpr std::array<std::string_view, 7> OxideSuffixes = {"",   "2O",  "O", "2O3",
+                                                                  "O2", "2O5", "O3"};
+
+// Atomic weight (single float, exactly the tabled decimals) and valence of element
+// numbers 0 to 63; number 0 stands for a code that is not in the table.
+extern const std::array<float, kElementTableSize + 1> AtomicWeights;
+extern const std::array<std::uint8_t, kElementTableSize + 1> Valences;
+
+// Element number of a code (1 = H ... 63 = U), 0 when not in the table. Letter case is
+// ignored, a one-letter code matches its "."-filled slot, a blank second character
+// counts as ".".
+std::uint8_t FindElement(std::string_view code);
+
+// Atomic weight of the element named by the first two characters of code; 1 when the
+// code is not in the table.
+float AtomicWeight(std::string_view code);
+
+// What an element column name says about its formula.
+struct ElementFormula {
+  std::string code;    // 2 characters, second letter lower case ("Si", "K.", "..")
+  std::string suffix;  // the characters after "_" (at most 2), else empty
+  std::uint8_t cations = 1;
+  std::uint8_t oxygens = 0;
+};
+
+ElementFormula ParseElementName(std::string_view name);
+
+// The chemistry of the element columns of forme.
+void BuildAtomRecord(const Forme& forme, Rec_Atom& atoms);
+
+// Fills oxideName from elementCode and valence.
+void BuildOxideNames(Rec_Atom& atoms);
+
+// Converts values 1 to n in place: mode 0 to default oxide weight percent, 1 to element
+// ppm, 2 to atom proportions; any other mode only clears the non-positive values.
+void ConvertValues(std::uint8_t mode, const Rec_Atom& atoms, std::uint8_t n, Values& values);
+
+// values[i] = values[map[i]] for i = 1 to 60 (0 where map[i] is 0).
+void ReorderValues(const ColumnMap& map, Values& values);
+
+// Keeps the columns of source named by the 2-character codes of order, in its order,
+// with a column named by the code itself for a code that source lacks. An empty order
+// becomes source's codes and dest a copy of source. workAtomRecord is rebuilt from
+// source.
+void SelectElements(const Forme& source, Forme& dest, std::string& order, ColumnMap& map,
+                    Rec_Atom& workAtomRecord);
+
+// As SelectElements, but only the codes of order that source's columns have (by the
+// codes of its atom record) are kept; when none is left, order becomes those codes and
+// dest a copy of source.
+void SelectPresentElements(const Forme& source, Forme& dest, std::string& order,
+                           ColumnMap& map, Rec_Atom& workAtomRecord);
+
+}  // namespace geo

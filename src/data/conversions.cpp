@@ -1,0 +1,64 @@
+#include "data/conversions.h"
+
+#include <algorithm>
+
+#include "chem/elements.h"
+#include "chem/io.h"
+#include "chem/text_utils.h"
+#include "data/loading.h"
+#include "data/writers.h"
+
+namespace geo {
+
+static_assert(PermutationOrder.size() == 2 * 52);
+
+void ConvertDataSet(const std::string& dataFolder, const std::string& name, std::uint8_t mode,
+                    const Forme& xHeader, Rec_Atom& xAtoms, const SampleList& samples,
+                    Rec_Atom& workAtomRecord) {
+  TextWriter file;
+  file.Create(DataFilePath(dataFolder, name + ".txt"));
+
+  if (mode == 0 || mode == 2) BuildAtomRecord(xHeader, xAtoms);
+
+  Forme h = xHeader;
+  ColumnMap map{};
+  const int count = std::min<int>(h.elementCount, kMaxElements);
+  switch (mode) {
+    case 0:
+      for (int k = 1; k <= count; ++k) h.elementNames[k] = xAtoms.oxideName[k];
+      break;
+    case 1:
+    case 2:
+      for (int k = 1; k <= count; ++k) h.elementNames[k] = Text7(xAtoms.elementCode[k]);
+      break;
+    case 3: {
+      std::string order(PermutationOrder);
+      SelectPresentElements(xHeader, h, order, map, workAtomRecord);
+      // With no code of the order present the selection falls back to every column;
+      // the re-ordered file holds only columns of the order, so it gets none.
+      bool anyPresent = false;
+      for (std::size_t i = 0; i + 2 <= PermutationOrder.size() && !anyPresent; i += 2)
+        anyPresent = FindSlot(2, PermutationOrder.substr(i, 2), workAtomRecord.codes) > 0;
+      if (!anyPresent) h.elementCount = 0;
+      break;
+    }
+    default:
+      break;
+  }
+
+  WriteHeader(file, h);
+  const PresentFlags all = AllFlags();
+  for (const SampleNode* node = samples.head; node; node = node->next) {
+    SampleRow r = node->row;
+    if (mode <= 2)
+      ConvertValues(mode, xAtoms, h.elementCount, r.values);
+    else if (mode == 3)
+      ReorderValues(map, r.values);
+    WriteRow(file, h, all, r);
+  }
+  // Without the end line a reader would take the last row for the end of the data.
+  WriteEndLine(file);
+  file.Close();
+}
+
+}  // namespace geo

@@ -1,0 +1,33 @@
+#pragma once
+// Building the sample list of a data set from a data file, and joining a second file
+// (separate Y file, or the data file of a list) to it by sample name.
+#include <string>
+
+#include "chem/io.h"
+#include "data/forme.h"
+
+namespace geo {
+
+// Frees every node of the list with its second-file values; both ends become empty.
+void FreeSampleList(SampleList& list);
+
+// Reads every data row of file (positioned after its header) into list, which is freed
+// first. fieldValueLists entries 1 to fieldCount collect the distinct FIELDS values;
+// unless listFile, flags[k] tells whether column k has a value above 0.
+void LoadSampleList(bool listFile, LineReader& file, const Forme& forme, SampleList& list,
+                    PresentFlags& flags, FieldValueLists& fieldValueLists, bool zeroOk);
+
+// Joins the rows of a second file (positioned after its header) to the samples of list
+// with the same name (all 7 characters, letter case included): each such sample gets
+// the row's values as secondValues. flags2[k] tells whether column k of the joined rows
+// has a value above 0. When writeReports and the two files share element codes,
+// MRG.TXT and CMP.TXT are rewritten in dataFolder with the common columns side by side;
+// a report that cannot be written raises IoError.
+void MergeSecondFile(bool writeReports, LineReader& file, const Forme& forme1,
+                     const Forme& forme2, PresentFlags& flags2, SampleList& list,
+                     const std::string& dataFolder, bool zeroOk);
+
+// dataFolder joined with a file name, with one separator between them.
+std::string DataFilePath(const std::string& dataFolder, const std::string& name);
+
+}  // namespace geo

@@ -1,0 +1,83 @@
+#include "data/writers.h"
+
+#include <algorithm>
+#include <string>
+
+#include "chem/text_utils.h"
+
+namespace geo {
+
+namespace {
+
+constexpr char kTab = '\t';
+
+int FieldCount(const Forme& forme) { return std::min<int>(forme.fieldCount, kMaxFields); }
+int ElementCount(const Forme& forme) { return std::min<int>(forme.elementCount, kMaxElements); }
+
+std::string TrimDots(std::string_view s) {
+  std::string t(s);
+  TrimRightChars(".", t);
+  return t;
+}
+
+}  // namespace
+
+void WriteFieldHeader(TextWriter& file, const Forme& forme) {
+  std::string line;
+  for (int i = 1; i <= FieldCount(forme); ++i) {
+    line += '.';
+    line += TrimDots(forme.fieldNames[i].view().substr(0, 6));
+    line += kTab;
+  }
+  file.Write(line);
+}
+
+void WriteHeader(TextWriter& file, const Forme& forme) {
+  if (!forme.title.empty()) file.WriteLine(forme.title);
+  WriteFieldHeader(file, forme);
+  std::string line;
+  for (int k = 1; k <= ElementCount(forme); ++k) {
+    line += forme.elementNames[k].view();
+    line += kTab;
+  }
+  file.WriteLine(line);
+}
+
+void WriteFieldValues(TextWriter& file, const Forme& forme, const SampleRow& row) {
+  std::string line;
+  for (int i = 1; i <= FieldCount(forme); ++i) {
+    line += TrimDots(row.fields[i].view());
+    line += kTab;
+  }
+  file.Write(line);
+}
+
+void WriteValues(TextWriter& file, const Forme& forme, const PresentFlags& flags,
+                 const Values& values) {
+  std::string line;
+  for (int k = 1; k <= ElementCount(forme); ++k) {
+    if (flags[k])
+      line += FormatGeneral3(values[k]);
+    else
+      line += '_';
+    line += kTab;
+  }
+  file.Write(line);
+}
+
+void WriteRow(TextWriter& file, const Forme& forme, const PresentFlags& flags,
+              const SampleRow& row) {
+  WriteFieldValues(file, forme, row);
+  if (forme.elementCount > 0) WriteValues(file, forme, flags, row.values);
+  file.WriteLine("");
+}
+
+void WriteEndLine(TextWriter& file) { file.WriteLine("\xA7"); }
+
+PresentFlags AllFlags() {
+  PresentFlags flags;
+  flags.fill(true);
+  return flags;
+}
+
+}  // namespace geo

@@ -1,0 +1,37 @@
+#pragma once
+// The cell writers of every file the program writes in its data-file format (conversion
+// results, join reports, mineral results), so that a written file opens again as a data
+// set. Every cell is followed by a TAB, the last of a line included; lines end in CR LF.
+// Write failures raise IoError through the TextWriter.
+#include "chem/io.h"
+#include "data/forme.h"
+
+namespace geo {
+
+// The FIELDS part of a header line: "." and the first 6 characters of each FIELD name,
+// trailing "." removed.
+void WriteFieldHeader(TextWriter& file, const Forme& forme);
+
+// The title line (when the title is not empty) and the whole header line.
+void WriteHeader(TextWriter& file, const Forme& forme);
+
+// The FIELDS part of a data row, trailing "." removed.
+void WriteFieldValues(TextWriter& file, const Forme& forme, const SampleRow& row);
+
+// The value part of a data row, three significant digits; "_" for a column whose flag
+// is cleared.
+void WriteValues(TextWriter& file, const Forme& forme, const PresentFlags& flags,
+                 const Values& values);
+
+// A whole data row and its line end.
+void WriteRow(TextWriter& file, const Forme& forme, const PresentFlags& flags,
+              const SampleRow& row);
+
+// The line holding the single byte 0xA7 that ends the data of a file, so that a reader
+// takes the last row as a row.
+void WriteEndLine(TextWriter& file);
+
+// Every flag set: the flags of a writer call that writes all the values.
+PresentFlags AllFlags();
+
+}  // namespace geo

@@ -1,0 +1,129 @@
+#include "data/writers.h"
+
+#include <gtest/gtest.h>
+
+#include "data/chem_test_support.h"
+
+namespace geo {
+namespace {
+
+using testing_support::Fixture;
+using testing_support::ReadFile;
+using testing_support::TempFolder;
+
+Forme TwoFieldsTwoElements() {
+  Forme f;
+  f.title = "_rocks";
+  f.fieldCount = 2;
+  f.fieldNames[1] = "NAME";
+  f.fieldNames[2] = "TYPE";
+  f.elementCount = 2;
+  f.elementNames[1] = "SiO2";
+  f.elementNames[2] = "Al2O3";
+  f.codes = "SiAl";
+  return f;
+}
+
+SampleRow Row(const char* name, const char* type, float a, float b) {
+  SampleRow r = BlankRow();
+  r.fields[1] = name;
+  r.fields[2] = type;
+  r.values[1] = a;
+  r.values[2] = b;
+  return r;
+}
+
+// Writes through a real file, so that the bytes compared are the bytes on disk.
+template <typename F>
+std::string Written(F&& write) {
+  TempFolder dir;
+  TextWriter w;
+  w.Create(dir.File("out.txt"));
+  write(w);
+  w.Close();
+  return ReadFile(dir.File("out.txt"));
+}
+
+TEST(Writers, HeaderAndRowsReadBackAsADataSet) {
+  const Forme f = TwoFieldsTwoElements();
+  PresentFlags someOff = AllFlags();
+  someOff[2] = false;
+  const std::string text = Written([&](TextWriter& w) {
+    WriteHeader(w, f);
+    WriteRow(w, f, AllFlags(), Row("basalt.", "3......", 52.34f, 14.12f));
+    WriteRow(w, f, AllFlags(), Row("gabbro.", "1......", -1.0f, 0.0f));
+    WriteRow(w, f, someOff, Row("granite", "_......", 1234.0f, 99.0f));
+    WriteEndLine(w);
+  });
+  EXPECT_EQ(text, ReadFile(Fixture("chem_writers_expected.txt")));
+
+  // What the writers wrote opens again: FIELDS, element names and values come back.
+  LineReader reader;
+  reader.OpenText(text);
+  Forme back;
+  ASSERT_TRUE(ReadHeader(reader, back, false));
+  EXPECT_EQ(back.title, "_rocks");
+  ASSERT_EQ(back.fieldCount, 2);
+  EXPECT_EQ(back.fieldNames[2].view(), "TYPE");
+  EXPECT_EQ(back.elementNames[1].view(), "SiO2");
+  EXPECT_EQ(back.elementNames[2].view(), "Al2O3");
+  SampleRow row;
+  std::uint32_t counter = 0;
+  bool end = false;
+  ReadRow(reader, back, row, counter, end, true);
+  ASSERT_FALSE(end);
+  EXPECT_EQ(row.fields[1].view(), "basalt.");
+  EXPECT_FLOAT_EQ(row.values[1], 52.3f);
+  int rows = 1;
+  while (ReadRow(reader, back, row, counter, end, true), !end) ++rows;
+  EXPECT_EQ(rows, 3);  // the end line keeps the last row a row
+}
+
+TEST(Writers, FieldHeaderCutsToSixCharactersThenTrimsDots) {
+  Forme f;
+  f.fieldCount = 5;
+  f.fieldNames[1] = "LOCALIT";  // 7 characters: the 7th is dropped
+  f.fieldNames[2] = "ROCK..X";  // cut to ROCK.., then the dots go
+  f.fieldNames[3] = "A.B";
+  f.fieldNames[4] = ".......";  // a single character always stays
+  f.fieldNames[5] = "";
+  const std::string text = Written([&](TextWriter& w) { WriteFieldHeader(w, f); });
+  EXPECT_EQ(text, ".LOCALI\t.ROCK\t.A.B\t..\t.\t");
+}
+
+TEST(Writers, NoTitleNoElementsAndFlags) {
+  Forme f = TwoFieldsTwoElements();
+  f.title.clear();
+  f.elementCount = 0;
+  const std::string text = Written([&](TextWriter& w) {
+    WriteHeader(w, f);
+    WriteRow(w, f, AllFlags(), Row("a......", "b......", 1.0f, 2.0f));
+  });
+  EXPECT_EQ(text, ".NAME\t.TYPE\t\r\na\tb\t\r\n");
+
+  f.elementCount = 2;
+  PresentFlags none{};
+  Values v{};
+  v[1] = 7.0f;
+  v[2] = -1.0f;
+  EXPECT_EQ(Written([&](TextWriter& w) { WriteValues(w, f, none, v); }), "_\t_\t");
+  EXPECT_EQ(Written([&](TextWriter& w) { WriteValues(w, f, AllFlags(), v); }), "7\t-1\t");
+}
+
+TEST(Writers, FailedWritesAreErrors) {
+  // /dev/full accepts the file but no data: the failure shows at the latest on closing.
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  const Forme f = TwoFieldsTwoElements();
+  EXPECT_THROW(
+      {
+        TextWriter w;
+        w.Create("/dev/full");
+        WriteHeader(w, f);
+        for (int i = 0; i < 1000; ++i) WriteRow(w, f, AllFlags(), Row("x", "y", 1, 2));
+        w.Close();
+      },
+      IoError);
+}
+
+}  // namespace
+}  // namespace geo
