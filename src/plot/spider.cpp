@@ -1,0 +1,190 @@
+#include "plot/spider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "chem/elements.h"
+#include "chem/io.h"
+#include "chem/text_utils.h"
+#include "data/reader.h"
+#include "plot/codes.h"
+
+namespace geo {
+
+std::vector<std::string> ListSpiderNormalisations(const std::string& spidersFileName) {
+  std::vector<std::string> names;
+  LineReader file;
+  if (!file.Open(spidersFileName)) return names;
+  std::string line;
+  std::string skipped;
+  while (names.size() < kMaxNormalisations && file.ReadLine(line)) {
+    if (line.empty() || IsEndCharacter(line[0])) break;
+    names.push_back(line);
+    // The header line and the data row of the block.
+    file.ReadLine(skipped);
+    file.ReadLine(skipped);
+  }
+  return names;
+}
+
+bool LoadSpiderNormalisation(const std::string& spidersFileName, int i, const Forme& xHeader,
+                             Rec_Atom& workAtomRecord, SpiderState& spider, PlotState& plot,
+                             std::string& normName) {
+  if (i < 1) return false;
+  LineReader file;
+  if (!file.Open(spidersFileName)) return false;
+
+  Forme header;
+  SampleRow row = BlankRow();
+  std::string name;
+  for (int b = 1; b <= i; ++b) {
+    name.clear();
+    file.ReadLine(name);
+    header = Forme();
+    ReadHeader(file, header, false);
+    row = BlankRow();
+    std::uint32_t counter = 0;
+    bool end = false;
+    ReadRow(file, header, row, counter, end, true);
+    // A block cut short has no row: its elements keep the value 1.
+    if (end) row = BlankRow();
+  }
+
+  normName = name;
+  spider.normHeader = header;
+  spider.normValues = UnitValues();
+  spider.spiderMap = IdentityMap();
+  spider.normLabel = row.fields[1];
+  spider.fillGaps = UpperAZ(header.codes).find("SMEUGD") != std::string::npos;
+
+  BuildAtomRecord(xHeader, workAtomRecord);
+  const int n = std::min<int>(header.elementCount, kMaxElements);
+  for (int b = 1; b <= n; ++b) {
+    const auto bi = static_cast<std::size_t>(b);
+    const std::size_t at = 2 * (bi - 1);
+    const std::string code = at < header.codes.size() ? header.codes.substr(at, 2) : std::string();
+    if (row.values[bi] > 0) spider.normValues[bi] = row.values[bi];
+    const int column = code.empty() ? 0 : FindSlot(2, code, xHeader.codes);
+    spider.spiderMap[bi] = static_cast<std::uint8_t>(std::clamp(column, 0, kMaxElements));
+    const std::uint8_t m = spider.spiderMap[bi];
+    spider.normHeader.elementNames[bi] = m > 0 ? Text7(workAtomRecord.elementCode[m]) : Text7(code);
+  }
+
+  plot.selectionField = 0;
+  plot.labelField = 1;
+  plot.logScale[0] = false;
+  plot.logScale[1] = true;
+  plot.dataMin[0] = 0.0f;
+  plot.axisMax[0] = static_cast<float>(header.elementCount);
+  return true;
+}
+
+SpiderBatch ComputeSpiderPoints(PlotState& plot, SpiderState& spider, SampleNode*& cursor,
+                                const AxisInputs& axes, bool csFromOneField, bool autoSymbols,
+                                const PresentFlags& spiderFlags) {
+  SpiderBatch batch;
+  const int n = std::min<int>(spider.normHeader.elementCount, kMaxElements);
+  const Rec_Atom& atoms = axes.atoms[kAxisX];
+  const bool fieldColours = csFromOneField || autoSymbols;
+  int legendCount = 0;
+  plot.dataMax[1] = 0.0f;
+  plot.dataMin[1] = 0.0f;
+  std::uint16_t pointCount = 0;
+  bool more = true;
+
+  while (cursor != nullptr && more) {
+    SampleNode* node = cursor;
+    cursor = cursor->next;
+    const Values* v = SampleValues(*node, kAxisX, axes.inputMode);
+    if (v == nullptr || !IsSelected(plot, node->row)) continue;
+
+    // The sample's ppm value of each normalisation element.
+    Values w = *v;
+    ConvertValues(1, atoms, std::min<std::uint8_t>(atoms.elementCount, kMaxElements), w);
+    ReorderValues(spider.spiderMap, w);
+    bool ok = false;
+    for (int b = 1; b <= n; ++b) ok = ok || w[static_cast<std::size_t>(b)] > 0;
+
+    ColourSymbol cs;
+    if (ok && csFromOneField) {
+      const std::size_t f = std::min<std::size_t>(plot.codeField, kMaxFields);
+      cs = CodeColourSymbol(node->row.fields[f].view());
+      ok = cs.colour > 0 && cs.symbol > 0;
+    }
+    if (ok && autoSymbols) {
+      cs = AutoColourSymbol(plot, node->row);
+      ok = cs.colour > 0 && cs.symbol > 0;
+    }
+    if (ok) {
+      if (spider.fillGaps) FillSpiderGaps(n, spider.normValues, w);
+      ++legendCount;
+      const int q = legendCount;
+      if (!fieldColours) {
+        cs.colour = static_cast<std::uint8_t>(((q - 1) % 8) + 1);
+        cs.symbol = SpiderSymbol(q);
+      }
+      if (q <= kMaxSeries) spider.seriesNames[static_cast<std::size_t>(q)] = PointLabel(plot, node->row);
+      for (int b = 1; b <= n; ++b) {
+        const auto bi = static_cast<std::size_t>(b);
+        if (!(w[bi] > 0) || !spiderFlags[bi]) continue;
+        const float ratio = w[bi] / spider.normValues[bi];
+        plot.dataMax[1] = std::max(plot.dataMax[1], ratio);
+        if (pointCount >= kMaxPoints) continue;
+        ++pointCount;
+        plot.pointXY[pointCount] = {static_cast<float>(b - 1), ratio};
+        plot.pointLabel[pointCount] = Text7();
+        plot.pointColour[pointCount] = cs.colour;
+        plot.pointSymbol[pointCount] = cs.symbol;
+      }
+    }
+    more = fieldColours ? pointCount < kMaxPoints : legendCount < kMaxSeries;
+  }
+  batch.pointCount = pointCount;
+  // With FIELD colours a batch can pass more samples without points than an 8-bit count
+  // holds; the count then stays at its top.
+  batch.legendCount = static_cast<std::uint8_t>(std::min(legendCount, 255));
+  return batch;
+}
+
+void FillSpiderGaps(int n, const Values& norm, Values& values) {
+  // L[k] is the logarithm of the normalised value; present[k] says whether there is one.
+  // Presence is kept apart from L so that a value equal to its normaliser (L = 0) is not
+  // taken for a missing one.
+  constexpr int kSize = kMaxElements + 1;
+  std::array<double, kSize> L{};
+  std::array<bool, kSize> present{};
+  const int last = std::clamp(n, 0, kMaxElements);
+  for (int k = 1; k <= last; ++k) {
+    const auto ki = static_cast<std::size_t>(k);
+    if (values[ki] > 0 && norm[ki] > 0) {
+      L[ki] = std::log(static_cast<double>(values[ki]) / static_cast<double>(norm[ki]));
+      present[ki] = true;
+    }
+  }
+  if (!present[8]) {
+    if (present[6] && present[10]) {
+      L[8] = L[6] + (L[10] - L[6]) / 2;
+      present[8] = true;
+    } else if (!present[6] && present[10]) {
+      if (present[4]) {
+        L[6] = L[4] + (L[10] - L[4]) * (1.0 / 3.0);
+        L[8] = L[4] + (L[10] - L[4]) * (2.0 / 3.0);
+        present[6] = present[8] = true;
+      } else if (present[2]) {
+        L[6] = L[2] + (L[10] - L[2]) * (1.0 / 2.0);
+        L[8] = L[2] + (L[10] - L[2]) * (3.0 / 4.0);
+        present[6] = present[8] = true;
+      }
+    }
+  }
+  for (int k = 1; k <= last; ++k) {
+    const auto ki = static_cast<std::size_t>(k);
+    // Values that were there stay exactly as they were; filled ones come from L.
+    if (!present[ki])
+      values[ki] = 0.0f;
+    else if (!(values[ki] > 0))
+      values[ki] = static_cast<float>(std::exp(L[ki]) * static_cast<double>(norm[ki]));
+  }
+}
+
+}  // namespace geo

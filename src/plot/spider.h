@@ -1,0 +1,79 @@
+#pragma once
+// Spider diagrams: the normalisation file beside the program, the loading of one of its
+// normalisations, and the batches of samples divided by it.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "chem/atom_record.h"
+#include "data/forme.h"
+#include "plot/points.h"
+#include "plot/profile.h"
+#include "render/plot_state.h"
+
+namespace geo {
+
+// Normalisation names are kept in an 8-bit count.
+inline constexpr std::size_t kMaxNormalisations = 255;
+
+// Values with every entry 1.0: a normalisation element the file gives no value for
+// divides by 1.
+constexpr Values UnitValues() {
+  Values v{};
+  for (float& x : v) x = 1.0f;
+  return v;
+}
+
+constexpr ColumnMap IdentityMap() {
+  ColumnMap m{};
+  for (std::size_t i = 0; i < m.size(); ++i) m[i] = static_cast<std::uint8_t>(i);
+  return m;
+}
+
+struct SpiderState {
+  // Header of the chosen normalisation; after loading its elementNames hold the data
+  // set's element codes (or the normalisation's own code where the data set lacks it).
+  Forme normHeader;
+  Values normValues = UnitValues();
+  // For each normalisation element, the matching element column of the X header; 0 when
+  // the data set lacks it.
+  ColumnMap spiderMap = IdentityMap();
+  Text7 normLabel;        // sample name of the normalising row, as stored
+  bool fillGaps = false;  // the normalisation has Sm, Eu and Gd in a row
+  SeriesNames seriesNames{};
+};
+
+// Names of the normalisations of the spider file, in file order: every third line from
+// the first up to an empty line, a line beginning with an end character or the end of
+// the file. Empty when the file cannot be opened. At most 255 names.
+std::vector<std::string> ListSpiderNormalisations(const std::string& spidersFileName);
+
+// Loads normalisation i (1-based) of the spider file for the data set described by
+// xHeader (the X axis header); workAtomRecord is rebuilt from xHeader. Sets the spider
+// state, normName (the block's name line) and, in the plot state, the selection and label
+// FIELDs (none, 1), a linear X axis from 0 to the element count and a logarithmic Y axis.
+// False, with nothing changed, when the file cannot be opened or i is not positive.
+bool LoadSpiderNormalisation(const std::string& spidersFileName, int i, const Forme& xHeader,
+                             Rec_Atom& workAtomRecord, SpiderState& spider, PlotState& plot,
+                             std::string& normName);
+
+struct SpiderBatch {
+  std::uint16_t pointCount = 0;
+  std::uint8_t legendCount = 0;  // samples of the batch
+};
+
+// The next batch of samples from cursor (which moves past them): each sample's ppm
+// values divided by the normalisation, one point per normalisation element it has and
+// spiderFlags keeps. Without FIELD colours a batch holds 12 samples, each in its own
+// colour and symbol; with them, samples until 800 points are reached.
+SpiderBatch ComputeSpiderPoints(PlotState& plot, SpiderState& spider, SampleNode*& cursor,
+                                const AxisInputs& axes, bool csFromOneField, bool autoSymbols,
+                                const PresentFlags& spiderFlags);
+
+// Fills the elements at positions 6 and 8 of the normalisation order from their
+// neighbours when they are missing, linearly in the logarithm of the normalised value.
+// A missing value is one that is not positive; it comes back as 0 unless filled.
+void FillSpiderGaps(int n, const Values& norm, Values& values);
+
+}  // namespace geo
