@@ -1,0 +1,177 @@
+#include "chem/io.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "chem/text_utils.h"
+
+namespace geo {
+
+namespace {
+
+std::string ErrorText(const std::string& what, const std::string& path, int err) {
+  return what + " " + path + ": " + std::strerror(err);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// LineReader
+
+bool LineReader::Open(const std::string& path) {
+  text_.clear();
+  pos_ = 0;
+  std::error_code ec;
+  // A folder opens on some systems but never reads: it is a file that cannot be opened.
+  if (std::filesystem::is_directory(path, ec)) return false;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  // The whole file is read in one go: data sets of a million rows are then split in
+  // memory without a system call per line.
+  char chunk[1 << 16];
+  for (;;) {
+    const std::size_t got = std::fread(chunk, 1, sizeof chunk, f);
+    text_.append(chunk, got);
+    if (got < sizeof chunk) break;
+  }
+  const bool failed = std::ferror(f) != 0;
+  const int err = errno;
+  std::fclose(f);
+  if (failed) {
+    text_.clear();
+    throw IoError(ErrorText("Cannot read", path, err));
+  }
+  return true;
+}
+
+void LineReader::OpenText(std::string text) {
+  text_ = std::move(text);
+  pos_ = 0;
+}
+
+bool LineReader::ReadLine(std::string& line) {
+  const std::size_t size = text_.size();
+  if (pos_ >= size) {
+    line.clear();
+    return false;
+  }
+  const char* begin = text_.data() + pos_;
+  const char* end = text_.data() + size;
+  const char* p = begin;
+  while (p < end && *p != '\n' && *p != '\r') ++p;
+  line.assign(begin, p);
+  if (p == end) {
+    pos_ = size;
+  } else if (*p == '\r' && p + 1 < end && p[1] == '\n') {
+    pos_ = static_cast<std::size_t>(p - text_.data()) + 2;
+  } else {
+    pos_ = static_cast<std::size_t>(p - text_.data()) + 1;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// TextWriter
+
+TextWriter::~TextWriter() {
+  if (file_) std::fclose(file_);
+}
+
+void TextWriter::Create(const std::string& path) {
+  if (file_) {
+    std::fclose(file_);
+    file_ = nullptr;
+  }
+  path_ = path;
+  file_ = std::fopen(path.c_str(), "wb");
+  if (!file_) throw IoError(ErrorText("Cannot create", path, errno));
+}
+
+void TextWriter::Append(const std::string& path) {
+  if (file_) {
+    std::fclose(file_);
+    file_ = nullptr;
+  }
+  path_ = path;
+  file_ = std::fopen(path.c_str(), "ab");
+  if (!file_) throw IoError(ErrorText("Cannot open", path, errno));
+}
+
+void TextWriter::Write(std::string_view text) {
+  if (!file_) throw IoError("Cannot write " + path_ + ": file not open");
+  if (text.empty()) return;
+  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) {
+    throw IoError(ErrorText("Cannot write", path_, errno));
+  }
+}
+
+void TextWriter::WriteLine(std::string_view text) {
+  Write(text);
+  Write("\r\n");
+}
+
+void TextWriter::Close() {
+  if (!file_) return;
+  const bool failed = std::ferror(file_) != 0;
+  const int closed = std::fclose(file_);
+  const int err = errno;
+  file_ = nullptr;
+  if (failed || closed != 0) throw IoError(ErrorText("Cannot write", path_, err));
+}
+
+// ---------------------------------------------------------------------------------------
+// File names
+
+namespace {
+
+// The entry of folder whose name equals part without regard to a-z letter case; the
+// exact name when it exists; empty when none matches. Of several matches the smallest
+// name is taken, so the choice does not depend on the order of the folder listing.
+std::string MatchEntry(const std::string& folder, const std::string& part) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path dir = folder.empty() ? fs::path(".") : fs::path(folder);
+  if (fs::exists(dir / part, ec)) return part;
+  std::string best;
+  fs::directory_iterator it(dir, ec);
+  if (ec) return {};
+  for (const fs::directory_iterator end; it != end; it.increment(ec)) {
+    if (ec) break;
+    const std::string name = it->path().filename().string();
+    if (EqualsIgnoreCaseAZ(name, part) && (best.empty() || name < best)) best = name;
+  }
+  return best;
+}
+
+}  // namespace
+
+std::string ResolveFileName(const std::string& folder, const std::string& name) {
+  // The folders of the program end with their separator; one given without it is still
+  // taken as a folder.
+  const std::string base =
+      (folder.empty() || folder.back() == '/') ? folder : folder + '/';
+  const std::string whole = base + name;
+  std::error_code ec;
+  if (name.empty() || std::filesystem::exists(whole, ec)) return whole;
+  // Names may hold sub-folders ("DAT/OXY.TXT"): each part is matched in turn.
+  std::string resolved = base;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t slash = name.find('/', start);
+    if (slash == std::string::npos) slash = name.size();
+    const std::string part = name.substr(start, slash - start);
+    if (!part.empty()) {
+      const std::string found = MatchEntry(resolved, part);
+      if (found.empty()) return whole;
+      resolved += found;
+    }
+    if (slash < name.size()) resolved += '/';
+    start = slash + 1;
+  }
+  return resolved;
+}
+
+}  // namespace geo

@@ -1,0 +1,41 @@
+#pragma once
+// The two readers every data-file loader rests on: ReadHeader for the optional title
+// line and the header line, ReadRow for one data row. Files are TAB-separated single-byte
+// text: cells between TABs, lines ending in CR LF (LF or CR alone are read too).
+#include <cstdint>
+#include <string_view>
+
+#include "chem/io.h"
+#include "data/forme.h"
+
+namespace geo {
+
+// True for the first characters that end the data: "!", the pound signs 0xA3 and 0x9C,
+// the section signs 0xA7 and 0xF5 (Windows and DOS code pages).
+bool IsEndCharacter(char c);
+// A line skipped before a data row: it begins with "$", "*" or ".".
+bool IsCommentLine(std::string_view line);
+
+// Reads the title line, if any, and the header line into forme and leaves file at the
+// first data row. With fieldsOnly (list files) only FIELDS columns are registered.
+// False when the header cannot be used (more than 10 FIELDS columns, or a FIELDS column
+// after an element column); the FIELDS read so far stay registered.
+bool ReadHeader(LineReader& file, Forme& forme, bool fieldsOnly);
+
+// Registers one header cell t of column number c (1-based, counting every cell).
+void AddHeaderColumn(std::string_view t, std::size_t c, Forme& forme, bool fieldsOnly, bool& ok);
+
+// The value of a data cell already trimmed: the first "," counts as ".", a number is an
+// optional sign, digits with an optional fraction or a fraction alone, and an optional
+// exponent, rounded to the nearest float. Anything else (and a number too large for a
+// float) is kMissing; with zeroOk off, so is a negative number.
+float ReadValue(std::string_view cell, bool zeroOk);
+
+// Reads the next data row into row. counter counts the rows read from this file (start it
+// at 0); it numbers the samples of a file without FIELDS. end reports the end of the data;
+// then row holds nothing useful and counter is unchanged. zeroOk off turns negative values
+// into kMissing.
+void ReadRow(LineReader& file, const Forme& forme, SampleRow& row, std::uint32_t& counter,
+             bool& end, bool zeroOk);
+
+}  // namespace geo

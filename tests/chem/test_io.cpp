@@ -1,0 +1,176 @@
+#include "chem/io.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace geo {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempFolder {
+ public:
+  TempFolder() {
+    path_ = fs::temp_directory_path() /
+            ("geo_io_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++));
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~TempFolder() { fs::remove_all(path_); }
+  std::string Folder() const { return path_.string() + "/"; }
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(path_ / name, std::ios::binary) << bytes;
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(path_ / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+ private:
+  static inline int counter_ = 0;
+  fs::path path_;
+};
+
+std::vector<std::string> AllLines(LineReader& r) {
+  std::vector<std::string> lines;
+  std::string line;
+  while (r.ReadLine(line)) lines.push_back(line);
+  return lines;
+}
+
+TEST(LineReader, EveryLineEndIsALineEnd) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\nb\n", {"a", "b"}},
+      {"a\rb\r", {"a", "b"}},
+      {"a\r\n\r\nb", {"a", "", "b"}},
+      {"a\n\rb", {"a", "", "b"}},  // LF then CR is two line ends
+      {"last", {"last"}},
+      {"", {}},
+      {"\r\n", {""}},
+      {std::string("x\0y\t\x1a\xa7", 6), {std::string("x\0y\t\x1a\xa7", 6)}},
+  };
+  for (const Case& c : cases) {
+    LineReader r;
+    r.OpenText(c.text);
+    EXPECT_EQ(AllLines(r), c.lines) << c.text;
+  }
+}
+
+TEST(LineReader, AtEndOnceNothingFollowsTheLastLine) {
+  LineReader r;
+  r.OpenText("one\r\ntwo\r\n");
+  std::string line;
+  ASSERT_TRUE(r.ReadLine(line));
+  EXPECT_FALSE(r.AtEnd());
+  ASSERT_TRUE(r.ReadLine(line));
+  EXPECT_EQ(line, "two");
+  EXPECT_TRUE(r.AtEnd());
+  EXPECT_FALSE(r.ReadLine(line));
+  EXPECT_EQ(line, "");
+}
+
+TEST(LineReader, OpenReadsBytesAsTheyAre) {
+  TempFolder dir;
+  const std::string bytes = "_T\t\r\n.N\tSIO2\r\nA\t1\x1a\r\n\xa7\r\n";
+  dir.Write("f.txt", bytes);
+  LineReader r;
+  ASSERT_TRUE(r.Open(dir.Folder() + "f.txt"));
+  EXPECT_EQ(AllLines(r), (std::vector<std::string>{"_T\t", ".N\tSIO2", "A\t1\x1a", "\xa7"}));
+}
+
+TEST(LineReader, MissingFileOrFolderDoesNotOpen) {
+  TempFolder dir;
+  LineReader r;
+  EXPECT_FALSE(r.Open(dir.Folder() + "none.txt"));
+  EXPECT_FALSE(r.Open(dir.Folder()));
+  std::string line;
+  EXPECT_FALSE(r.ReadLine(line));
+}
+
+TEST(TextWriter, WritesCrLfAndAppends) {
+  TempFolder dir;
+  const std::string path = dir.Folder() + "out.txt";
+  {
+    TextWriter w;
+    w.Create(path);
+    EXPECT_TRUE(w.IsOpen());
+    w.Write("a\t");
+    w.WriteLine("b\t");
+    w.WriteLine("");
+    w.Close();
+    EXPECT_FALSE(w.IsOpen());
+  }
+  EXPECT_EQ(dir.Read("out.txt"), "a\tb\t\r\n\r\n");
+  {
+    TextWriter w;
+    w.Append(path);
+    w.WriteLine("\xa7");
+    w.Close();
+  }
+  EXPECT_EQ(dir.Read("out.txt"), "a\tb\t\r\n\r\n\xa7\r\n");
+  {
+    TextWriter w;
+    w.Create(path);  // empties the file
+    w.WriteLine("new");
+  }  // the destructor closes what was left open
+  EXPECT_EQ(dir.Read("out.txt"), "new\r\n");
+}
+
+TEST(TextWriter, FailuresRaiseIoError) {
+  TempFolder dir;
+  TextWriter w;
+  EXPECT_THROW(w.Create(dir.Folder() + "missing/out.txt"), IoError);
+  EXPECT_THROW(w.Append(dir.Folder() + "missing/out.txt"), IoError);
+  EXPECT_THROW(w.WriteLine("x"), IoError);
+  if (fs::exists("/dev/full")) {
+    // A full disk shows either while writing or at the final flush.
+    w.Create("/dev/full");
+    EXPECT_THROW({ w.WriteLine(std::string(100000, 'x')); w.Close(); }, IoError);
+    // A small text stays in the buffer: only Close can tell.
+    TextWriter small;
+    small.Create("/dev/full");
+    small.WriteLine("x");
+    EXPECT_THROW(small.Close(), IoError);
+    EXPECT_FALSE(small.IsOpen());
+  }
+}
+
+TEST(ResolveFileName, FindsTheFileWhateverItsLetterCase) {
+  TempFolder dir;
+  dir.Write("_xy.txt", "x");
+  dir.Write("_ColSym.Txt", "x");
+  fs::create_directories(dir.Folder() + "Dat");
+  dir.Write("Dat/oxy.txt", "x");
+  const std::string f = dir.Folder();
+  EXPECT_EQ(ResolveFileName(f, "_xy.txt"), f + "_xy.txt");
+  EXPECT_EQ(ResolveFileName(f, "_XY.TXT"), f + "_xy.txt");
+  EXPECT_EQ(ResolveFileName(f, "_COLSYM.TXT"), f + "_ColSym.Txt");
+  EXPECT_EQ(ResolveFileName(f, "DAT/OXY.TXT"), f + "Dat/oxy.txt");
+  EXPECT_EQ(ResolveFileName(f, "_NONE.TXT"), f + "_NONE.TXT");
+  // A folder given without its separator is still a folder.
+  EXPECT_EQ(ResolveFileName(f.substr(0, f.size() - 1), "_XY.TXT"), f + "_xy.txt");
+}
+
+TEST(ResolveFileName, ExactNameWinsOverOtherCases) {
+  TempFolder dir;
+  dir.Write("A.TXT", "1");
+  dir.Write("a.txt", "2");
+  dir.Write("a.Txt", "3");
+  const std::string f = dir.Folder();
+  EXPECT_EQ(ResolveFileName(f, "a.txt"), f + "a.txt");
+  EXPECT_EQ(ResolveFileName(f, "A.TXT"), f + "A.TXT");
+  EXPECT_EQ(ResolveFileName(f, "A.txt"), f + "A.TXT");  // smallest of the matches
+}
+
+}  // namespace
+}  // namespace geo
