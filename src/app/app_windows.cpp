@@ -1,0 +1,158 @@
+#include "app/app_windows.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+
+#include "app/cp1252.h"
+#include "app/u_edit.h"
+#include "app/u_image.h"
+#include "app/u_main.h"
+#include "app/u_output.h"
+
+namespace geo {
+
+QtFrontEnd::QtFrontEnd() : diagram_(400, 400), legend_(100, 360) {}
+
+Canvas& QtFrontEnd::DiagramCanvas(int width, int height) {
+  if (diagram_.width() != width || diagram_.height() != height) diagram_.Resize(width, height);
+  return diagram_;
+}
+
+Canvas& QtFrontEnd::LegendCanvas() { return legend_; }
+
+std::string QtFrontEnd::ClipboardText() {
+  return ToCp1252(QGuiApplication::clipboard()->text());
+}
+
+std::string ProgramFolder() {
+  // A path is handed to the file system as it is: in the file system's own encoding.
+  std::string folder = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder;
+}
+
+void ShowMessageBox(QWidget* parent, const QString& text) {
+  QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text,
+                  QMessageBox::Ok, parent);
+  box.setObjectName("MessageBox");
+  box.exec();
+}
+
+AppWindows::AppWindows(Shell& shell, QtFrontEnd& frontEnd) : shell_(shell), frontEnd_(frontEnd) {
+  const ControlModel defined = ControlModel::Defined();
+  main_ = std::make_unique<TMainForm>(defined, *this);
+  output_ = new TOutputForm(defined, *this, main_.get());
+  image_ = new TImageForm(defined[WindowId::TImageForm], main_.get());
+  symCol_ = new TSymColForm(defined[WindowId::TSymColForm], main_.get());
+  edit_ = new TEditForm(defined, *this, main_.get());
+  // The diagram and its legend open to the right of the panel, not over it.
+  main_->move(20, 20);
+  image_->move(330, 20);
+  symCol_->move(330 + 560, 20);
+  Mirror();
+}
+
+AppWindows::~AppWindows() = default;
+
+QWidget* AppWindows::Widget(ControlId id) const {
+  switch (ControlModel::Defined()[id].window) {
+    case WindowId::TMainForm: return main_->Control(id);
+    case WindowId::TOutputForm: return output_->Control(id);
+    case WindowId::TEditForm: return edit_->Control(id);
+    default: return nullptr;
+  }
+}
+
+void AppWindows::Mirror() {
+  const ControlModel& model = shell_.Model();
+  main_->Apply(model);
+  output_->Apply(model);
+  edit_->Apply(model);
+  image_->Apply(model[WindowId::TImageForm], frontEnd_.Diagram());
+  symCol_->Apply(model[WindowId::TSymColForm], frontEnd_.Legend());
+  if (model[WindowId::TImageForm].visible) {
+    symCol_->move(image_->frameGeometry().right() + 10, symCol_->y());
+  }
+}
+
+void AppWindows::ShowMessages() {
+  for (const std::string& text : shell_.TakeMessages()) {
+    ShowMessageBox(main_.get(), FromCp1252(text));
+  }
+}
+
+void AppWindows::SyncModal() {
+  if (openModal_ != ModalState::None) {
+    // Inside a modal window's loop: the shell has closed it, so end the loop.
+    if (shell_.Modal() != openModal_) {
+      QDialog* open = openModal_ == ModalState::OutputOptions ? static_cast<QDialog*>(output_)
+                                                              : static_cast<QDialog*>(edit_);
+      open->done(QDialog::Accepted);
+    }
+    return;
+  }
+  while (shell_.Modal() != ModalState::None && !shell_.QuitDone()) {
+    const ModalState state = shell_.Modal();
+    QDialog* dialog = state == ModalState::OutputOptions ? static_cast<QDialog*>(output_)
+                                                         : static_cast<QDialog*>(edit_);
+    openModal_ = state;
+    dialog->exec();
+    openModal_ = ModalState::None;
+    // Closed by its close box (or Escape) rather than by the shell: tell the shell,
+    // which then runs what the command had left to do.
+    if (shell_.Modal() == state) shell_.CloseModal();
+    Mirror();
+    ShowMessages();
+  }
+}
+
+void AppWindows::Apply() {
+  if (applying_) return;
+  applying_ = true;
+  Mirror();
+  ShowMessages();
+  applying_ = false;
+  SyncModal();
+  if (shell_.QuitDone()) main_->close();
+}
+
+void AppWindows::Menu(MenuId id) {
+  shell_.ChooseMenu(id);
+  Apply();
+}
+
+void AppWindows::Click(ControlId id) {
+  shell_.Click(id);
+  Apply();
+}
+
+void AppWindows::ClickItem(ControlId id, int item) {
+  shell_.ClickItem(id, item);
+  Apply();
+}
+
+void AppWindows::Radio(ControlId id, int item) {
+  shell_.ChooseRadio(id, item);
+  Apply();
+}
+
+void AppWindows::Text(ControlId id, const QString& text) {
+  shell_.ChangeText(id, ToCp1252(text));
+  Apply();
+}
+
+void AppWindows::UpDown(ControlId id, int direction) {
+  shell_.PressUpDown(id, direction);
+  Apply();
+}
+
+void AppWindows::CloseModal() {
+  shell_.CloseModal();
+  Apply();
+}
+
+}  // namespace geo

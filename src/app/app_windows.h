@@ -1,0 +1,90 @@
+#pragma once
+// The five windows of the program over one Shell. After every event it forwards to the
+// shell it brings every window up to date from the shell's model, shows the message
+// boxes the command left, and opens or closes the modal windows the model names.
+#include <QString>
+#include <memory>
+#include <string>
+
+#include "app/control_widgets.h"
+#include "app/qt_canvas.h"
+#include "shell/shell.h"
+
+namespace geo {
+
+class TMainForm;
+class TOutputForm;
+class TImageForm;
+class TSymColForm;
+class TEditForm;
+
+// The images of the diagram and legend windows and the clipboard, as the shell needs them.
+class QtFrontEnd final : public FrontEnd {
+ public:
+  QtFrontEnd();
+  Canvas& DiagramCanvas(int width, int height) override;
+  Canvas& LegendCanvas() override;
+  std::string ClipboardText() override;
+
+  const QtCanvas& Diagram() const { return diagram_; }
+  const QtCanvas& Legend() const { return legend_; }
+
+ private:
+  QtCanvas diagram_;
+  QtCanvas legend_;
+};
+
+// The program folder of the running program: the folder of its file, ending with "/".
+std::string ProgramFolder();
+
+class AppWindows final : public EventSink {
+ public:
+  // The shell must have been started. Creates the windows in the order of the program's
+  // definition (main window, output options, diagram, legend, import editor) and brings
+  // them up to date; none is shown yet.
+  AppWindows(Shell& shell, QtFrontEnd& frontEnd);
+  ~AppWindows() override;
+  AppWindows(const AppWindows&) = delete;
+  AppWindows& operator=(const AppWindows&) = delete;
+
+  TMainForm& Main() const { return *main_; }
+  TOutputForm& Output() const { return *output_; }
+  TImageForm& Image() const { return *image_; }
+  TSymColForm& SymCol() const { return *symCol_; }
+  TEditForm& Edit() const { return *edit_; }
+
+  // The widget of a control, whichever window holds it.
+  QWidget* Widget(ControlId id) const;
+
+  // Mirrors the model, shows pending message boxes, opens or closes modal windows, and
+  // closes the main window once Quit has run.
+  void Apply();
+
+  void Menu(MenuId id) override;
+  void Click(ControlId id) override;
+  void ClickItem(ControlId id, int item) override;
+  void Radio(ControlId id, int item) override;
+  void Text(ControlId id, const QString& text) override;
+  void UpDown(ControlId id, int direction) override;
+  void CloseModal() override;
+
+ private:
+  void Mirror();
+  void ShowMessages();
+  void SyncModal();
+
+  Shell& shell_;
+  QtFrontEnd& frontEnd_;
+  std::unique_ptr<TMainForm> main_;
+  TOutputForm* output_ = nullptr;  // owned by main_
+  TImageForm* image_ = nullptr;
+  TSymColForm* symCol_ = nullptr;
+  TEditForm* edit_ = nullptr;
+  ModalState openModal_ = ModalState::None;  // the modal window whose loop is running
+  bool applying_ = false;
+};
+
+// Shows one message box, modal, as the shell's messages and the start-up credit are.
+void ShowMessageBox(QWidget* parent, const QString& text);
+
+}  // namespace geo

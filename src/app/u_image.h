@@ -1,0 +1,37 @@
+#pragma once
+// TImageForm, the diagram window "Diagram", and TSymColForm, the legend window
+// "SymColix": tool windows that hold one drawing image each and size themselves to it.
+// The shell draws on the images through the front end's canvases.
+#include <QLabel>
+#include <QWidget>
+
+#include "shell/controls.h"
+
+namespace geo {
+
+class QtCanvas;
+
+class ImageWindow : public QWidget {
+ public:
+  ImageWindow(const WindowModel& defined, QWidget* owner);
+
+  // Shows the canvas's image as drawn; caption and visibility from the model.
+  void Apply(const WindowModel& model, const QtCanvas& canvas);
+  QLabel* Image() const { return image_; }
+
+ private:
+  QLabel* image_;
+};
+
+// A mouse press in the diagram does nothing.
+class TImageForm final : public ImageWindow {
+ public:
+  using ImageWindow::ImageWindow;
+};
+
+class TSymColForm final : public ImageWindow {
+ public:
+  using ImageWindow::ImageWindow;
+};
+
+}  // namespace geo

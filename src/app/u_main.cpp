@@ -1,0 +1,167 @@
+#include "app/u_main.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "app/cp1252.h"
+
+namespace geo {
+
+// The panel has four bands from top to bottom: the lists (FIELDS on the left, the X, Y
+// and Z element lists on the right), the expression of each axis under its list, the
+// ranges of the two axes, and the option boxes and buttons. Controls that are never
+// shown together share a place: the value list and the selection check-list; the
+// profile or spider check-list and the Y and Z lists; the normalisation list and the
+// expression edits; the option boxes of different diagram kinds.
+QRect TMainForm::ControlGeometry(ControlId id) {
+  using C = ControlId;
+  constexpr int kLeft = 2, kLeftW = 72;                       // FIELDS column
+  constexpr int kColX = 78, kColY = 144, kColZ = 210, kColW = 64;  // element columns
+  constexpr int kRight = kColX, kRightW = 275 - kColX;
+  constexpr int kListTop = 34, kListH = 136;
+  constexpr int kFactTop = kListTop + kListH + 4;  // 174
+  constexpr int kAtomTop = kFactTop + 22;          // 196
+  constexpr int kExprTop = kAtomTop + 20;          // 216
+  constexpr int kRow = 22, kEditH = 19;
+  constexpr int kRangeHead = 378, kRangeX = 392, kRangeY = 414;
+  constexpr int kOpt1 = 437, kOpt2 = 456, kButtons = 477;
+  switch (id) {
+    case C::lbList: return {kLeft, 0, kLeftW + 2, 34};
+    case C::ListBoxField: return {kLeft, kListTop, kLeftW, 90};
+    case C::ListBoxSelec:
+    case C::ChkListSelec: return {kLeft, kListTop + 94, kLeftW, 108};
+    case C::LabelX: return {kColX + 2, 18, kColW - 2, 14};
+    case C::LabelY: return {kColY + 2, 18, kColW - 2, 14};
+    case C::LabelZ: return {kColZ + 2, 18, kColW - 2, 14};
+    case C::ListBoxX: return {kColX, kListTop, kColW, kListH};
+    case C::ListBoxY: return {kColY, kListTop, kColW, kListH};
+    case C::ListBoxZ: return {kColZ, kListTop, kColW, kListH};
+    case C::ChkListProfil: return {kColY, kListTop, 275 - kColY, kListH};
+    case C::lisBoxSpd: return {kRight, kAtomTop + 2, kRightW, 112};
+    case C::FactX: return {kColX, kFactTop, kColW, kEditH};
+    case C::FactY: return {kColY, kFactTop, kColW, kEditH};
+    case C::FactZ: return {kColZ, kFactTop, kColW, kEditH};
+    case C::cbAtomX: return {kColX + 2, kAtomTop, kColW - 2, 17};
+    case C::cbAtomY: return {kColY + 2, kAtomTop, kColW - 2, 17};
+    case C::cbAtomZ: return {kColZ + 2, kAtomTop, kColW - 2, 17};
+    case C::Cur_X: return {kRight, kExprTop, kRightW, kEditH};
+    case C::Den_X: return {kRight, kExprTop + kRow, kRightW, kEditH};
+    case C::Cur_Y: return {kRight, kExprTop + 2 * kRow, kRightW, kEditH};
+    case C::Den_Y:
+    case C::Cur_Z: return {kRight, kExprTop + 3 * kRow, kRightW, kEditH};
+    case C::cbComplex: return {kLeft + 2, 240, kLeftW, 17};
+    case C::rgpNumDen: return {kLeft, 259, kLeftW, 50};
+    case C::rgpComplex: return {kLeft, 311, kLeftW, 64};
+    case C::lb_Max: return {18, kRangeHead, 50, 14};
+    case C::lb_Min: return {70, kRangeHead, 50, 14};
+    case C::lb_Brb: return {138, kRangeHead, 44, 14};
+    case C::lbX: return {4, kRangeX, 12, kEditH};
+    case C::lbY: return {4, kRangeY, 12, kEditH};
+    case C::edXHih: return {18, kRangeX, 50, kEditH};
+    case C::edYHih: return {18, kRangeY, 50, kEditH};
+    case C::edXLow: return {70, kRangeX, 50, kEditH};
+    case C::edYLow: return {70, kRangeY, 50, kEditH};
+    case C::updoEd2: return {120, kRangeX, 14, kEditH};
+    case C::updoEd4: return {120, kRangeY, 14, kEditH};
+    case C::edBrbX: return {138, kRangeX, 30, kEditH};
+    case C::edBrbY: return {138, kRangeY, 30, kEditH};
+    case C::updoBrbX: return {168, kRangeX, 14, kEditH};
+    case C::updoBrbY: return {168, kRangeY, 14, kEditH};
+    case C::lbXmax: return {188, kRangeX, 42, kEditH};
+    case C::lbXMin: return {232, kRangeX, 42, kEditH};
+    case C::lbYMax: return {188, kRangeY, 42, kEditH};
+    case C::lbYMin: return {232, kRangeY, 42, kEditH};
+    case C::cbLogX: return {4, kOpt1, 50, 17};
+    case C::cbLogY: return {56, kOpt1, 50, 17};
+    case C::cbMuet: return {108, kOpt1, 54, 17};
+    case C::cbZeroOk: return {166, kOpt1, 70, 17};
+    case C::cbLogHis:
+    case C::cbProfil: return {4, kOpt2, 56, 17};
+    case C::cbTrgDown: return {4, kOpt2, 120, 17};
+    case C::cbNorm: return {64, kOpt2, 80, 17};
+    case C::btnRead: return {2, kButtons, 56, 21};
+    case C::btnDraw: return {60, kButtons, 56, 21};
+    case C::btnSav: return {118, kButtons, 74, 21};
+    case C::btnSavNew: return {194, kButtons, 81, 21};
+    default: return {};
+  }
+}
+
+TMainForm::TMainForm(const ControlModel& defined, EventSink& sink) {
+  setObjectName("MainForm");
+  setFont(PanelFont());
+  client_ = new QWidget(this);
+  client_->setObjectName("client");
+  client_->setFixedSize(kClientWidth, kClientHeight);
+  setCentralWidget(client_);
+  for (const geo::Control& c : defined.controls) {
+    if (c.window != WindowId::TMainForm) continue;
+    QWidget* w = MakeControlWidget(c, client_, sink);
+    w->setGeometry(ControlGeometry(c.id));
+    if (c.id == ControlId::lbList) {
+      // Its longer captions ("Choose FIELD for SELECTION") take two lines.
+      auto* label = static_cast<QLabel*>(w);
+      label->setWordWrap(true);
+      label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    }
+    controls_[static_cast<std::size_t>(c.id)] = w;
+  }
+  BuildMenus(defined, sink);
+  Apply(defined);
+}
+
+void TMainForm::BuildMenus(const ControlModel& defined, EventSink& sink) {
+  auto isMenu = [&](MenuId id) {
+    if (!defined[id].parent) return true;
+    for (const MenuItem& m : defined.menus) {
+      if (m.parent == id) return true;
+    }
+    return false;
+  };
+  for (const MenuItem& m : defined.menus) {
+    const auto k = static_cast<std::size_t>(m.id);
+    QWidget* owner = m.parent ? static_cast<QWidget*>(menus_[static_cast<std::size_t>(*m.parent)])
+                              : static_cast<QWidget*>(menuBar());
+    if (isMenu(m.id)) {
+      auto* menu = new QMenu(FromCp1252(m.caption), owner);
+      menu->setObjectName(QString::fromLatin1(m.name));
+      menu->setToolTipsVisible(true);
+      menus_[k] = menu;
+      actions_[k] = menu->menuAction();
+      if (m.parent) {
+        menus_[static_cast<std::size_t>(*m.parent)]->addMenu(menu);
+      } else {
+        menuBar()->addMenu(menu);
+      }
+    } else {
+      auto* action = new QAction(FromCp1252(m.caption), owner);
+      menus_[static_cast<std::size_t>(*m.parent)]->addAction(action);
+      const MenuId id = m.id;
+      connect(action, &QAction::triggered, this, [&sink, id] { sink.Menu(id); });
+      actions_[k] = action;
+    }
+    actions_[k]->setObjectName(QString::fromLatin1(m.name));
+  }
+}
+
+void TMainForm::Apply(const ControlModel& model) {
+  for (const geo::Control& c : model.controls) {
+    if (QWidget* w = controls_[static_cast<std::size_t>(c.id)]) ApplyControl(w, c);
+  }
+  for (const MenuItem& m : model.menus) {
+    QAction* a = actions_[static_cast<std::size_t>(m.id)];
+    if (!a) continue;
+    a->setText(FromCp1252(m.caption));
+    a->setStatusTip(FromCp1252(m.hint));
+    a->setToolTip(m.hint.empty() ? FromCp1252(m.caption).remove(QLatin1Char('&'))
+                                 : FromCp1252(m.hint));
+    a->setVisible(m.visible);
+    a->setEnabled(m.enabled);
+  }
+  const QString caption = FromCp1252(model[WindowId::TMainForm].caption);
+  if (windowTitle() != caption) setWindowTitle(caption);
+}
+
+}  // namespace geo
