@@ -1,0 +1,146 @@
+#include "shell/environment.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "chem/io.h"
+#include "chem/text_utils.h"
+
+namespace geo {
+
+namespace {
+
+std::string WithSeparator(const std::string& folder) {
+  return (folder.empty() || folder.back() == '/') ? folder : folder + '/';
+}
+
+// RES= takes a whole number: an optional sign, then digits and nothing else.
+bool ParseWholeNumber(std::string_view s, long long& value) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  if (i == s.size()) return false;
+  long long v = 0;
+  for (; i < s.size(); ++i) {
+    if (s[i] < '0' || s[i] > '9') return false;
+    if (v < 1000000000) v = v * 10 + (s[i] - '0');  // anything this large is out of range
+  }
+  value = negative ? -v : v;
+  return true;
+}
+
+// When line begins with key ("LIS="), removes everything up to and including its first
+// "=" and returns true.
+bool TakeKey(std::string& line, std::string_view key) {
+  if (line.compare(0, key.size(), key) != 0) return false;
+  line.erase(0, line.find('=') + 1);
+  return true;
+}
+
+bool CanOpenForReading(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  std::fclose(f);
+  return true;
+}
+
+}  // namespace
+
+std::string EnvironmentFileName(const std::string& programFolder) {
+  return WithSeparator(programFolder) + kEnvironmentFile;
+}
+std::string DataFolder(const std::string& programFolder) {
+  return WithSeparator(programFolder) + kDataFolderName + '/';
+}
+std::string PsFolder(const std::string& programFolder) {
+  return WithSeparator(programFolder) + kPsFolderName + '/';
+}
+std::string StcFolder(const std::string& programFolder) {
+  return DataFolder(programFolder) + kStcFolderName + '/';
+}
+
+void ReadEnvironment(const std::string& programFolder, EnvironmentSettings& settings) {
+  settings.inputMode = InputMode::list;
+  settings.listFileName = "_colsym.sav";
+  settings.xFileName = "_xy.sav";
+  std::string lis, x, y;
+
+  LineReader file;
+  bool opened = false;
+  try {
+    opened = file.Open(EnvironmentFileName(programFolder));
+  } catch (const IoError&) {
+    opened = false;  // an unreadable file is a missing one: the defaults stay
+  }
+  std::string line;
+  while (opened && file.ReadLine(line)) {
+    if (line.empty()) continue;  // never written by the program; harmless when met
+    if (line[0] == '#' || StartsWithIgnoreCaseAZ(line, "END")) break;
+    line = UpperAZ(line);
+    // Each test works on what the previous one left: LIS=X=ABC sets LIS to X=ABC and
+    // then X to ABC.
+    if (TakeKey(line, "RES=")) {
+      long long v = 0;
+      if (ParseWholeNumber(line, v) && v >= kMinPlotSize && v <= kMaxPlotSize) {
+        settings.plotWidth = static_cast<std::uint16_t>(v);
+        settings.plotHeight = settings.plotWidth;
+      }
+    }
+    if (TakeKey(line, "LIS=") && !line.empty()) lis = line;
+    if (TakeKey(line, "X=") && !line.empty()) x = line;
+    if (TakeKey(line, "Y=") && !line.empty()) y = line;
+  }
+
+  EnsureFolder(DataFolder(programFolder));
+  EnsureFolder(PsFolder(programFolder));
+  EnsureFolder(StcFolder(programFolder));
+
+  if (lis.empty() || x.empty() || y.empty()) return;
+  if (lis != x && x == y) {
+    settings.inputMode = InputMode::list;
+    settings.listFileName = lis;
+    settings.xFileName = x;
+  } else if (lis == x && x != y) {
+    settings.inputMode = InputMode::separateXY;
+    settings.xFileName = x;
+    settings.yFileName = y;
+  } else if (lis == x && x == y) {
+    settings.inputMode = InputMode::single;
+    settings.xFileName = x;
+  }
+}
+
+void WriteEnvironment(const std::string& programFolder, const EnvironmentSettings& settings) {
+  std::string lis, x, y;
+  switch (settings.inputMode) {
+    case InputMode::list:
+      lis = settings.listFileName;
+      x = y = settings.xFileName;
+      break;
+    case InputMode::separateXY:
+      lis = x = settings.xFileName;
+      y = settings.yFileName;
+      break;
+    case InputMode::single:
+      lis = x = y = settings.xFileName;
+      break;
+  }
+  TextWriter out;
+  out.Create(EnvironmentFileName(programFolder));
+  out.WriteLine("RES=" + std::to_string(settings.plotWidth));
+  out.WriteLine("LIS=" + lis);
+  out.WriteLine("X=" + x);
+  out.WriteLine("Y=" + y);
+  out.WriteLine("#environment parameters and last files used");
+  out.WriteLine("#do not insert blank characters !!");
+  out.Close();
+}
+
+bool PageTemplatesPresent(const std::string& programFolder) {
+  const std::string folder = WithSeparator(programFolder);
+  bool present = CanOpenForReading(folder + kPageTemplateColour);
+  present = CanOpenForReading(folder + kPageTemplateGrey) && present;
+  return present;
+}
+
+}  // namespace geo

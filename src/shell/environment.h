@@ -1,0 +1,51 @@
+#pragma once
+// The environment file "_log.txt" beside the program: diagram size, input mode and the
+// last data files used, read at start-up and written back by Quit. Also the working
+// folders created at start-up and the test for the two PostScript page templates.
+#include <cstdint>
+#include <string>
+
+#include "plot/input_mode.h"  // InputMode: single, list, separateXY
+
+namespace geo {
+
+inline constexpr const char* kEnvironmentFile = "_log.txt";
+inline constexpr const char* kDataFolderName = "DAT";
+inline constexpr const char* kPsFolderName = "PS";
+inline constexpr const char* kStcFolderName = "STC";
+inline constexpr const char* kPageTemplateColour = "_korvel.ps";
+inline constexpr const char* kPageTemplateGrey = "_korvelgrey.ps";
+inline constexpr std::uint16_t kDefaultPlotSize = 530;
+inline constexpr std::uint16_t kMinPlotSize = 400;
+inline constexpr std::uint16_t kMaxPlotSize = 800;
+
+// What the environment file remembers; the values are those of a fresh start before the
+// file is read.
+struct EnvironmentSettings {
+  std::uint16_t plotWidth = kDefaultPlotSize;
+  std::uint16_t plotHeight = kDefaultPlotSize;  // always equal to plotWidth
+  InputMode inputMode = InputMode::single;
+  std::string listFileName;  // list mode: the list file, relative to the program folder
+  std::string xFileName;     // the data file, or the X file in separate mode
+  std::string yFileName;     // the Y file in separate mode
+};
+
+// The folders and files beside the program; programFolder ends with "/" (one is added
+// when it does not).
+std::string EnvironmentFileName(const std::string& programFolder);
+std::string DataFolder(const std::string& programFolder);  // programFolder + "DAT/"
+std::string PsFolder(const std::string& programFolder);    // programFolder + "PS/"
+std::string StcFolder(const std::string& programFolder);   // programFolder + "DAT/STC/"
+
+// Reads the environment file into settings (list mode with "_colsym.sav" and "_xy.sav"
+// unless the file names another mode; a missing file is no error) and creates the DAT,
+// PS and DAT/STC folders when missing (failures ignored). Names read are upper-cased.
+void ReadEnvironment(const std::string& programFolder, EnvironmentSettings& settings);
+
+// Writes the six lines of the environment file; raises IoError when it cannot.
+void WriteEnvironment(const std::string& programFolder, const EnvironmentSettings& settings);
+
+// True when both PostScript page templates can be opened for reading.
+bool PageTemplatesPresent(const std::string& programFolder);
+
+}  // namespace geo
