@@ -1,0 +1,433 @@
+// The diagram commands, READ and DRAW, the range edits, the option boxes and the test
+// chart. The point sets and the drawing belong to the plot and render modules; this
+// file decides when they run and with which settings.
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+#include "chem/text_utils.h"
+#include "plot/points.h"
+#include "plot/profile.h"
+#include "render/lib_grf.h"
+#include "shell/commands.h"
+#include "shell/shell.h"
+#include "shell/spider_controls.h"
+
+namespace geo {
+namespace {
+
+using C = ControlId;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A whole number: an optional sign followed by digits, nothing else.
+bool ParseWhole(const std::string& text, long long& value) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  if (i == text.size()) return false;
+  for (std::size_t j = i; j < text.size(); ++j)
+    if (!IsDigit(text[j])) return false;
+  const auto [ptr, ec] = std::from_chars(text.data() + i, text.data() + text.size(), value);
+  if (ec != std::errc() || ptr != text.data() + text.size()) return false;
+  if (negative) value = -value;
+  return true;
+}
+
+// A decimal number: an optional sign, digits with an optional fraction or a fraction
+// alone, then an optional exponent; no blanks.
+bool ParseDecimal(const std::string& text, double& value) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  const std::size_t start = i;
+  std::size_t digits = 0;
+  while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    std::size_t j = i + 1;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+    const std::size_t expStart = j;
+    while (j < text.size() && IsDigit(text[j])) ++j;
+    if (j == expStart) return false;
+    i = j;
+  }
+  if (i != text.size()) return false;
+  std::string body = text.substr(start);
+  if (!body.empty() && body[0] == '.') body.insert(0, "0");
+  const auto [ptr, ec] = std::from_chars(body.data(), body.data() + body.size(), value);
+  if (ec != std::errc() || ptr != body.data() + body.size() || !std::isfinite(value)) return false;
+  if (negative) value = -value;
+  return true;
+}
+
+std::string CommaAsPoint(std::string text) {
+  const std::size_t comma = text.find(',');
+  if (comma != std::string::npos) text[comma] = '.';
+  return text;
+}
+
+// Clearing an image: white inside a one-pixel black outline.
+void ClearImage(Canvas& canvas, int width, int height) {
+  canvas.SetBrushStyle(BrushStyle::solid);
+  canvas.SetBrushColour(kColourWhite);
+  canvas.SetPenColour(kColourBlack);
+  canvas.Rectangle(0, 0, width, height);
+}
+
+Canvas& ShowDiagramWindow(Session& s) {
+  const int w = s.shell.plotWidth;
+  const int h = s.shell.plotHeight;
+  WindowModel& win = s[WindowId::TImageForm];
+  win.width = w;
+  win.height = h;
+  win.visible = true;
+  Canvas& canvas = s.frontEnd.DiagramCanvas(w, h);
+  ClearImage(canvas, w, h);
+  return canvas;
+}
+
+Canvas& ShowLegendWindow(Session& s) {
+  WindowModel& win = s[WindowId::TSymColForm];
+  win.visible = true;
+  Canvas& canvas = s.frontEnd.LegendCanvas();
+  ClearImage(canvas, win.width, win.height);
+  return canvas;
+}
+
+void CutAtPoint(std::string& text) {
+  const std::size_t dot = text.find('.');
+  if (dot != std::string::npos) text.erase(dot);
+}
+
+AxisInputs Axes(const Session& s) {
+  return AxisInputs{s.axisExpressions, s.axisAtoms, s.shell.inputMode, s.zeroOk};
+}
+
+}  // namespace
+
+std::int32_t IntFromEdit(Session& s, ControlId edit, char letter, std::int32_t current,
+                         std::int32_t min, std::int32_t max) {
+  Control& e = s[edit];
+  e.hint = std::string(1, letter) + " in " + std::to_string(min) + ".." + std::to_string(max);
+  if (current < min) current = min;
+  const std::string text = CommaAsPoint(e.text);
+  long long value = 0;
+  const bool ok = ParseWhole(text, value) || ParseWhole("0" + text, value);
+  if (ok && value >= min && value <= max) return static_cast<std::int32_t>(value);
+  return std::min(max, current);
+}
+
+float FloatFromEdit(Session& s, ControlId edit, char letter, float current, float min, float max) {
+  Control& e = s[edit];
+  e.hint = std::string(1, letter) + " in " + FormatGeneral3(min) + ".." + FormatGeneral3(max);
+  if (!(current >= min)) current = min;
+  const std::string text = CommaAsPoint(e.text);
+  double value = 0;
+  const bool ok = ParseDecimal(text, value) || ParseDecimal("0" + text, value);
+  if (ok && value >= min && value <= max) return static_cast<float>(value);
+  return std::min(max, current);
+}
+
+void ShowRange(Session& s, int axis) {
+  const PlotState& plot = s.plot;
+  const C hi = axis == 0 ? C::edXHih : C::edYHih;
+  const C lo = axis == 0 ? C::edXLow : C::edYLow;
+  const std::string letter = axis == 0 ? "X" : "Y";
+  s[axis == 0 ? C::lbXmax : C::lbYMax].caption = FormatGeneral5(plot.dataMax[axis]);
+  s[axis == 0 ? C::lbXMin : C::lbYMin].caption = FormatGeneral5(plot.dataMin[axis]);
+  if (plot.logScale[axis]) {
+    s[hi].text = FormatGeneral5(plot.logMax[axis]);
+    s[lo].text = std::to_string(plot.modules[axis]);
+    s[hi].hint = letter + " MAXI";
+    s[lo].hint = letter + " MODULES";
+  } else {
+    s[hi].text = FormatGeneral5(plot.axisMax[axis]);
+    s[lo].text = FormatGeneral5(plot.axisMin[axis]);
+    s[hi].hint = letter + " MAXI";
+    s[lo].hint = "=" + letter + " MINI";
+  }
+}
+
+void ReadRangeEdits(Session& s) {
+  ShellState& sh = s.shell;
+  PlotState& plot = s.plot;
+  const int kind = sh.diagramKind;
+  if (kind == 1 || kind == 3 || kind == 4) {
+    s[C::edXHih].visible = true;
+    s[C::edXLow].visible = true;
+    if (kind != 4) {
+      s[C::edYHih].visible = true;
+      s[C::edYLow].visible = true;
+    }
+    struct AxisEdits {
+      int axis;
+      C hi, lo, updo, barbEdit;
+      char letter;
+      std::uint8_t& barb;
+    };
+    AxisEdits axes[2] = {{0, C::edXHih, C::edXLow, C::updoEd2, C::edBrbX, 'X', sh.barbX},
+                         {1, C::edYHih, C::edYLow, C::updoEd4, C::edBrbY, 'Y', sh.barbY}};
+    for (AxisEdits& a : axes) {
+      if (a.axis == 1 && kind == 4) {
+        plot.axisMax[1] = 100.0f;
+        plot.axisMin[1] = 0.0f;
+        continue;
+      }
+      const int i = a.axis;
+      if (plot.logScale[i]) {
+        s[a.updo].visible = true;
+        plot.logMax[i] = FloatFromEdit(s, a.hi, a.letter, plot.logMax[i], 0.1f, 100000.0f);
+        plot.modules[i] = IntFromEdit(s, a.lo, a.letter, plot.modules[i], 1, 5);
+      } else {
+        s[a.updo].visible = false;
+        plot.axisMax[i] = FloatFromEdit(s, a.hi, a.letter, plot.axisMax[i], -100000.0f, 100000.0f);
+        plot.axisMin[i] = FloatFromEdit(s, a.lo, a.letter, plot.axisMin[i], -100000.0f, 100000.0f);
+        if (std::fabs(plot.axisMax[i] - plot.axisMin[i]) < 0.00001f) plot.axisMax[i] = plot.axisMin[i] + 1.0f;
+        a.barb = static_cast<std::uint8_t>(IntFromEdit(s, a.barbEdit, '-', a.barb, 1, 50));
+      }
+    }
+  } else if (kind == 2) {
+    s[C::updoEd2].visible = false;
+    s[C::updoEd4].visible = false;
+    s[C::edYHih].visible = false;
+    plot.triXMin = static_cast<std::uint8_t>(IntFromEdit(s, C::edXLow, 'X', plot.triXMin, 0, 100));
+    plot.triXMax = static_cast<std::uint8_t>(IntFromEdit(s, C::edXHih, 'X', plot.triXMax, plot.triXMin, 100));
+    plot.triYMin = static_cast<std::uint8_t>(IntFromEdit(s, C::edYLow, 'Y', plot.triYMin, 0, 100));
+    plot.triYMax = static_cast<std::uint8_t>(plot.triYMin + plot.triXMax - plot.triXMin);
+  } else if (kind == 5) {
+    s[C::updoEd4].visible = true;
+    s[C::edYHih].visible = true;
+    s[C::edYLow].visible = true;
+    plot.axisMin[0] = 0.0f;
+    plot.logMax[1] = FloatFromEdit(s, C::edYHih, 'Y', plot.logMax[1], 0.1f, 100000.0f);
+    plot.modules[1] = IntFromEdit(s, C::edYLow, 'Y', plot.modules[1], 1, 5);
+  }
+}
+
+void RecomputePoints(Session& s) {
+  ShellState& sh = s.shell;
+  PlotState& plot = s.plot;
+  switch (sh.diagramKind) {
+    case 1:
+    case 2: {
+      const bool triangle = sh.diagramKind == 2;
+      sh.pointCount = ComputeXYPoints(plot, s.samples.head, Axes(s), triangle, sh.autoSymbols,
+                                      sh.csFromOneField);
+      if (sh.xRangeAuto) ComputeAxisRange(plot, triangle, 0);
+      if (sh.yRangeAuto) ComputeAxisRange(plot, triangle, 1);
+      ShowRange(s, 0);
+      ShowRange(s, 1);
+      break;
+    }
+    case 3:
+      if (sh.profileChosen)
+        sh.pointCount = ComputeProfilePoints(plot, s.samples.head, sh.axisHeaders[1].elementCount,
+                                             s.axisExpressions, s.axisAtoms, sh.inputMode, s.zeroOk,
+                                             sh.profileMax100, sh.profileFlags);
+      ComputeAxisRange(plot, false, 0);
+      ComputeAxisRange(plot, false, 1);
+      ShowRange(s, 0);
+      ShowRange(s, 1);
+      break;
+    case 4:
+    {
+      const HistogramResult r =
+          ComputeHistogramPoints(plot, s.spider.seriesNames, s.samples.head, Axes(s), sh.logHisto);
+      sh.pointCount = r.pointCount;
+      sh.legendCount = r.legendCount;
+    }
+      ShowRange(s, 0);
+      break;
+    default: break;
+  }
+}
+
+void DiagramCommand(Session& s, std::uint8_t kind) {
+  ShellState& sh = s.shell;
+  EndOpenPage(s);
+  sh.psDiagramsOnPage = 0;
+  switch (kind) {
+    case 1:
+      sh.xChosen = sh.yChosen = sh.zChosen = false;
+      sh.diagramKind = 1;
+      ResetDiagramSettings(s);
+      RefreshControls(s);
+      break;
+    case 2:
+      s.plot.trgDown = false;
+      sh.xChosen = sh.yChosen = sh.zChosen = false;
+      sh.diagramKind = 2;
+      ResetDiagramSettings(s);
+      s.plot.triXMin = 0;
+      s.plot.triXMax = 100;
+      s.plot.triYMin = 0;
+      s.plot.triYMax = 100;
+      RefreshControls(s);
+      break;
+    case 3:
+      sh.diagramKind = 3;
+      s[C::btnDraw].visible = false;
+      sh.profileFlags.fill(false);
+      sh.profileMax100 = false;
+      sh.profileChosen = false;
+      ResetDiagramSettings(s);
+      RefreshControls(s);
+      break;
+    case 4:
+      sh.diagramKind = 4;
+      ResetDiagramSettings(s);
+      RefreshControls(s);
+      s[C::btnDraw].visible = false;
+      break;
+    default: break;
+  }
+}
+
+void ReadCommand(Session& s) {
+  ShellState& sh = s.shell;
+  if (sh.diagramKind == 3) {
+    if (!sh.profileChosen) return;
+    RecomputePoints(s);
+    if (sh.pointCount > 0) s[C::btnDraw].visible = true;
+  } else if (sh.diagramKind == 5) {
+    s[C::lisBoxSpd].visible = false;
+    ReadSpiderBatch(s);
+    if (sh.spiderCursor == nullptr) s[C::btnRead].visible = false;
+    if (sh.legendCount > 0) {
+      ComputeAxisRange(s.plot, false, 1);
+      for (C id : {C::edYHih, C::edYLow, C::lbYMax, C::lbYMin}) s[id].visible = true;
+      ShowRange(s, 1);
+      ReadRangeEdits(s);
+      s[C::btnDraw].visible = true;
+    }
+  }
+}
+
+void DrawCommand(Session& s) {
+  ShellState& sh = s.shell;
+  PlotState& plot = s.plot;
+  CutAtPoint(sh.psTitleX);
+  CutAtPoint(sh.psTitleY);
+  if (sh.diagramKind == 5) s[WindowId::TImageForm].caption = SpiderWindowCaption(s);
+  Canvas& canvas = ShowDiagramWindow(s);
+  const std::uint16_t w = sh.plotWidth;
+  const std::uint16_t h = sh.plotHeight;
+  switch (sh.diagramKind) {
+    case 1:
+      ReadRangeEdits(s);
+      SetMargins(plot, w, h, 30, 30, 30, 30);
+      DrawXYFrame(plot, canvas, sh.axisTitle[0] + sh.psTitleX, sh.axisTitle[1] + sh.psTitleY,
+                  sh.barbX, sh.barbY);
+      DrawPoints(plot, canvas, false, false, true, sh.pointCount, 4);
+      sh.xRangeAuto = sh.yRangeAuto = false;
+      break;
+    case 2:
+      ReadRangeEdits(s);
+      SetMargins(plot, w, h, 5, 5, 35, 25);
+      DrawTriangleFrame(plot, canvas, true, sh.axisTitle[0], sh.axisTitle[1], sh.axisTitle[2]);
+      DrawPoints(plot, canvas, false, true, false, sh.pointCount, 4);
+      break;
+    case 3: {
+      ReadRangeEdits(s);
+      sh.barbX = BarbuleCount(static_cast<double>(plot.axisMax[0]) - plot.axisMin[0]);
+      sh.barbY = BarbuleCount(static_cast<double>(plot.axisMax[1]) - plot.axisMin[1]);
+      SetMargins(plot, w, h, 30, 30, 30, 30);
+      plot.mute = true;
+      sh.psWithLabels = false;
+      sh.psWithFrame = true;
+      DrawXYFrame(plot, canvas, sh.axisTitle[0], "", sh.barbX, sh.barbY);
+      DrawPoints(plot, canvas, sh.profileTie, false, true, sh.pointCount, 4);
+      Canvas& legend = ShowLegendWindow(s);
+      DrawProfileLegend(plot, legend, sh.axisHeaders[1], sh.profileFlags);
+      break;
+    }
+    case 4:
+      if (sh.pointCount > 0) {
+        ReadRangeEdits(s);
+        sh.barbY = 10;
+        sh.barbX = BarbuleCount(static_cast<double>(plot.axisMax[0]) - plot.axisMin[0]);
+        SetMargins(plot, w, h, 30, 30, 30, 30);
+        DrawXYFrame(plot, canvas, sh.axisTitle[0], "Nr.Cases", sh.barbX, sh.barbY);
+        DrawPoints(plot, canvas, false, false, true, sh.pointCount, 4);
+        Canvas& legend = ShowLegendWindow(s);
+        for (int i = 1; i <= sh.legendCount && i <= kSeriesNameCount; ++i)
+          DrawHistogramLegendEntry(plot, legend, i, s.spider.seriesNames[i].view());
+        sh.complexOp = 0;
+        SetRadio(s, C::rgpComplex, 0);
+        sh.xRangeAuto = sh.yRangeAuto = false;
+      }
+      break;
+    case 5:
+      if (sh.pointCount > 2) {
+        ReadRangeEdits(s);
+        SetMargins(plot, w, h, 30, 30, 30, 30);
+        DrawSpiderDiagram(s, canvas);
+        DrawPoints(plot, canvas, true, false, false, sh.pointCount, 4);
+        Canvas& legend = ShowLegendWindow(s);
+        if (!sh.csFromOneField && !sh.autoSymbols)
+          for (int i = 1; i <= sh.legendCount && i <= kSeriesNameCount; ++i)
+            DrawSpiderLegendEntry(plot, legend, i, s.spider.seriesNames[i].view());
+      }
+      break;
+    default: break;
+  }
+  if ((sh.diagramKind == 1 || sh.diagramKind == 2) &&
+      (sh.csFromOneField || sh.autoSymbols || plot.symbolField > 0 || plot.colourField > 0)) {
+    Canvas& legend = ShowLegendWindow(s);
+    DrawFieldLegend(plot, legend, sh.csFromOneField, sh.autoSymbols, plot.symbolField > 0,
+                    plot.colourField > 0);
+  }
+  std::string caption = "SAVE ";
+  caption += static_cast<char>('0' + sh.psDiagramsOnPage + 1);
+  caption += '/';
+  caption += static_cast<char>('0' + sh.psDiagramsPerPage);
+  s[C::btnSav].caption = caption;
+  s[C::btnSav].visible = sh.psFilesPresent;
+  if (sh.psDiagramsOnPage > 0) s[C::btnSavNew].visible = true;
+}
+
+void ProfileListClick(Session& s) {
+  ShellState& sh = s.shell;
+  const Control& list = s[C::ChkListProfil];
+  auto ticked = [&](int entry) {  // entry from 1
+    return entry >= 1 && entry <= static_cast<int>(list.ticks.size()) && list.ticks[entry - 1];
+  };
+  if (sh.diagramKind == 3) {
+    sh.profileChosen = false;
+    std::string title;
+    const Forme& head = sh.axisHeaders[0];
+    for (int k = 1; k <= head.elementCount && k <= kMaxElements; ++k) {
+      sh.profileFlags[k] = ticked(k);
+      if (sh.profileFlags[k]) {
+        title += head.elementNames[k].str() + " ";
+        sh.profileChosen = true;
+      }
+    }
+    sh.axisTitle[1] = title;
+  } else if (sh.diagramKind == 5) {
+    SpiderListClick(s, ticked);
+  }
+}
+
+void TestChartCommand(Session& s) {
+  Canvas& canvas = ShowDiagramWindow(s);
+  s.shell.pointCount = static_cast<std::uint16_t>(
+      DrawTestChart(s.plot, canvas, s.shell.plotWidth, s.shell.plotHeight));
+}
+
+void BarbYChanged(Session& s) {
+  long long value = 0;
+  if (ParseWhole(s[C::edBrbY].text, value) && value >= 0 && value <= 255)
+    s.shell.barbY = static_cast<std::uint8_t>(value);
+}
+
+void EndOpenPage(Session& s) {
+  if (s.ps.pageOpen) EndPage(s.ps);
+}
+
+}  // namespace geo

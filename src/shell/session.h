@@ -1,0 +1,119 @@
+#pragma once
+// One run of the program: every record the commands read and write. There are no
+// mutable globals; a test makes a fresh Session and gets a fresh program.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "chem/atom_record.h"
+#include "data/forme.h"
+#include "plot/expression.h"
+#include "plot/input_mode.h"
+#include "render/plot_state.h"
+#include "shell/controls.h"
+#include "minerals/mineral_run.h"
+#include "plot/spider.h"
+#include "ps/lib_ps.h"
+#include "shell/environment.h"
+
+namespace geo {
+
+class FrontEnd;
+
+// The shell's record: folders and files, input mode, diagram size and kind, the axis
+// headers, titles and factors, PostScript options and counters, and the choices of the
+// profile and spider diagrams.
+// Its bases are the settings the environment file keeps (plotWidth, plotHeight,
+// inputMode and the three file names) and the PostScript options and counters (style,
+// diagrams per page and on the page, labels, grey scale, frame, no symbols, the axis
+// title additions psTitleX and psTitleY, the template psFileName, psFileCounter and
+// psFolder).
+struct ShellState : EnvironmentSettings, PsOptions {
+  // Start-up and environment file.
+  std::string programFolder;  // ends with "/"
+  std::string environmentFileName;
+  std::string dataFolder;
+  std::string stcFolder;
+  std::string spidersFileName;
+  bool psFilesPresent = false;
+  std::uint8_t diagramKind = 0;
+
+  // Main window and command state.
+  std::array<Forme, 3> axisHeaders{};
+  std::uint8_t firstFieldCount = 0;
+  PresentFlags xElementFlags{};
+  PresentFlags yElementFlags{};
+  std::array<std::string, 3> axisTitle{};
+  std::array<std::string, 3> axisCode{};
+  std::array<float, 3> axisFactor{1.0f, 1.0f, 1.0f};
+  std::uint16_t pointCount = 0;
+  bool xRangeAuto = true;
+  bool yRangeAuto = true;
+  std::uint8_t fieldListMode = 0;
+  std::uint8_t numDenMode = 0;
+  std::uint8_t complexOp = 0;
+  bool csFromOneField = false;
+  bool autoSymbols = false;
+  bool profileTie = false;
+  bool profileMax100 = false;
+  bool profileChosen = false;
+  PresentFlags profileFlags{};
+  PresentFlags spiderFlags{};
+  SampleNode* spiderCursor = nullptr;
+  std::string spiderNormName;
+  std::uint8_t spiderNormCount = 0;
+  std::uint8_t legendCount = 0;
+  std::uint8_t barbX = 1;
+  std::uint8_t barbY = 1;
+  bool logHisto = false;
+  bool xChosen = false;
+  bool yChosen = false;
+  bool zChosen = false;
+  std::uint8_t selectionItemCount = 0;
+};
+
+// What closing the open modal window runs next.
+enum class AfterModal : std::uint8_t { nothing, openSingle, openList, openSeparate };
+
+class Session {
+ public:
+  explicit Session(FrontEnd& front) : frontEnd(front) {}
+
+  FrontEnd& frontEnd;
+  ShellState shell;
+
+  // The data set.
+  SampleList samples;
+  FieldValueLists fieldValueLists{};
+  bool zeroOk = true;
+
+  // The axes.
+  AxisExpressions axisExpressions{};
+  AxisAtoms axisAtoms{};
+
+  SpiderState spider;
+  Rec_Atom workAtomRecord;  // atom record of the X header, rebuilt by the spider loading
+
+  PlotState plot;
+  PsWriter ps;
+  MineralState minerals;
+
+  // The windows, the modal state and the message boxes.
+  ControlModel model = ControlModel::Defined();
+  ModalState modal = ModalState::None;
+  AfterModal afterModal = AfterModal::nothing;
+  std::vector<std::string> pendingMessages;
+  std::string lastMessage;
+  bool quitDone = false;
+
+  void ShowMessage(const std::string& text) {
+    pendingMessages.push_back(text);
+    lastMessage = text;
+  }
+  Control& operator[](ControlId id) { return model[id]; }
+  MenuItem& operator[](MenuId id) { return model[id]; }
+  WindowModel& operator[](WindowId id) { return model[id]; }
+};
+
+}  // namespace geo

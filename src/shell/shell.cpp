@@ -1,0 +1,278 @@
+#include "shell/shell.h"
+
+#include <charconv>
+#include <exception>
+#include <system_error>
+
+#include "chem/io.h"
+#include "shell/commands.h"
+#include "shell/session.h"
+
+namespace geo {
+
+void SetChecked(Session& s, ControlId box, bool checked) {
+  Control& c = s[box];
+  if (c.checked == checked) return;
+  c.checked = checked;
+  OnCheckBoxClick(s, box);
+}
+
+void SetRadio(Session& s, ControlId group, int item) {
+  Control& c = s[group];
+  if (c.selected == item) return;
+  c.selected = item;
+  OnRadioChoice(s, group);
+}
+
+void SetVisible(Session& s, ControlId id, bool visible) { s[id].visible = visible; }
+
+void OnCheckBoxClick(Session& s, ControlId box) {
+  const bool on = s[box].checked;
+  switch (box) {
+    case ControlId::cbAtomX: AtomBoxClick(s, kAxisX); break;
+    case ControlId::cbAtomY: AtomBoxClick(s, kAxisY); break;
+    case ControlId::cbAtomZ: AtomBoxClick(s, kAxisZ); break;
+    case ControlId::cbComplex: ComplexBoxClick(s); break;
+    case ControlId::cbLogX:
+      s.plot.logScale[0] = on;
+      SetVisible(s, ControlId::updoEd2, on);
+      SetVisible(s, ControlId::edBrbX, !on);
+      SetVisible(s, ControlId::updoBrbX, !on);
+      break;
+    case ControlId::cbLogY:
+      s.plot.logScale[1] = on;
+      SetVisible(s, ControlId::updoEd4, on);
+      SetVisible(s, ControlId::edBrbY, !on);
+      SetVisible(s, ControlId::updoBrbY, !on);
+      break;
+    case ControlId::cbLogHis: s.shell.logHisto = on; break;
+    case ControlId::cbTrgDown: s.plot.trgDown = on; break;
+    case ControlId::cbProfil: s.shell.profileTie = on; break;
+    case ControlId::cbNorm: s.shell.profileMax100 = on; break;
+    case ControlId::cbMuet: s.plot.mute = on; break;
+    case ControlId::cbZeroOk: s.zeroOk = on; break;
+    default: break;  // the output options are read back when their dialog closes
+  }
+}
+
+void OnRadioChoice(Session& s, ControlId group) {
+  switch (group) {
+    case ControlId::rgpNumDen: NumDenChoice(s); break;
+    case ControlId::rgpComplex: ComplexChoice(s); break;
+    default: break;
+  }
+}
+
+namespace {
+
+// The window whose controls take events now: the open modal window, else the main one.
+WindowId ActiveWindow(const Session& s) {
+  switch (s.modal) {
+    case ModalState::ImportEditor:
+    case ModalState::ResultWindow: return WindowId::TEditForm;
+    case ModalState::OutputOptions: return WindowId::TOutputForm;
+    case ModalState::None: break;
+  }
+  return WindowId::TMainForm;
+}
+
+bool Offered(const Session& s, ControlId id) {
+  const Control& c = s.model[id];
+  return c.visible && c.enabled && c.window == ActiveWindow(s);
+}
+
+// Runs one command at its edge: an input-output failure ends it with its message.
+template <typename F>
+void RunCommand(Session& s, F&& command) {
+  try {
+    command();
+  } catch (const IoError& e) {
+    s.ShowMessage(e.what());
+  }
+}
+
+}  // namespace
+
+Shell::Shell(std::string programFolder, FrontEnd& frontEnd)
+    : session_(std::make_unique<Session>(frontEnd)) {
+  if (programFolder.empty()) programFolder = "./";
+  if (programFolder.back() != '/') programFolder += '/';
+  session_->shell.programFolder = programFolder;
+}
+
+Shell::~Shell() = default;
+
+void Shell::Start() {
+  RunCommand(*session_, [&] { StartUp(*session_); });
+}
+
+const ControlModel& Shell::Model() const { return session_->model; }
+ModalState Shell::Modal() const { return session_->modal; }
+
+std::vector<std::string> Shell::TakeMessages() {
+  std::vector<std::string> out;
+  out.swap(session_->pendingMessages);
+  return out;
+}
+
+const std::string& Shell::LastMessage() const { return session_->lastMessage; }
+bool Shell::QuitDone() const { return session_->quitDone; }
+Session& Shell::State() { return *session_; }
+const Session& Shell::State() const { return *session_; }
+
+bool Shell::ChooseMenu(MenuId id) {
+  Session& s = *session_;
+  if (s.modal != ModalState::None || s.quitDone || !s.model.MenuOffered(id)) return false;
+  // A menu of the bar and the "Input Data" submenu only open their items.
+  if (!s.model[id].parent || id == MenuId::mnInputData) return true;
+  RunCommand(s, [&] {
+    switch (id) {
+      case MenuId::mnSingleFile: InputModeCommand(s, InputMode::single); break;
+      case MenuId::mnListFiles: InputModeCommand(s, InputMode::list); break;
+      case MenuId::mnSeparateFiles: InputModeCommand(s, InputMode::separateXY); break;
+      case MenuId::mnReload: ReloadCommand(s); break;
+      case MenuId::mnTest: TestCommand(s); break;
+      case MenuId::mnShowSymbols: TestChartCommand(s); break;
+      case MenuId::mnQuit: QuitCommand(s); break;
+      case MenuId::mnXY: DiagramCommand(s, 1); break;
+      case MenuId::mnTriangle: DiagramCommand(s, 2); break;
+      case MenuId::mnProfile: DiagramCommand(s, 3); break;
+      case MenuId::mnHistogram: DiagramCommand(s, 4); break;
+      case MenuId::mnSpider: SpiderCommand(s); break;
+      case MenuId::mnLabel:
+      case MenuId::mnSelectSeries:
+      case MenuId::mnNoSymbol:
+      case MenuId::mnAutomatic:
+      case MenuId::mnColorSymbol:
+      case MenuId::mnSymbols:
+      case MenuId::mnColors: SelectionsCommand(s, id); break;
+      default: break;  // commands of the PostScript output and the calculations
+    }
+  });
+  return true;
+}
+
+bool Shell::Click(ControlId id) {
+  Session& s = *session_;
+  if (!Offered(s, id)) return false;
+  Control& c = s[id];
+  if (c.kind == ControlKind::CheckBox) {
+    c.checked = !c.checked;
+    RunCommand(s, [&] { OnCheckBoxClick(s, id); });
+    return true;
+  }
+  if (c.kind != ControlKind::Button) return false;
+  RunCommand(s, [&] {
+    switch (id) {
+      case ControlId::btnRead: ReadCommand(s); break;
+      case ControlId::btnDraw: DrawCommand(s); break;
+      case ControlId::btnPaste: EditorPaste(s); break;
+      case ControlId::btnSavLXY: EditorSave(s, "_xy.txt"); break;
+      case ControlId::btnSavLis: EditorSave(s, "_colsym.txt"); break;
+      case ControlId::btnSavDat: EditorSave(s, "_xy.txt"); break;
+      case ControlId::btnSavX: EditorSave(s, "_x.txt"); break;
+      case ControlId::btnSavY: EditorSave(s, "_y.txt"); break;
+      case ControlId::BitBtnOK:
+      case ControlId::btnOK: CloseModal(); break;
+      default: break;
+    }
+  });
+  return true;
+}
+
+bool Shell::ClickItem(ControlId id, int item) {
+  Session& s = *session_;
+  if (!Offered(s, id)) return false;
+  Control& c = s[id];
+  if (c.kind != ControlKind::List && c.kind != ControlKind::CheckList) return false;
+  if (item < 1 || item > static_cast<int>(c.items.size())) return false;
+  c.selected = item - 1;
+  if (c.kind == ControlKind::CheckList) c.ticks[item - 1] = !c.ticks[item - 1];
+  RunCommand(s, [&] {
+    switch (id) {
+      case ControlId::ListBoxField: FieldListClick(s, item); break;
+      case ControlId::ChkListSelec: SelectionListClick(s); break;
+      case ControlId::ListBoxX: ElementListClick(s, kAxisX, item); break;
+      case ControlId::ListBoxY: ElementListClick(s, kAxisY, item); break;
+      case ControlId::ListBoxZ: ElementListClick(s, kAxisZ, item); break;
+      case ControlId::ChkListProfil: ProfileListClick(s); break;
+      case ControlId::lisBoxSpd: SpiderNormalisationClick(s, item); break;
+      default: break;
+    }
+  });
+  return true;
+}
+
+bool Shell::ChooseRadio(ControlId id, int item) {
+  Session& s = *session_;
+  if (!Offered(s, id)) return false;
+  Control& c = s[id];
+  if (c.kind != ControlKind::RadioGroup) return false;
+  if (item < 0 || item >= static_cast<int>(c.items.size())) return false;
+  c.selected = item;
+  RunCommand(s, [&] { OnRadioChoice(s, id); });
+  return true;
+}
+
+bool Shell::ChangeText(ControlId id, const std::string& text) {
+  Session& s = *session_;
+  if (!Offered(s, id)) return false;
+  Control& c = s[id];
+  if (c.kind == ControlKind::Memo) {
+    c.items = SplitMemoLines(text);
+    return true;
+  }
+  if (c.kind != ControlKind::Edit) return false;
+  c.text = text;
+  RunCommand(s, [&] {
+    if (id == ControlId::edBrbY) BarbYChanged(s);
+  });
+  return true;
+}
+
+bool Shell::PressUpDown(ControlId id, int direction) {
+  Session& s = *session_;
+  if (!Offered(s, id)) return false;
+  Control& c = s[id];
+  if (c.kind != ControlKind::UpDown || !c.associate || (direction != 1 && direction != -1))
+    return false;
+  Control& edit = s[*c.associate];
+  int value = c.position;
+  int read = 0;
+  const char* first = edit.text.data();
+  const char* last = first + edit.text.size();
+  const auto [ptr, ec] = std::from_chars(first, last, read);
+  if (ec == std::errc() && ptr == last && read >= c.minimum && read <= c.maximum) value = read;
+  value += direction;
+  if (value < c.minimum) value = c.minimum;
+  if (value > c.maximum) value = c.maximum;
+  c.position = value;
+  edit.text = std::to_string(value);
+  RunCommand(s, [&] {
+    if (edit.id == ControlId::edBrbY) BarbYChanged(s);
+  });
+  return true;
+}
+
+bool Shell::CloseModal() {
+  Session& s = *session_;
+  switch (s.modal) {
+    case ModalState::None: return false;
+    case ModalState::ImportEditor:
+      s.modal = ModalState::None;
+      s[WindowId::TEditForm].visible = false;
+      RunCommand(s, [&] { AfterImportEditor(s); });
+      return true;
+    case ModalState::ResultWindow:
+      s.modal = ModalState::None;
+      s[WindowId::TEditForm].visible = false;
+      return true;
+    case ModalState::OutputOptions:
+      s.modal = ModalState::None;
+      s[WindowId::TOutputForm].visible = false;
+      return true;
+  }
+  return false;
+}
+
+}  // namespace geo

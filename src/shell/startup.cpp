@@ -1,0 +1,61 @@
+// Start-up and Quit: the defaults of the run, the environment file, the working folders
+// and the page templates.
+#include "chem/io.h"
+#include "plot/expression.h"
+#include "shell/commands.h"
+#include "shell/environment.h"
+
+namespace geo {
+
+namespace {
+constexpr const char* kCredit =
+    "Drawing Tools for Geochemical Data\n"
+    "X-Y, triangle, profile, histogram and spider diagrams of rock and mineral analyses, "
+    "with PostScript output, conversions and structural formulas.";
+}  // namespace
+
+void StartUp(Session& s) {
+  ShellState& sh = s.shell;
+  s.ShowMessage(kCredit);
+  for (Expression& e : s.axisExpressions) e = BlankExpression();
+
+  // The main window's creation steps.
+  sh.plotWidth = sh.plotHeight = kDefaultPlotSize;
+  sh.psDiagramsOnPage = 0;
+  sh.psDiagramStyle = 2;
+  sh.psDiagramsPerPage = 1;
+  sh.psWithLabels = false;
+  sh.psGreyScale = false;
+  sh.psWithFrame = true;
+  sh.psNoSymbols = false;
+  sh.diagramKind = 0;
+  sh.listFileName.clear();
+  sh.xFileName.clear();
+  sh.yFileName.clear();
+  sh.psFileCounter = 0;
+  sh.inputMode = InputMode::single;
+  sh.psTitleX.clear();
+  sh.psTitleY.clear();
+  sh.environmentFileName = EnvironmentFileName(sh.programFolder);
+  sh.dataFolder = DataFolder(sh.programFolder);
+  sh.psFolder = PsFolder(sh.programFolder);
+  sh.stcFolder = StcFolder(sh.programFolder);
+  ReadEnvironment(sh.programFolder, sh);
+  sh.psFilesPresent = PageTemplatesPresent(sh.programFolder);
+  sh.spidersFileName = sh.programFolder + "_spiders.txt";
+  s[MenuId::mnFile].visible = true;
+  s[ControlId::lbList].visible = true;
+  RefreshMenus(s, false);
+  RefreshControls(s);
+  s[MenuId::mnQuit].visible = true;
+  s[WindowId::TMainForm].visible = true;
+}
+
+void QuitCommand(Session& s) {
+  EndOpenPage(s);
+  WriteEnvironment(s.shell.programFolder, s.shell);  // a failure keeps the program open
+  s.quitDone = true;
+  s[WindowId::TMainForm].visible = false;
+}
+
+}  // namespace geo
