@@ -1,0 +1,176 @@
+#include "shell/environment.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "chem/io.h"
+
+namespace geo {
+namespace {
+
+namespace fs = std::filesystem;
+
+class EnvironmentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() /
+              ("geo_env_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  std::string Folder() const { return folder_.string() + "/"; }
+  void WriteFile(const std::string& name, const std::string& bytes) const {
+    std::ofstream(folder_ / name, std::ios::binary) << bytes;
+  }
+  std::string ReadFile(const std::string& name) const {
+    std::ifstream in(folder_ / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  EnvironmentSettings Read(const std::string& log) {
+    WriteFile("_log.txt", log);
+    EnvironmentSettings s;
+    ReadEnvironment(Folder(), s);
+    return s;
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(EnvironmentTest, NoFileGivesListModeDefaultsAndCreatesFolders) {
+  EnvironmentSettings s;
+  ReadEnvironment(Folder(), s);
+  EXPECT_EQ(s.inputMode, InputMode::list);
+  EXPECT_EQ(s.listFileName, "_colsym.sav");
+  EXPECT_EQ(s.xFileName, "_xy.sav");
+  EXPECT_EQ(s.yFileName, "");
+  EXPECT_EQ(s.plotWidth, 530);
+  EXPECT_EQ(s.plotHeight, 530);
+  EXPECT_TRUE(fs::is_directory(Folder() + "DAT"));
+  EXPECT_TRUE(fs::is_directory(Folder() + "PS"));
+  EXPECT_TRUE(fs::is_directory(Folder() + "DAT/STC"));
+  EXPECT_EQ(StcFolder(Folder()), Folder() + "DAT/STC/");
+  EXPECT_EQ(PsFolder(Folder()), Folder() + "PS/");
+}
+
+TEST_F(EnvironmentTest, DiagramSize) {
+  const std::pair<const char*, int> cases[] = {
+      {"res=640\r\n", 640}, {"RES=399\r\n", 530}, {"RES=801\r\n", 530},
+      {"RES=800\r\n", 800}, {"RES=400\r\n", 400}, {"RES=+600\r\n", 600},
+      {"RES=6OO\r\n", 530}, {"RES=\r\n", 530},    {"RES= 600\r\n", 530},
+      {"RES=600.0\r\n", 530}, {"RES=-600\r\n", 530}, {"RES=99999999999999999999600\r\n", 530},
+      {"RES=600\r\nRES=700\r\n", 700},  // a later line overrides
+      {"RES=600\r\nRES=7\r\n", 600},    // an ignored value leaves the earlier one
+  };
+  for (const auto& [log, size] : cases) {
+    const EnvironmentSettings s = Read(log);
+    EXPECT_EQ(s.plotWidth, size) << log;
+    EXPECT_EQ(s.plotHeight, size) << log;
+  }
+}
+
+TEST_F(EnvironmentTest, InputModeFromTheThreeNames) {
+  struct Case {
+    const char* log;
+    InputMode mode;
+    const char* list;
+    const char* x;
+    const char* y;
+  };
+  const Case cases[] = {
+      {"LIS=_colsym.txt\r\nX=_xy.txt\r\nY=_xy.txt\r\n", InputMode::list, "_COLSYM.TXT", "_XY.TXT", ""},
+      {"LIS=_x.txt\r\nX=_x.txt\r\nY=_y.txt\r\n", InputMode::separateXY, "_colsym.sav", "_X.TXT", "_Y.TXT"},
+      {"LIS=_xy.txt\r\nX=_xy.txt\r\nY=_xy.txt\r\n", InputMode::single, "_colsym.sav", "_XY.TXT", ""},
+      {"LIS=A\r\nX=B\r\nY=C\r\n", InputMode::list, "_colsym.sav", "_xy.sav", ""},
+      {"RES=600\r\nX=_xy.txt\r\n", InputMode::list, "_colsym.sav", "_xy.sav", ""},
+      {"LIS=\r\nX=A\r\nY=A\r\n", InputMode::list, "_colsym.sav", "_xy.sav", ""},
+      // Each test works on what the previous one left.
+      {"LIS=X=ABC\r\nY=ABC\r\n", InputMode::list, "X=ABC", "ABC", ""},
+      // Letter case folds a-z only.
+      {"lis=\xe9.txt\r\nx=\xe9.txt\r\ny=\xe9.txt\r\n", InputMode::single, "_colsym.sav", "\xe9.TXT", ""},
+      // An empty line is skipped; LF alone ends a line too.
+      {"LIS=A\n\nX=A\nY=A\n", InputMode::single, "_colsym.sav", "A", ""},
+  };
+  for (const Case& c : cases) {
+    const EnvironmentSettings s = Read(c.log);
+    EXPECT_EQ(s.inputMode, c.mode) << c.log;
+    EXPECT_EQ(s.listFileName, c.list) << c.log;
+    EXPECT_EQ(s.xFileName, c.x) << c.log;
+    EXPECT_EQ(s.yFileName, c.y) << c.log;
+  }
+}
+
+TEST_F(EnvironmentTest, CommentAndEndLinesStopTheReading) {
+  EnvironmentSettings s = Read("#RES=640\r\nLIS=A\r\nX=A\r\nY=A\r\n");
+  EXPECT_EQ(s.plotWidth, 530);
+  EXPECT_EQ(s.inputMode, InputMode::list);
+  s = Read("RES=640\r\nEnd of it\r\nLIS=A\r\nX=A\r\nY=A\r\n");
+  EXPECT_EQ(s.plotWidth, 640);
+  EXPECT_EQ(s.xFileName, "_xy.sav");
+  s = Read("LIS=A\r\nX=A\r\nY=A");  // no line end at the very end
+  EXPECT_EQ(s.inputMode, InputMode::single);
+  EXPECT_EQ(s.xFileName, "A");
+}
+
+TEST_F(EnvironmentTest, WriteThenReadBackEveryMode) {
+  EnvironmentSettings single;
+  single.inputMode = InputMode::single;
+  single.xFileName = "_xy.txt";
+  WriteEnvironment(Folder(), single);
+  const std::string comments =
+      "#environment parameters and last files used\r\n"
+      "#do not insert blank characters !!\r\n";
+  EXPECT_EQ(ReadFile("_log.txt"), "RES=530\r\nLIS=_xy.txt\r\nX=_xy.txt\r\nY=_xy.txt\r\n" + comments);
+  EnvironmentSettings back;
+  ReadEnvironment(Folder(), back);
+  EXPECT_EQ(back.inputMode, InputMode::single);
+  EXPECT_EQ(back.xFileName, "_XY.TXT");
+
+  EnvironmentSettings list;
+  list.plotWidth = list.plotHeight = 640;
+  list.inputMode = InputMode::list;
+  list.listFileName = "_colsym.txt";
+  list.xFileName = "_xy.txt";
+  WriteEnvironment(Folder(), list);
+  EXPECT_EQ(ReadFile("_log.txt"), "RES=640\r\nLIS=_colsym.txt\r\nX=_xy.txt\r\nY=_xy.txt\r\n" + comments);
+  back = EnvironmentSettings{};
+  ReadEnvironment(Folder(), back);
+  EXPECT_EQ(back.plotWidth, 640);
+  EXPECT_EQ(back.inputMode, InputMode::list);
+  EXPECT_EQ(back.listFileName, "_COLSYM.TXT");
+
+  EnvironmentSettings separate;
+  separate.inputMode = InputMode::separateXY;
+  separate.xFileName = "_x.txt";
+  separate.yFileName = "_y.txt";
+  WriteEnvironment(Folder(), separate);
+  EXPECT_EQ(ReadFile("_log.txt"), "RES=530\r\nLIS=_x.txt\r\nX=_x.txt\r\nY=_y.txt\r\n" + comments);
+  back = EnvironmentSettings{};
+  ReadEnvironment(Folder(), back);
+  EXPECT_EQ(back.inputMode, InputMode::separateXY);
+  EXPECT_EQ(back.yFileName, "_Y.TXT");
+}
+
+TEST_F(EnvironmentTest, WriteFailureRaisesIoError) {
+  EnvironmentSettings s;
+  EXPECT_THROW(WriteEnvironment(Folder() + "missing/", s), IoError);
+}
+
+TEST_F(EnvironmentTest, PageTemplatesMustBothBePresent) {
+  EXPECT_FALSE(PageTemplatesPresent(Folder()));
+  WriteFile("_korvel.ps", "%!PS");
+  EXPECT_FALSE(PageTemplatesPresent(Folder()));
+  WriteFile("_korvelgrey.ps", "%!PS");
+  EXPECT_TRUE(PageTemplatesPresent(Folder()));
+  fs::remove(folder_ / "_korvel.ps");
+  EXPECT_FALSE(PageTemplatesPresent(Folder()));
+}
+
+}  // namespace
+}  // namespace geo
