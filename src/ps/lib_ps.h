@@ -1,0 +1,160 @@
+#pragma once
+// LibPs: the PostScript writer. A page file starts with a copy of a page template (the
+// prolog that defines mm, ml, the colours, the symbol and barbule procedures); each
+// saved diagram then adds one plot block made of the sections below, and "showpage" ends
+// the page when it is full. Coordinates are written in millimetres ("mm") or hundredths
+// of a millimetre ("ml") relative to the plot's lower-left corner, numbers as plain
+// decimal integers, every line ending in CR LF, whatever the user's locale.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "chem/io.h"
+#include "data/forme.h"
+#include "data/text7.h"
+#include "render/plot_state.h"
+
+namespace geo {
+
+inline constexpr int kSeriesNameCount = 12;  // legend names of spider samples or histogram series
+using SeriesNames = std::array<Text7, kSeriesNameCount + 1>;  // entry 0 unused
+using NormValues = std::array<float, kMaxElements + 1>;      // entry 0 unused
+
+// The writer state shared by every section of a plot block.
+struct PsWriter {
+  bool pageOpen = false;     // the template has been copied and no "showpage" written yet
+  TextWriter page;           // the open page file
+  std::uint8_t psScale = 10;  // scale of the plot in tenths (10 or 12)
+  std::string plotName;      // repeated in the section comments
+  std::uint8_t lastColour = 0;
+  std::uint8_t lastSymbol = 0;
+  std::int32_t psSpanX = 10000;  // plot width in hundredths of a millimetre
+  std::int32_t psSpanY = 10000;
+};
+
+// The shell's PostScript settings and counters that a save reads and updates.
+struct PsOptions {
+  std::uint8_t psDiagramStyle = 2;     // 1 to 4, the "Diagram Style" of the options dialog
+  std::uint8_t psDiagramsPerPage = 1;  // 1, or 6 for style 4
+  std::uint8_t psDiagramsOnPage = 0;   // place of the diagram being saved on its page
+  bool psWithLabels = false;           // stored, changes nothing in the output
+  bool psGreyScale = false;
+  bool psWithFrame = true;
+  bool psNoSymbols = false;
+  std::string psTitleX;
+  std::string psTitleY;
+  std::string psFileName;  // the template copied by the last save
+  std::uint8_t psFileCounter = 0;
+  std::string psFolder;  // where the page files go
+};
+
+// The diagram a save writes: the values of the shell and of the spider state it uses.
+struct PsDiagram {
+  std::string programFolder;  // where the two templates are
+  std::uint8_t diagramKind = 0;  // 1 X-Y, 2 triangle, 3 profile, 4 histogram, 5 spider
+  std::uint16_t pointCount = 0;
+  std::uint8_t legendCount = 0;
+  std::uint8_t barbX = 1;
+  std::uint8_t barbY = 1;
+  std::array<std::string, 3> axisTitle{};
+  std::array<std::string, 3> axisCode{};
+  bool csFromOneField = false;
+  bool autoSymbols = false;
+  std::string spiderNormName;
+  Forme profileHeader{};          // the Y axis header, whose elements a profile shows
+  PresentFlags profileFlags{};    // ticked profile elements
+  Forme normHeader{};             // the spider normalisation's header
+  NormValues normValues{};        // its normalising values
+  PresentFlags spiderFlags{};     // spider elements whose names are printed
+  SeriesNames seriesNames{};      // legend names of spider samples / histogram series
+};
+
+// A point placed in hundredths of a millimetre; ok false when it cannot be placed.
+struct PsPoint {
+  std::int32_t px = 0;
+  std::int32_t py = 0;
+  bool ok = false;
+};
+
+// Procedure name of symbol n (1 to 34), "_SF" ... "_UE"; empty for other numbers.
+std::string_view SymbolProcName(int n);
+
+// Text made fit to stand between "(" and ")": "\", "(" and ")" get a backslash.
+std::string PsEscape(std::string_view text);
+
+// The number text of an axis end: 3 decimals, trailing zeros and point removed, at most
+// 7 characters (100, 0.5, 0, 12.25, 1234567 for 12345678.9).
+std::string RangeText(double v);
+
+PsPoint PsProjectXY(const PsWriter& w, const PlotState& plot, float x, float y);
+PsPoint PsProjectTriangle(const PsWriter& w, const PlotState& plot, double x, double y);
+
+// Sections of a plot block; each writes to the open page (IoError when none is open or
+// the writing fails).
+void WriteScale(PsWriter& w);
+void WriteMarks(PsWriter& w, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
+void WriteComment(PsWriter& w, std::uint16_t x, std::uint16_t y, std::uint8_t size, std::string_view text);
+void WriteProfileCaptions(PsWriter& w, std::int32_t x, std::int32_t y, const Forme& header,
+                          const PresentFlags& shown);
+// names: legend names 1 to 12; count is cut to 12.
+void WriteSampleNames(PsWriter& w, bool histogram, std::int32_t x, std::int32_t y, std::uint8_t count,
+                      const SeriesNames& names);
+// With `automatic`, codeValues and codeLabels of plot become autoValues first.
+// perColumn 0 never starts a new column.
+void WriteCaptions(PsWriter& w, PlotState& plot, std::int32_t x, std::int32_t y, std::uint8_t perColumn,
+                   bool codes, bool automatic, bool symbols, bool colours);
+void WriteFrame(PsWriter& w, const PlotState& plot, bool spider, bool boxed, std::int32_t m, std::int32_t n,
+                std::int32_t width, std::int32_t height, std::uint8_t barbX, std::uint8_t barbY,
+                std::string_view xTitle, std::string_view yTitle);
+void WriteTriangleFrame(PsWriter& w, const PlotState& plot, std::uint8_t t, std::int32_t m, std::int32_t n,
+                        std::int32_t wmm, std::string_view xName, std::string_view yName,
+                        std::string_view zName);
+void WriteElementNames(PsWriter& w, const Forme& header, const PresentFlags& shown,
+                       const NormValues& normValues);
+void WriteSymbols(PsWriter& w, const PlotState& plot, bool triangle, std::uint16_t count, float limit);
+void WriteLines(PsWriter& w, const PlotState& plot, std::int32_t m, std::int32_t n, std::int32_t width,
+                std::int32_t height, std::uint16_t count);
+// triangleSpan > 0: the span of the triangle the labels belong to (T x Wmm), so that
+// they land on their symbols; otherwise the span is 100 width by 100 height.
+void WriteLabelsOnly(PsWriter& w, const PlotState& plot, std::int32_t m, std::int32_t n, std::int32_t width,
+                     std::int32_t height, bool triangle, std::uint16_t count, std::int32_t triangleSpan = 0);
+void WriteSymbol(PsWriter& w, std::int32_t px, std::int32_t py, std::uint8_t symbol, float limit,
+                 std::uint8_t colour, std::string_view label);
+void WriteLabel(PsWriter& w, std::int32_t px, std::int32_t py, std::string_view label);
+
+// Page layout of a diagram style (1 to 4; any other keeps the page capacity) for the
+// k-th diagram on its page.
+struct PsLayout {
+  std::uint8_t perPage = 0;  // 0: unchanged
+  std::int32_t width = 100;  // plot size in mm before scaling
+  std::int32_t height = 100;
+  std::uint8_t scale = 12;  // tenths
+  std::uint8_t triangleFactor = 75;
+  std::int32_t x = 10;  // lower-left corner on the page, mm
+  std::int32_t y = 140;
+  std::int32_t wmm = 120;  // scaled size, mm
+  std::int32_t hmm = 120;
+};
+PsLayout LayoutOfStyle(std::uint8_t style, std::uint8_t k);
+
+// Two digits of counter and the axis codes (X-Y: X Y; triangle: X Y Z) or PRO, HIS, SPD.
+std::string PlotName(std::uint8_t counter, std::uint8_t diagramKind, const std::array<std::string, 3>& axisCode);
+
+// Opens a page in folder (created when missing) if none is open, copying template up to
+// its first line beginning with "%END", and starts a plot block. False when the folder
+// cannot be made. IoError when the template cannot be read or the page written.
+bool BeginPlot(PsWriter& w, const std::string& folder, const std::string& templatePath,
+               const std::string& name, std::int32_t x, std::int32_t y, std::string_view selection);
+void EndPlot(PsWriter& w);
+// "showpage" and close; nothing when no page is open.
+void EndPage(PsWriter& w);
+
+// Appends the diagram to the output: the lab_ and leg_ companions of a one-diagram page
+// of an X-Y or triangle diagram, then the plot block; ends the page when it is full
+// (psDiagramsOnPage then 0). Sets psDiagramsPerPage, psFileName and cuts psTitleX and
+// psTitleY at their first ".". The caller has advanced psFileCounter and
+// psDiagramsOnPage. IoError on a read or write failure.
+void SaveDiagram(PsWriter& w, PsOptions& options, PlotState& plot, const PsDiagram& diagram);
+
+}  // namespace geo

@@ -1,0 +1,234 @@
+// The page file around the plot blocks: copying the template, the plot block's head and
+// tail, "showpage", the page layout of the four diagram styles and the save of a diagram.
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "chem/text_utils.h"
+#include "ps/lib_ps.h"
+
+namespace geo {
+
+namespace {
+
+constexpr std::int32_t kMarginM = 10;  // mm between the marks rectangle and the frame
+constexpr std::int32_t kMarginN = 10;
+constexpr const char* kSeparator = "%%%% %%%% %%%% %%%% %%%% %%%% %%%% %%%% %%%% %%%% %%%%";
+
+std::string Int(long long v) {
+  char buf[24];
+  const auto res = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, res.ptr);
+}
+
+std::string WithSlash(std::string folder) {
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder;
+}
+
+// Closes a page file left open by a failed step, without "showpage".
+void DropPage(PsWriter& w) {
+  w.pageOpen = false;
+  if (!w.page.IsOpen()) return;
+  try {
+    w.page.Close();
+  } catch (const IoError&) {
+    // The file is abandoned either way; the failure that led here is the one reported.
+  }
+}
+
+void CutAtFirstDot(std::string& s) {
+  while (s.find('.') != std::string::npos) s.pop_back();
+}
+
+}  // namespace
+
+PsLayout LayoutOfStyle(std::uint8_t style, std::uint8_t k) {
+  PsLayout l;
+  const int kk = k;
+  switch (style) {
+    case 1:
+      l = {1, 100, 100, 12, 70, 10, 0, 0, 0};
+      break;
+    case 2:
+      l = {1, 70, 70, 10, 100, 10, 0, 0, 0};
+      break;
+    case 3:
+      l = {1, 80, 60, 12, 80, 10, 0, 0, 0};
+      break;
+    case 4:
+      l = {6, 70, 70, 10, 100, 0, 0, 0, 0};
+      break;
+    default:
+      l = {0, 100, 100, 12, 75, 10, 140, 0, 0};
+      break;
+  }
+  l.wmm = static_cast<std::int32_t>(std::nearbyint(l.scale * l.width / 10.0));
+  l.hmm = static_cast<std::int32_t>(std::nearbyint(l.scale * l.height / 10.0));
+  switch (style) {
+    case 1:
+      l.y = 290 - (l.hmm + 2 * kMarginN);
+      break;
+    case 2:
+      l.y = 290 - (l.hmm + 2 * kMarginN + 10) * kk;
+      break;
+    case 3:
+      l.y = 290 - (l.hmm + 2 * kMarginN) * kk;
+      break;
+    case 4:
+      // Two columns, three rows: left then right, top row first.
+      l.x = kk % 2 == 1 ? 5 : l.wmm + 2 * kMarginM + 5;
+      l.y = 290 - (l.hmm + 2 * kMarginN) * ((kk - 1) / 2 + 1);
+      break;
+    default:
+      break;
+  }
+  return l;
+}
+
+std::string PlotName(std::uint8_t counter, std::uint8_t diagramKind, const std::array<std::string, 3>& axisCode) {
+  const int c = std::min<int>(counter, 99);
+  std::string name{static_cast<char>('0' + c / 10), static_cast<char>('0' + c % 10)};
+  switch (diagramKind) {
+    case 1:
+      return name + axisCode[0] + axisCode[1];
+    case 2:
+      return name + axisCode[0] + axisCode[1] + axisCode[2];
+    case 3:
+      return name + "PRO";
+    case 4:
+      return name + "HIS";
+    case 5:
+      return name + "SPD";
+    default:
+      return name;
+  }
+}
+
+bool BeginPlot(PsWriter& w, const std::string& folder, const std::string& templatePath,
+               const std::string& name, std::int32_t x, std::int32_t y, std::string_view selection) {
+  const std::string dir = WithSlash(folder);
+  if (dir.empty() || !EnsureFolder(dir)) {
+    DropPage(w);
+    return false;
+  }
+  if (!w.pageOpen) {
+    LineReader prolog;
+    if (!prolog.Open(templatePath)) throw IoError("Cannot read the page template " + templatePath);
+    DropPage(w);
+    w.page.Create(dir + name + ".ps");
+    // The prolog ends at its "%END" line; a template without one is copied whole.
+    std::string line;
+    while (prolog.ReadLine(line)) {
+      w.page.WriteLine(line);
+      if (line.rfind("%END", 0) == 0) break;
+    }
+    w.pageOpen = true;
+  }
+  w.page.WriteLine(kSeparator);
+  w.page.WriteLine("%%%%Sample File= _");
+  w.page.WriteLine("%%%%X-Data File= _");
+  w.page.WriteLine("%%%%Y-Data File= _");
+  w.page.WriteLine("%%%%Selection  = " + std::string(selection));
+  w.page.WriteLine("%%%%BEGIN PLOT " + name);
+  w.page.WriteLine("gsave");
+  w.page.WriteLine(Int(x) + " mm " + Int(y) + " mm translate %absolute coordinates of plot (mm)");
+  w.plotName = name;
+  return true;
+}
+
+void EndPlot(PsWriter& w) {
+  if (!w.page.IsOpen()) throw IoError("No PostScript page is open");
+  w.page.WriteLine("grestore");
+  w.page.WriteLine("%%%%END PLOT " + w.plotName);
+  w.page.WriteLine(kSeparator);
+}
+
+void EndPage(PsWriter& w) {
+  if (!w.pageOpen) {
+    DropPage(w);
+    return;
+  }
+  w.pageOpen = false;
+  w.page.WriteLine("showpage");
+  w.page.Close();
+}
+
+void SaveDiagram(PsWriter& w, PsOptions& options, PlotState& plot, const PsDiagram& d) {
+  const std::string programFolder = WithSlash(d.programFolder);
+  options.psFileName = programFolder + (options.psGreyScale ? "_korvelgrey.ps" : "_korvel.ps");
+  CutAtFirstDot(options.psTitleX);
+  CutAtFirstDot(options.psTitleY);
+
+  const PsLayout l = LayoutOfStyle(options.psDiagramStyle, options.psDiagramsOnPage);
+  if (l.perPage > 0) options.psDiagramsPerPage = l.perPage;
+  w.psScale = l.scale;
+  const std::int32_t M = kMarginM, N = kMarginN;
+  const std::int32_t marksW = 2 * M + l.wmm, marksH = 2 * N + l.hmm;
+  const std::uint8_t kind = d.diagramKind;
+  if (kind < 1 || kind > 5) return;
+  const std::string name = PlotName(options.psFileCounter, kind, d.axisCode);
+  const std::string& selection = plot.selectionValues;
+
+  if (options.psDiagramsPerPage == 1 && (kind == 1 || kind == 2)) {
+    if (BeginPlot(w, options.psFolder, options.psFileName, "lab_" + name, l.x, l.y, selection)) {
+      WriteMarks(w, 0, 0, marksW, marksH);
+      WriteLabelsOnly(w, plot, M, N, l.width, l.height, kind == 2, d.pointCount,
+                      kind == 2 ? static_cast<std::int32_t>(l.triangleFactor) * l.wmm : 0);
+      EndPage(w);
+    }
+    if (BeginPlot(w, options.psFolder, options.psFileName, "leg_" + name, l.x, l.y, selection)) {
+      WriteCaptions(w, plot, 5, 2 * N + l.hmm - 10, 20, d.csFromOneField, d.autoSymbols, plot.symbolField > 0,
+                    plot.colourField > 0);
+      EndPage(w);
+    }
+  }
+
+  if (!BeginPlot(w, options.psFolder, options.psFileName, name, l.x, l.y, selection)) return;
+  WriteMarks(w, 0, 0, marksW, marksH);
+  switch (kind) {
+    case 1:
+      WriteFrame(w, plot, false, options.psWithFrame, M, N, l.width, l.height, d.barbX, d.barbY,
+                 d.axisTitle[0] + options.psTitleX, d.axisTitle[1] + options.psTitleY);
+      WriteSymbols(w, plot, false, d.pointCount, 1.1f);
+      break;
+    case 2:
+      WriteTriangleFrame(w, plot, l.triangleFactor, M, N, l.wmm, d.axisTitle[0], d.axisTitle[1], d.axisTitle[2]);
+      WriteSymbols(w, plot, true, d.pointCount, 1.0f);
+      break;
+    case 3:
+      WriteProfileCaptions(w, 2 * M + l.wmm + 5, 2 * N + l.hmm - 5, d.profileHeader, d.profileFlags);
+      WriteFrame(w, plot, false, options.psWithFrame, M, N, l.width, l.height, d.barbX, d.barbY, d.axisTitle[0],
+                 "");
+      WriteLines(w, plot, M, N, l.width, l.height, d.pointCount);
+      WriteSymbols(w, plot, false, d.pointCount, 1.0f);
+      break;
+    case 4:
+      WriteFrame(w, plot, false, options.psWithFrame, M, N, l.width, l.height, d.barbX, d.barbY, d.axisTitle[0],
+                 "Nr.Cases");
+      WriteSymbols(w, plot, false, d.pointCount, 1.0f);
+      WriteSampleNames(w, true, 2 * M + l.wmm + 5, N, d.legendCount, d.seriesNames);
+      break;
+    case 5:
+      if (options.psDiagramsPerPage <= 3)
+        WriteComment(w, 5, static_cast<std::uint16_t>(2 * N + l.hmm - 5), 8,
+                     "Spd=" + d.spiderNormName + "/" + selection);
+      WriteFrame(w, plot, true, true, M, N, l.width, l.height, 0, 1, "", "");
+      WriteElementNames(w, d.normHeader, d.spiderFlags, d.normValues);
+      WriteLines(w, plot, M, N, l.wmm, l.hmm, d.pointCount);
+      if (!options.psNoSymbols) WriteSymbols(w, plot, false, d.pointCount, 1.0f);
+      // FIELD colours and symbols are explained by the legend file, not by sample place.
+      if (!d.csFromOneField && !d.autoSymbols)
+        WriteSampleNames(w, false, 2 * M + l.wmm + 5, 2 * N + l.hmm - 5, d.legendCount, d.seriesNames);
+      break;
+    default:
+      break;
+  }
+  EndPlot(w);
+  if (options.psDiagramsOnPage == options.psDiagramsPerPage) {
+    EndPage(w);
+    options.psDiagramsOnPage = 0;
+  }
+}
+
+}  // namespace geo
