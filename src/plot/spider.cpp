@@ -12,9 +12,13 @@
 namespace geo {
 
 std::vector<std::string> ListSpiderNormalisations(const std::string& spidersFileName) {
-  std::vector<std::string> names;
   LineReader file;
-  if (!file.Open(spidersFileName)) return names;
+  if (!file.Open(spidersFileName)) return {};
+  return ListSpiderNormalisations(file);
+}
+
+std::vector<std::string> ListSpiderNormalisations(LineReader& file) {
+  std::vector<std::string> names;
   std::string line;
   std::string skipped;
   while (names.size() < kMaxNormalisations && file.ReadLine(line)) {
@@ -33,7 +37,12 @@ bool LoadSpiderNormalisation(const std::string& spidersFileName, int i, const Fo
   if (i < 1) return false;
   LineReader file;
   if (!file.Open(spidersFileName)) return false;
+  return LoadSpiderNormalisation(file, i, xHeader, workAtomRecord, spider, plot, normName);
+}
 
+bool LoadSpiderNormalisation(LineReader& file, int i, const Forme& xHeader, Rec_Atom& workAtomRecord,
+                             SpiderState& spider, PlotState& plot, std::string& normName) {
+  if (i < 1) return false;
   Forme header;
   SampleRow row = BlankRow();
   std::string name;

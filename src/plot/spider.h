@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chem/atom_record.h"
+#include "chem/io.h"
 #include "data/forme.h"
 #include "plot/points.h"
 #include "plot/profile.h"
@@ -48,6 +49,8 @@ struct SpiderState {
 // the first up to an empty line, a line beginning with an end character or the end of
 // the file. Empty when the file cannot be opened. At most 255 names.
 std::vector<std::string> ListSpiderNormalisations(const std::string& spidersFileName);
+// The same over text already opened (file at its first line).
+std::vector<std::string> ListSpiderNormalisations(LineReader& file);
 
 // Loads normalisation i (1-based) of the spider file for the data set described by
 // xHeader (the X axis header); workAtomRecord is rebuilt from xHeader. Sets the spider
@@ -57,6 +60,9 @@ std::vector<std::string> ListSpiderNormalisations(const std::string& spidersFile
 bool LoadSpiderNormalisation(const std::string& spidersFileName, int i, const Forme& xHeader,
                              Rec_Atom& workAtomRecord, SpiderState& spider, PlotState& plot,
                              std::string& normName);
+// The same over text already opened (file at its first line); i not positive gives false.
+bool LoadSpiderNormalisation(LineReader& file, int i, const Forme& xHeader, Rec_Atom& workAtomRecord,
+                             SpiderState& spider, PlotState& plot, std::string& normName);
 
 struct SpiderBatch {
   std::uint16_t pointCount = 0;
