@@ -9,7 +9,7 @@ namespace geo {
 
 namespace {
 constexpr const char* kCredit =
-    "Drawing Tools for Geochemical Data\n"
+    "Drawing Tools for Geochemical Data - "
     "X-Y, triangle, profile, histogram and spider diagrams of rock and mineral analyses, "
     "with PostScript output, conversions and structural formulas.";
 }  // namespace

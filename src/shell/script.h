@@ -1,0 +1,67 @@
+#pragma once
+// The script language of the headless driver: one user action a line, run against a
+// Shell. The reader is plain text processing; the runner needs only a FrontEnd that can
+// also save its images and hold a clipboard, so it runs with the real Qt images in
+// geodraw-script and with recording canvases in the tests.
+#include <cstddef>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/shell.h"
+
+namespace geo {
+
+struct ScriptToken {
+  std::string text;
+  bool quoted = false;
+};
+
+struct ScriptLine {
+  std::size_t number = 0;  // from 1
+  std::vector<ScriptToken> tokens;  // empty for a blank or comment line
+};
+
+struct ScriptSyntaxError {
+  std::size_t number = 0;
+  std::string message;
+};
+
+// Splits one line into tokens: blanks separate them, "#" outside quotes starts a
+// comment, a double-quoted token takes the escapes \t \n \\ \" and \xHH (one byte).
+// Returns an error message when the line cannot be read, else nothing.
+std::optional<std::string> TokenizeScriptLine(std::string_view line, std::vector<ScriptToken>& tokens);
+
+// The lines of a script text (lines end at LF, CR LF or CR).
+std::vector<std::string> SplitScriptLines(std::string_view text);
+
+// A FrontEnd that the driver can also ask to save its images and to fill its clipboard.
+class ScriptHost : public FrontEnd {
+ public:
+  virtual void SetClipboard(const std::string& text) = 0;
+  // Writes the diagram or legend image as PNG; false when it cannot.
+  virtual bool SaveDiagramImage(const std::string& path) = 0;
+  virtual bool SaveLegendImage(const std::string& path) = 0;
+};
+
+// Exit codes of a script run.
+inline constexpr int kScriptOk = 0;
+inline constexpr int kScriptExpectFailed = 1;
+inline constexpr int kScriptCannotRun = 2;
+
+// The state of the main window as the dump command writes it: one line per control and
+// per menu item and one for the window, sorted by their first cell, ending in LF.
+std::string DumpMainWindow(const Shell& shell);
+
+// Runs the script text against shell (already started). Message boxes are printed to
+// out as "message: TEXT"; a failing line is reported to err as "line N: ...". Returns
+// kScriptOk, kScriptExpectFailed or kScriptCannotRun.
+int RunScript(Shell& shell, ScriptHost& host, std::string_view script, std::ostream& out,
+              std::ostream& err);
+
+// Prints the pending message boxes of shell to out.
+void PrintMessages(Shell& shell, std::ostream& out);
+
+}  // namespace geo
