@@ -1,5 +1,6 @@
 #include "app/cp1252.h"
 
+#include <QList>
 #include <array>
 
 namespace geo {
@@ -36,7 +37,7 @@ QString FromCp1252(std::string_view text) {
 std::string ToCp1252(const QString& text) {
   std::string out;
   out.reserve(static_cast<std::size_t>(text.size()));
-  for (char32_t u : text.toUcs4()) out.push_back(EncodeChar(u));
+  for (const uint u : text.toUcs4()) out.push_back(EncodeChar(char32_t{u}));
   return out;
 }
 

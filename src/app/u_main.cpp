@@ -13,17 +13,18 @@ namespace geo {
 // and Z element lists on the right), the expression of each axis under its list, the
 // ranges of the two axes, and the option boxes and buttons. Controls that are never
 // shown together share a place: the value list and the selection check-list; the
-// profile or spider check-list and the Y and Z lists; the normalisation list and the
-// expression edits; the option boxes of different diagram kinds.
+// profile or spider check-list and the Y and Z lists; the option boxes of different
+// diagram kinds. The normalisation list has a band of its own under the expressions,
+// since "&Spiderman" shows it over the controls of whichever diagram came before.
 QRect TMainForm::ControlGeometry(ControlId id) {
   using C = ControlId;
   constexpr int kLeft = 2, kLeftW = 72;                       // FIELDS column
   constexpr int kColX = 78, kColY = 144, kColZ = 210, kColW = 64;  // element columns
   constexpr int kRight = kColX, kRightW = 275 - kColX;
-  constexpr int kListTop = 34, kListH = 136;
-  constexpr int kFactTop = kListTop + kListH + 4;  // 174
-  constexpr int kAtomTop = kFactTop + 22;          // 196
-  constexpr int kExprTop = kAtomTop + 20;          // 216
+  constexpr int kListTop = 34, kListH = 116;
+  constexpr int kFactTop = kListTop + kListH + 4;  // 154
+  constexpr int kAtomTop = kFactTop + 22;          // 176
+  constexpr int kExprTop = kAtomTop + 20;          // 196
   constexpr int kRow = 22, kEditH = 19;
   constexpr int kRangeHead = 378, kRangeX = 392, kRangeY = 414;
   constexpr int kOpt1 = 437, kOpt2 = 456, kButtons = 477;
@@ -39,7 +40,7 @@ QRect TMainForm::ControlGeometry(ControlId id) {
     case C::ListBoxY: return {kColY, kListTop, kColW, kListH};
     case C::ListBoxZ: return {kColZ, kListTop, kColW, kListH};
     case C::ChkListProfil: return {kColY, kListTop, 275 - kColY, kListH};
-    case C::lisBoxSpd: return {kRight, kAtomTop + 2, kRightW, 112};
+    case C::lisBoxSpd: return {kRight, kExprTop + 4 * kRow, kRightW, 376 - (kExprTop + 4 * kRow)};
     case C::FactX: return {kColX, kFactTop, kColW, kEditH};
     case C::FactY: return {kColY, kFactTop, kColW, kEditH};
     case C::FactZ: return {kColZ, kFactTop, kColW, kEditH};
