@@ -253,7 +253,10 @@ TEST_F(SaveTest, GreyScaleCopiesTheGreyTemplate) {
   EXPECT_NE(text.find("\r\n1.2 1.2 scale\r\n"), std::string::npos);
   // The triangle of style 1 is 70 x 120 hundredths of a millimetre wide; its labels too.
   EXPECT_NE(text.find("newpath 0 ml 0 ml moveto 8400 ml 0 ml lineto"), std::string::npos);
-  EXPECT_TRUE(fs::exists(options.psFolder + "lab_01NaK.Ca.ps"));
+  // Each label of the companion page sits on its symbol of the plot page.
+  EXPECT_NE(text.find("\r\n4284 ml 145 ml _SF %s1\r\n"), std::string::npos);
+  const std::string labels = Page("lab_01NaK.Ca");
+  EXPECT_NE(labels.find("\r\n4284 ml 145 ml __P 4284 ml 145 ml moveto (s1)show\r\n"), std::string::npos);
 }
 
 TEST_F(SaveTest, SpiderPlotHasCommentElementNamesLinesAndSampleNames) {
