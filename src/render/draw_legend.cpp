@@ -28,7 +28,8 @@ std::string_view Slot(const std::string& list, int b) {
   return std::string_view(list).substr(start, kSlot);
 }
 
-// The slot without its padding; a slot of padding only shows as "_".
+// The slot without its padding; a slot of padding only shows as "_". Legend texts are
+// shown this way too: the "." that fill a name to 7 characters are no part of it.
 std::string_view Stripped(std::string_view slot) {
   while (!slot.empty() && slot.back() == '.') slot.remove_suffix(1);
   return slot.empty() ? std::string_view("_") : slot;
@@ -63,7 +64,7 @@ void DrawFieldLegend(PlotState& plot, Canvas& canvas, bool codes, bool autoSymbo
       if (v.size() <= 2) continue;  // a colour letter without a symbol code
       const int colour = ColourFromLetter(v[0]);
       const int symbol = SymbolFromLetters(v[1], v[2]);
-      Entry(plot, canvas, colour, symbol, (h + 3) * b + d, h, Slot(plot.codeLabels, b));
+      Entry(plot, canvas, colour, symbol, (h + 3) * b + d, h, Stripped(Slot(plot.codeLabels, b)));
     }
   }
   if (autoSymbols) {
@@ -77,14 +78,14 @@ void DrawFieldLegend(PlotState& plot, Canvas& canvas, bool codes, bool autoSymbo
     for (int b = 1; b <= count; ++b) {
       const std::string_view slot = Slot(plot.symbolValues, b);
       Entry(plot, canvas, 1, SymbolFromLetters(slot[0], slot[1]), (h + 3) * b + d, h,
-            Slot(plot.symbolLabels, b));
+            Stripped(Slot(plot.symbolLabels, b)));
     }
     d += (h + 3) * (count + 1);
   }
   if (colours) {
     for (int b = 1; b <= SlotCount(plot.colourValues); ++b) {
       const int colour = ColourFromLetter(Slot(plot.colourValues, b)[0]);
-      Entry(plot, canvas, colour, 1, (h + 4) * b + d, h, Slot(plot.colourLabels, b));
+      Entry(plot, canvas, colour, 1, (h + 4) * b + d, h, Stripped(Slot(plot.colourLabels, b)));
     }
   }
 }

@@ -262,5 +262,64 @@ TEST(QtCanvasDiagrams, TriangleFrame) {
   EXPECT_GT(InkIn(canvas.image(), QRect(16, 484, 60, 20)), 20);
 }
 
+TEST(QtCanvasDiagrams, SpiderFrameAndLegend) {
+  ImageFolder folder;
+  PlotState plot;
+  SetMargins(plot, 530, 530, 30, 30, 30, 30);
+  plot.logMax[1] = 1000;
+  plot.modules[1] = 3;
+  Forme forme;
+  const char* names[] = {"", "Rb", "Ba", "Th", "Nb", "La", "Ce", "Sr", "Nd", "Zr", "Y"};
+  forme.elementCount = 10;
+  PresentFlags shown{};
+  Values norm{};
+  for (int k = 1; k <= 10; ++k) {
+    forme.elementNames[k] = names[k];
+    shown[k] = k != 4;
+    norm[k] = 0.5f * static_cast<float>(k);
+  }
+  QtCanvas canvas(530, 530);
+  ClearImage(canvas);
+  DrawSpiderFrame(plot, canvas, shown, forme, norm, "Primitive mantle");
+  const float values[] = {180, 120, 60, 25, 40, 30, 12, 18, 9, 5};
+  for (int k = 1; k <= 10; ++k) {
+    plot.pointXY[k] = {static_cast<float>(k - 1), values[k - 1]};
+    plot.pointXY[10 + k] = {static_cast<float>(k - 1), values[k - 1] / 4};
+    plot.pointColour[k] = 1;
+    plot.pointSymbol[k] = SpiderSymbol(1);
+    plot.pointColour[10 + k] = 2;
+    plot.pointSymbol[10 + k] = SpiderSymbol(2);
+  }
+  plot.mute = true;
+  DrawPoints(plot, canvas, true, false, false, 20, 4);
+  ASSERT_TRUE(canvas.image().save(folder.File("spider.png")));
+  EXPECT_GT(InkIn(canvas.image(), QRect(0, 505, 530, 25)), 100);  // names and values
+  EXPECT_GT(InkIn(canvas.image(), QRect(0, 0, 200, 25)), 50);     // "Sample/Primitive mantle"
+
+  QtCanvas legend(100, 360);
+  ClearImage(legend);
+  DrawSpiderLegendEntry(plot, legend, 1, "BA-1");
+  DrawSpiderLegendEntry(plot, legend, 2, "AND-22");
+  ASSERT_TRUE(legend.image().save(folder.File("spider_legend.png")));
+  EXPECT_GT(InkIn(legend.image(), QRect(20, 10, 70, 40)), 20);
+}
+
+TEST(QtCanvasDiagrams, FieldLegend) {
+  ImageFolder folder;
+  PlotState plot;
+  plot.symbolValues = "AF....." "CE....." "DX.....";
+  plot.symbolLabels = "granite" "gneiss." "schist.";
+  plot.colourValues = "R......" "L......";
+  plot.colourLabels = "north.." "south..";
+  QtCanvas legend(100, 360);
+  ClearImage(legend);
+  DrawFieldLegend(plot, legend, false, false, true, true);
+  ASSERT_TRUE(legend.image().save(folder.File("field_legend.png")));
+  const int h = legend.TextHeight("A");
+  // The red square of the first colour, below the three symbols and a blank line.
+  EXPECT_EQ(At(legend, 12 - 2, (h + 4) + (h + 3) * 4 + 2), qRgb(255, 0, 0));
+  EXPECT_GT(InkIn(legend.image(), QRect(20, 0, 80, 4 * (h + 3))), 50);
+}
+
 }  // namespace
 }  // namespace geo

@@ -37,7 +37,7 @@ std::vector<Mark> Squares(const RecordingCanvas& canvas) {
 TEST(DrawFieldLegend, CombinedCodes) {
   PlotState plot;
   plot.codeValues = "RSF...." "RS....." "LCE...." "XSF....";
-  plot.codeLabels = "basalt." "andesit" "dacite." "other..";
+  plot.codeLabels = "basalt." "andesit" "dacite." "other..";  // padded as read
   RecordingCanvas canvas;
   DrawFieldLegend(plot, canvas, true, false, false, false);
   // Entry 2 has no symbol letters and draws nothing; entry 4's colour letter is unknown,
@@ -47,11 +47,11 @@ TEST(DrawFieldLegend, CombinedCodes) {
   EXPECT_EQ(canvas.Of(CanvasOp::ellipse).size(), 2u);  // entry 3, blue circle
   const auto texts = canvas.Texts();
   ASSERT_EQ(texts.size(), 3u);
-  EXPECT_EQ(texts[0], (RecordedText{20, (kH + 3) - kH / 2, "basalt.", "Times New Roman", 10,
+  EXPECT_EQ(texts[0], (RecordedText{20, (kH + 3) - kH / 2, "basalt", "Times New Roman", 10,
                                     BrushStyle::clear}));
-  EXPECT_EQ(texts[1].text, "dacite.");
+  EXPECT_EQ(texts[1].text, "dacite");
   EXPECT_EQ(texts[1].y, 3 * (kH + 3) - kH / 2);
-  EXPECT_EQ(texts[2].text, "other..");
+  EXPECT_EQ(texts[2].text, "other");
 }
 
 TEST(DrawFieldLegend, AutomaticColoursAndSymbols) {
@@ -82,7 +82,7 @@ TEST(DrawFieldLegend, SymbolsThenColoursBelowThem) {
   const auto polys = Polygons(canvas);
   ASSERT_EQ(polys.size(), 1u);
   EXPECT_EQ(polys[0][0], (PixelPoint{12, (kH + 3) - 4}));  // apex of the black triangle
-  EXPECT_EQ(TextOf(canvas, "gneiss.").y, 2 * (kH + 3) - kH / 2);
+  EXPECT_EQ(TextOf(canvas, "gneiss").y, 2 * (kH + 3) - kH / 2);
 
   const int d = (kH + 3) * 3;
   const auto squares = Squares(canvas);
@@ -90,7 +90,7 @@ TEST(DrawFieldLegend, SymbolsThenColoursBelowThem) {
   EXPECT_EQ(squares[0], (Mark{12, (kH + 4) + d, ColourValues[2]}));
   // Q is no colour letter: the square keeps the red of the one before.
   EXPECT_EQ(squares[1], (Mark{12, 2 * (kH + 4) + d, ColourValues[2]}));
-  EXPECT_EQ(TextOf(canvas, "south..").y, 2 * (kH + 4) + d - kH / 2);
+  EXPECT_EQ(TextOf(canvas, "south").y, 2 * (kH + 4) + d - kH / 2);
   for (const RecordedText& t : canvas.Texts()) EXPECT_EQ(t.brushStyle, BrushStyle::clear);
 }
 
