@@ -1,12 +1,9 @@
 #include "app/qt_canvas.h"
 
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPolygon>
 #include <algorithm>
-#include <vector>
 
 #include "app/cp1252.h"
 
@@ -44,10 +41,7 @@ QImage WhiteImage(int width, int height) {
 
 }  // namespace
 
-QtCanvas::QtCanvas(int width, int height) : image_(WhiteImage(width, height)) {
-  RegisterSubstitutes();
-  UpdateFont();
-}
+QtCanvas::QtCanvas(int width, int height) : image_(WhiteImage(width, height)) {}
 
 void QtCanvas::Resize(int width, int height) { image_ = WhiteImage(width, height); }
 
@@ -55,23 +49,18 @@ void QtCanvas::SetPenColour(int colour) { penColour_ = colour; }
 void QtCanvas::SetPenWidth(int width) { penWidth_ = std::max(width, 1); }
 void QtCanvas::SetBrushColour(int colour) { brushColour_ = colour; }
 void QtCanvas::SetBrushStyle(BrushStyle style) { brushStyle_ = style; }
-void QtCanvas::SetFontName(std::string_view name) {
-  fontName_ = std::string(name);
-  UpdateFont();
-}
-void QtCanvas::SetFontSize(int points) {
-  fontSize_ = std::max(points, 1);
-  UpdateFont();
-}
+void QtCanvas::SetFontName(std::string_view name) { fontName_ = std::string(name); }
+void QtCanvas::SetFontSize(int points) { fontSize_ = std::max(points, 1); }
 
-void QtCanvas::UpdateFont() {
+QFont QtCanvas::Font() const {
+  RegisterSubstitutes();
   QFont font;
   if (!fontName_.empty()) font.setFamily(FromCp1252(fontName_));
   font.setStyleHint(QFont::Serif);
   // Pixel size from the point size at 96 per inch, so the result does not depend on the
   // resolution Qt believes the screen has.
   font.setPixelSize(std::max(1, static_cast<int>(fontSize_ * kPixelsPerPoint + 0.5)));
-  font_ = font;
+  return font;
 }
 
 namespace {
@@ -148,9 +137,10 @@ void QtCanvas::Polygon(std::span<const PixelPoint> points) {
 void QtCanvas::TextOut(int x, int y, std::string_view text) {
   if (text.empty()) return;
   const QString s = FromCp1252(text);
+  const QFont font = Font();
   QPainter painter(&image_);
-  painter.setFont(font_);
-  const QFontMetrics metrics(font_, &image_);
+  painter.setFont(font);
+  const QFontMetrics metrics(font, &image_);
   const QRect box(x, y, metrics.horizontalAdvance(s), metrics.height());
   if (brushStyle_ == BrushStyle::solid) painter.fillRect(box, ToQColor(brushColour_));
   painter.setPen(Qt::black);
@@ -158,12 +148,12 @@ void QtCanvas::TextOut(int x, int y, std::string_view text) {
 }
 
 int QtCanvas::TextWidth(std::string_view text) const {
-  return QFontMetrics(font_, &image_).horizontalAdvance(FromCp1252(text));
+  return QFontMetrics(Font(), &image_).horizontalAdvance(FromCp1252(text));
 }
 
 int QtCanvas::TextHeight(std::string_view text) const {
   (void)text;  // every text of a font has the font's line height
-  return QFontMetrics(font_, &image_).height();
+  return QFontMetrics(Font(), &image_).height();
 }
 
 }  // namespace geo

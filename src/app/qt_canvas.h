@@ -1,6 +1,7 @@
 #pragma once
 // The Canvas of the diagram and legend windows: draws with QPainter on a QImage that the
-// canvas owns and the window shows.
+// canvas owns and the window shows. It may be created before the QGuiApplication; text
+// needs one to be drawn or measured.
 #include <QFont>
 #include <QImage>
 #include <string>
@@ -36,14 +37,13 @@ class QtCanvas final : public Canvas {
   int TextHeight(std::string_view text) const override;
 
  private:
-  void UpdateFont();
+  QFont Font() const;
 
   QImage image_;
   int penColour_ = kColourBlack;
   int penWidth_ = 1;
   int brushColour_ = kColourWhite;
   BrushStyle brushStyle_ = BrushStyle::solid;
-  QFont font_;
   std::string fontName_;
   int fontSize_ = 8;
   int penX_ = 0;
