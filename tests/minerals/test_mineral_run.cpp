@@ -124,6 +124,20 @@ TEST(MineralRun, ClayAndPhosphateRunsShowTheirMainFile) {
   EXPECT_EQ(Lines(ReadFile(r.folder.Data() + "FOSFATE.MAS")).size(), 1u);
 }
 
+TEST(MineralRun, AColumnWithoutCationOrOxygenCountsAsAbsent) {
+  // "Na0" parses as Na with no cation and no oxygen: it has no molar mass to divide by.
+  RunCase r(".NAME\t.MINERAL\tSiO2\tNa0\tMgO\nfo\tOLIVI\t60.09\t5\t80.62\n\xA7\n");
+  r.Go(kStructuralFormulas);
+  EXPECT_EQ(Lines(r.Stc("ALL"))[2], "fo\tOLIVI\t4\t   0.000\t   2.000\t   1.000\t");
+  r.Go(kClayNorm);
+  const auto cells = test::Cells(Lines(ReadFile(r.shown))[1]);
+  ASSERT_EQ(cells.size(), 2u + 12u + 1u + 10u + 1u);  // the last TAB ends an empty cell
+  EXPECT_EQ(cells[2], "60");    // QZ: 100 Si at 0.6
+  EXPECT_EQ(cells[15], "100");  // SI
+  EXPECT_EQ(cells[20], "200");  // MG
+  EXPECT_EQ(cells[22], "0");    // NA
+}
+
 TEST(MineralRun, UnknownKindDoesNothing) {
   RunCase r(std::string(kHeader) + "\xA7\n");
   r.Go(4);
