@@ -1,0 +1,191 @@
+// geodraw-script run as a user would: a program folder with the resources and a data
+// set, a script, the exit code, the messages, the images and the dump it writes.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProgramFolder {
+ public:
+  ProgramFolder() {
+    std::string pattern = (fs::temp_directory_path() / "geodraw-script-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+    path_ = pattern;
+    for (const char* name : {"_colsym.sav", "_xy.sav", "_spiders.txt", "_korvel.ps", "_korvelgrey.ps"})
+      fs::copy_file(fs::path(GEODRAW_RESOURCE_DIR) / name, path_ / name);
+  }
+  ~ProgramFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  void AddFixture(const std::string& fixture, const std::string& name) const {
+    fs::copy_file(fs::path(GEODRAW_FIXTURE_DIR) / fixture, path_ / name);
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(path_ / name, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+struct Result {
+  int code = -1;
+  std::string out;  // standard output and error together
+};
+
+// Runs the driver in the program folder (also its current folder, so that relative
+// image names land there) on a script of tests/tools/scripts, or on standard input.
+Result RunDriver(const ProgramFolder& dir, const std::string& script, const std::string& input = "") {
+  std::string command = "cd '" + dir.path().string() + "' && ";
+  if (!input.empty()) {
+    std::ofstream(dir.path() / "stdin.gds", std::ios::binary) << input;
+    command += "'" GEODRAW_SCRIPT_EXE "' --folder . - < stdin.gds 2>&1";
+  } else {
+    command += "'" GEODRAW_SCRIPT_EXE "' --folder '" + dir.path().string() + "' '" GEODRAW_SCRIPT_DIR "/" +
+               script + "' 2>&1";
+  }
+  Result r;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return r;
+  std::array<char, 4096> buffer;
+  std::size_t got;
+  while ((got = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.out.append(buffer.data(), got);
+  const int status = pclose(pipe);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+// Pixels that are neither white nor black: symbols drawn in colour.
+struct Ink {
+  int dark = 0;
+  int coloured = 0;
+};
+
+Ink Inspect(const fs::path& png, int width, int height) {
+  QImage image(QString::fromStdString(png.string()));
+  Ink ink;
+  EXPECT_FALSE(image.isNull()) << png;
+  if (image.isNull()) return ink;
+  EXPECT_EQ(image.width(), width) << png;
+  EXPECT_EQ(image.height(), height) << png;
+  for (int y = 1; y + 1 < image.height(); ++y)
+    for (int x = 1; x + 1 < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.lightness() < 128) ++ink.dark;
+      if (c.saturation() > 100 && c.value() > 60) ++ink.coloured;
+    }
+  return ink;
+}
+
+TEST(GeodrawScript, ExampleDataSetXYWithColourCodes) {
+  ProgramFolder dir;
+  const Result r = RunDriver(dir, "example_xy.gds");
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("message: Drawing Tools for Geochemical Data"), std::string::npos) << r.out;
+  const Ink diagram = Inspect(dir.path() / "xy.png", 530, 530);
+  EXPECT_GT(diagram.dark, 500);
+  EXPECT_GT(diagram.coloured, 100);
+  EXPECT_GT(Inspect(dir.path() / "xy_legend.png", 100, 360).coloured, 20);
+
+  const std::string dump = dir.Read("dump.txt");
+  EXPECT_NE(dump.find("window:TMainForm\tcaption=_KOVAR VOLCANIC FIELD, WHOLE-ROCK ANALYSES\n"), std::string::npos)
+      << dump;
+  EXPECT_NE(dump.find("btnSav\tvisible=1\tcaption=SAVE 1/1\n"), std::string::npos);
+  EXPECT_NE(dump.find("menu:&Profile\tvisible=0\tenabled=1\n"), std::string::npos);
+  EXPECT_NE(dump.find("rgpComplex\tvisible=0\tselected=0\n"), std::string::npos);
+  EXPECT_NE(dump.find("cbZeroOk\tvisible=1\tchecked=1\tcaption=ZeroOk\n"), std::string::npos);
+  // Lines sorted by their first cell, byte by byte: upper case before lower case.
+  std::istringstream lines(dump);
+  std::string prev, line;
+  while (std::getline(lines, line)) {
+    const std::string first = line.substr(0, line.find('\t'));
+    EXPECT_LT(prev, first);
+    prev = first;
+  }
+  // A second run writes the same dump.
+  ProgramFolder again;
+  ASSERT_EQ(RunDriver(again, "example_xy.gds").code, 0);
+  EXPECT_EQ(again.Read("dump.txt"), dump);
+}
+
+TEST(GeodrawScript, EveryDiagramKindFromOneDataFile) {
+  ProgramFolder dir;
+  dir.AddFixture("shell_single.txt", "_xy.txt");
+  const Result r = RunDriver(dir, "single_kinds.gds");
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(r.out.find("???"), std::string::npos) << r.out;
+  for (const char* png : {"xy.png", "triangle.png", "profile.png", "histogram.png", "spider.png"}) {
+    SCOPED_TRACE(png);
+    const Ink ink = Inspect(dir.path() / png, 530, 530);
+    EXPECT_GT(ink.dark, 300);
+  }
+  EXPECT_GT(Inspect(dir.path() / "profile.png", 530, 530).coloured, 30);
+  EXPECT_GT(Inspect(dir.path() / "spider.png", 530, 530).coloured, 30);
+  EXPECT_GT(Inspect(dir.path() / "spider_legend.png", 100, 360).coloured, 10);
+  EXPECT_GT(Inspect(dir.path() / "xy_legend.png", 100, 360).coloured, 20);
+  EXPECT_GT(Inspect(dir.path() / "triangle.png", 530, 530).coloured, 30);
+  EXPECT_GT(Inspect(dir.path() / "xy.png", 530, 530).coloured, 30);
+}
+
+TEST(GeodrawScript, ListModePastedThroughTheEditor) {
+  ProgramFolder dir;
+  const Result r = RunDriver(dir, "list_mode.gds");
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(dir.Read("_colsym.txt"), "_PASTED LIST\r\n.SAMPLE\t.CODE\t.ROCK\r\nA1\tRSF\tBASALT\r\nA2\tGCE\tDACITE\r\n"
+                                      "A3\tLDF\tBASALT\r\n\xA7\r\n");
+  EXPECT_GT(Inspect(dir.path() / "list_xy.png", 530, 530).dark, 300);
+  EXPECT_NE(dir.Read("dump.txt").find("ChkListSelec\tvisible=1\titems=+BASALT.|DACITE.\n"), std::string::npos);
+}
+
+TEST(GeodrawScript, SeparateFilesWithALogarithmicAxis) {
+  ProgramFolder dir;
+  dir.AddFixture("shell_x.txt", "_x.txt");
+  dir.AddFixture("shell_y.txt", "_y.txt");
+  const Result r = RunDriver(dir, "separate_mode.gds");
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_GT(Inspect(dir.path() / "separate_xy.png", 530, 530).dark, 300);
+}
+
+TEST(GeodrawScript, ExitCodes) {
+  ProgramFolder dir;
+  Result r = RunDriver(dir, "failing_expect.gds");
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find("line 3: expected the caption \"something else\", found \"KORVEL _colsym.sav / _xy.sav\""),
+            std::string::npos)
+      << r.out;
+  r = RunDriver(dir, "cannot_run.gds");
+  EXPECT_EQ(r.code, 2) << r.out;
+  EXPECT_NE(r.out.find("line 2: no control NoSuchControl"), std::string::npos) << r.out;
+  r = RunDriver(dir, "quit.gds");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(dir.Read("_log.txt").substr(0, 9), "RES=530\r\n");
+  // A hidden control, a bad escape and a bad quote cannot run.
+  for (const char* script : {"click btnDraw\n", "paste \"\\q\"\n", "type FactX \"open\n", "menu &Test\"\n"}) {
+    r = RunDriver(dir, "", script);
+    EXPECT_EQ(r.code, 2) << script << r.out;
+    EXPECT_NE(r.out.find("line 1: "), std::string::npos) << r.out;
+  }
+  r = RunDriver(dir, "", "# a comment\n\nmenu \"&Test\" # and another\nexpect menu \"&Test\" visible\n");
+  EXPECT_EQ(r.code, 0) << r.out;
+}
+
+}  // namespace
