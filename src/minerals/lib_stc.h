@@ -90,8 +90,8 @@ void FinishStructuralFormulas(StcState& state);
 // header lines. Returns the created flag; a file that cannot be created gives false
 // and no message.
 bool OpenStcFile(StcState& state, StcFile file);
-// Writes the cation numbers of the present list elements, each "%8.3f"-like with halves
-// rounded away from zero, then a TAB.
+// Writes the cation numbers of the present list elements, each as FormatCationCell and
+// a TAB.
 void WriteCationCells(TextWriter& out, const StcState& state, const CationValues& v);
 
 // The cation numbers of one sample: the analysis (27 values in list order) recalculated
@@ -99,8 +99,8 @@ void WriteCationCells(TextWriter& out, const StcState& state, const CationValues
 // values count as 0; an oxygen sum of 0 gives all zeros.
 CationValues ComputeCations(const Rec_Atom& atoms, const CationValues& analysis, int basis);
 
-// A cation number as it stands in a cell: 3 decimals, right-aligned in 8 characters
-// (wider when needed).
+// A cation number as it stands in a cell: 3 decimals (a half rounded away from zero),
+// right-aligned in 8 characters, wider when the number needs it.
 std::string FormatCationCell(float value);
 
 }  // namespace geo
