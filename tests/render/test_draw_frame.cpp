@@ -145,6 +145,17 @@ TEST(DrawYAxis, LinearBarbulesClimbToTheImageTop) {
   const RecordedText min = TextOf(canvas, "0");
   EXPECT_EQ(min.x, 30 - 5 - 4);
   EXPECT_EQ(min.y, 500 - 14 - 2);
+
+  // With 47 intervals of 10 pixels one barbule falls on the image's top row, y = 0: the
+  // next one, at -10, is the last.
+  canvas.Clear();
+  DrawYAxis(plot, canvas, 47, 0, 1000, "");
+  left.clear();
+  for (const RecordedLine& l : canvas.Lines())
+    if (l.width == 1 && l.x1 == 30 && l.x2 == 26) left.push_back(l.y1);
+  ASSERT_EQ(left.size(), 52u);
+  EXPECT_EQ(left[50], 0);
+  EXPECT_EQ(left[51], -10);
 }
 
 TEST(DrawYAxis, FrameWithoutHeightEnds) {
