@@ -77,6 +77,18 @@ void SelectionsCommand(Session& s, MenuId item);
 void FieldListClick(Session& s, int field);
 void SelectionListClick(Session& s);
 
+// PostScript output: SAVE (newPage false) and Save New (true), the options dialog and
+// the reading back of its settings when it closes.
+void SaveCommand(Session& s, bool newPage);
+std::string SaveCaption(const ShellState& sh);
+void OutputOptionsCommand(Session& s);
+void ReadOutputOptions(Session& s);
+
+// The Conversion menu: a converted data file, and the mineral calculations (1 structural
+// formulas, 2 clay norm, 3 phosphate norm) with their result window.
+void ConvertCommand(Session& s, const std::string& name, std::uint8_t mode);
+void MineralCommand(Session& s, int kind);
+
 // Ends the open PostScript page, if any.
 void EndOpenPage(Session& s);
 

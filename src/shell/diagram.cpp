@@ -382,11 +382,7 @@ void DrawCommand(Session& s) {
     DrawFieldLegend(plot, legend, sh.csFromOneField, sh.autoSymbols, plot.symbolField > 0,
                     plot.colourField > 0);
   }
-  std::string caption = "SAVE ";
-  caption += static_cast<char>('0' + sh.psDiagramsOnPage + 1);
-  caption += '/';
-  caption += static_cast<char>('0' + sh.psDiagramsPerPage);
-  s[C::btnSav].caption = caption;
+  s[C::btnSav].caption = SaveCaption(sh);
   s[C::btnSav].visible = sh.psFilesPresent;
   if (sh.psDiagramsOnPage > 0) s[C::btnSavNew].visible = true;
 }

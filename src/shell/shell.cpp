@@ -146,7 +146,15 @@ bool Shell::ChooseMenu(MenuId id) {
       case MenuId::mnColorSymbol:
       case MenuId::mnSymbols:
       case MenuId::mnColors: SelectionsCommand(s, id); break;
-      default: break;  // commands of the PostScript output and the calculations
+      case MenuId::mnOutputSelections: OutputOptionsCommand(s); break;
+      case MenuId::mnMetalToOxyde: ConvertCommand(s, "OXY", 0); break;
+      case MenuId::mnOxydeToMetal: ConvertCommand(s, "PPM", 1); break;
+      case MenuId::mnWeightToAtom: ConvertCommand(s, "ATM", 2); break;
+      case MenuId::mnPermute: ConvertCommand(s, "PRM", 3); break;
+      case MenuId::mnStc: MineralCommand(s, 1); break;
+      case MenuId::mnClay: MineralCommand(s, 2); break;
+      case MenuId::mnFos: MineralCommand(s, 3); break;
+      default: break;
     }
   });
   return true;
@@ -166,6 +174,8 @@ bool Shell::Click(ControlId id) {
     switch (id) {
       case ControlId::btnRead: ReadCommand(s); break;
       case ControlId::btnDraw: DrawCommand(s); break;
+      case ControlId::btnSav: SaveCommand(s, false); break;
+      case ControlId::btnSavNew: SaveCommand(s, true); break;
       case ControlId::btnPaste: EditorPaste(s); break;
       case ControlId::btnSavLXY: EditorSave(s, "_xy.txt"); break;
       case ControlId::btnSavLis: EditorSave(s, "_colsym.txt"); break;
@@ -268,8 +278,10 @@ bool Shell::CloseModal() {
       s[WindowId::TEditForm].visible = false;
       return true;
     case ModalState::OutputOptions:
+      // The close box reads the settings back, as OK does.
       s.modal = ModalState::None;
       s[WindowId::TOutputForm].visible = false;
+      RunCommand(s, [&] { ReadOutputOptions(s); });
       return true;
   }
   return false;

@@ -1,0 +1,96 @@
+// SAVE, Save New and the output options dialog: the drawn diagram written as a
+// PostScript plot block, and the page layout chosen for the next ones.
+#include <algorithm>
+
+#include "ps/lib_ps.h"
+#include "shell/commands.h"
+
+namespace geo {
+namespace {
+
+using C = ControlId;
+
+// The diagram as the PostScript writer needs it.
+PsDiagram CurrentDiagram(const Session& s) {
+  const ShellState& sh = s.shell;
+  PsDiagram d;
+  d.programFolder = sh.programFolder;
+  d.diagramKind = sh.diagramKind;
+  d.pointCount = sh.pointCount;
+  d.legendCount = sh.legendCount;
+  d.barbX = sh.barbX;
+  d.barbY = sh.barbY;
+  d.axisTitle = sh.axisTitle;
+  d.axisCode = sh.axisCode;
+  d.csFromOneField = sh.csFromOneField;
+  d.autoSymbols = sh.autoSymbols;
+  d.spiderNormName = sh.spiderNormName;
+  d.profileHeader = sh.axisHeaders[1];
+  d.profileFlags = sh.profileFlags;
+  d.normHeader = s.spider.normHeader;
+  d.normValues = s.spider.normValues;
+  d.spiderFlags = sh.spiderFlags;
+  d.seriesNames = s.spider.seriesNames;
+  return d;
+}
+
+std::string TemplateName(bool grey) { return grey ? "_korvelgrey.ps" : "_korvel.ps"; }
+
+}  // namespace
+
+std::string SaveCaption(const ShellState& sh) {
+  std::string caption = "SAVE ";
+  caption += static_cast<char>('0' + sh.psDiagramsOnPage + 1);
+  caption += '/';
+  caption += static_cast<char>('0' + sh.psDiagramsPerPage);
+  return caption;
+}
+
+void SaveCommand(Session& s, bool newPage) {
+  ShellState& sh = s.shell;
+  if (newPage) {
+    EndOpenPage(s);
+    sh.psDiagramsOnPage = 0;
+  }
+  if (sh.pointCount > 0) {
+    // The counter names the files; past 99 the last name is used again.
+    sh.psFileCounter = static_cast<std::uint8_t>(std::min(sh.psFileCounter + 1, 99));
+    if (sh.psFilesPresent && sh.diagramKind >= 1 && sh.diagramKind <= 5) {
+      ++sh.psDiagramsOnPage;
+      SaveDiagram(s.ps, sh, s.plot, CurrentDiagram(s));
+    }
+  }
+  s[C::btnSav].visible = false;
+  s[C::btnSavNew].visible = false;
+}
+
+void OutputOptionsCommand(Session& s) {
+  ShellState& sh = s.shell;
+  EndOpenPage(s);
+  sh.psDiagramsOnPage = 0;
+  s[C::rgpDiagramSize].selected = sh.psDiagramStyle - 1;
+  s[C::cbPsLabels].checked = sh.psWithLabels;
+  s[C::cbPsGreyScale].checked = sh.psGreyScale;
+  s[C::cbPsSymbol].checked = sh.psNoSymbols;
+  s[C::cbPsFrame].checked = sh.psWithFrame;
+  s[C::edX].text = sh.psTitleX;
+  s[C::edY].text = sh.psTitleY;
+  s.modal = ModalState::OutputOptions;
+  s[WindowId::TOutputForm].visible = true;
+}
+
+void ReadOutputOptions(Session& s) {
+  ShellState& sh = s.shell;
+  sh.psDiagramStyle = static_cast<std::uint8_t>(std::clamp(s[C::rgpDiagramSize].selected + 1, 1, 4));
+  sh.psWithLabels = s[C::cbPsLabels].checked;
+  sh.psGreyScale = s[C::cbPsGreyScale].checked;
+  sh.psNoSymbols = s[C::cbPsSymbol].checked;
+  sh.psWithFrame = s[C::cbPsFrame].checked;
+  sh.psDiagramsPerPage = sh.psDiagramStyle == 4 ? 6 : 1;
+  s[C::btnSav].caption = SaveCaption(sh);
+  sh.psTitleX = s[C::edX].text;
+  sh.psTitleY = s[C::edY].text;
+  sh.psFileName = sh.programFolder + TemplateName(sh.psGreyScale);
+}
+
+}  // namespace geo

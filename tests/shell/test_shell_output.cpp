@@ -1,0 +1,111 @@
+// SAVE, Save New, the output options dialog, the conversions and the mineral
+// calculations as the shell runs them.
+#include "chem/text_utils.h"
+#include "shell_fixture.h"
+
+namespace geo::test {
+namespace {
+
+constexpr const char* kXYDrawn =
+    "menu \"Single File\"\nclose\nmenu \"&X-Y draw\"\nclick ListBoxX 1\nclick ListBoxY 3\nclick btnDraw\n";
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+  return n;
+}
+
+TEST(ShellSave, OneDiagramPageWithLabelAndLegendFiles) {
+  ShellRun run;
+  run.dir.AddFixture("shell_single.txt", "_xy.txt");
+  ASSERT_EQ(run.Run(std::string(kXYDrawn) + "click btnSav\nexpect btnSav hidden\nexpect btnSavNew hidden\n"),
+            kScriptOk)
+      << run.err;
+  const std::string head = run.dir.Read("_korvel.ps").substr(0, 20);
+  for (const char* name : {"PS/01SiMg.ps", "PS/lab_01SiMg.ps", "PS/leg_01SiMg.ps"}) {
+    SCOPED_TRACE(name);
+    const std::string page = run.dir.Read(name);
+    EXPECT_EQ(page.substr(0, 20), head);
+    EXPECT_TRUE(EndsWith(page, "showpage\r\n"));
+  }
+  EXPECT_FALSE(run.S().ps.pageOpen);
+  EXPECT_EQ(run.S().shell.psFileCounter, 1);
+}
+
+TEST(ShellSave, SixDiagramPageAndItsEndings) {
+  ShellRun run;
+  run.dir.AddFixture("shell_single.txt", "_xy.txt");
+  ASSERT_EQ(run.Run(std::string(kXYDrawn) +
+                    "menu \"&OutputSelections\"\nexpect window TOutputForm caption \"OutputSelector\"\n"
+                    "menu \"&Test\"\n"),
+            kScriptCannotRun);  // no menu while the dialog is open
+  ASSERT_EQ(run.Run("expect cbPsFrame checked\nexpect cbPsLabels hidden\n"
+                    "choose rgpDiagramSize \"1 to 6 Diagrams 75 x 75 mm\"\ntype edX \"_data.txt\"\nclick btnOK\n"
+                    "expect btnSav caption \"SAVE 1/6\"\nclick btnDraw\nexpect btnSav visible\nclick btnSav\n"
+                    "click btnDraw\nexpect btnSav caption \"SAVE 2/6\"\nexpect btnSavNew visible\nclick btnSav\n"
+                    "click btnDraw\nexpect btnSav caption \"SAVE 3/6\"\n"),
+            kScriptOk)
+      << run.err;
+  EXPECT_EQ(run.S().shell.psDiagramsPerPage, 6);
+  EXPECT_EQ(run.S().shell.psTitleX, "_data");  // cut at its "." by DRAW
+  EXPECT_TRUE(run.S().ps.pageOpen);
+  // Only the page named after its first diagram: no label or legend files on a 6-page.
+  EXPECT_FALSE(run.dir.Exists("PS/lab_01SiMg.ps"));
+  std::string page = run.dir.Read("PS/01SiMg.ps");
+  EXPECT_EQ(Count(page, "%%%%BEGIN PLOT "), 2);
+  EXPECT_EQ(Count(page, "showpage"), 0);
+  // Another diagram kind ends the page.
+  ASSERT_EQ(run.Run("menu \"&Histogram\"\n"), kScriptOk) << run.err;
+  EXPECT_FALSE(run.S().ps.pageOpen);
+  page = run.dir.Read("PS/01SiMg.ps");
+  EXPECT_TRUE(EndsWith(page, "showpage\r\n"));
+  EXPECT_EQ(run.S().shell.psDiagramsOnPage, 0);
+}
+
+TEST(ShellSave, NoPointsWritesNothing) {
+  ShellRun run;
+  run.dir.AddFixture("shell_single.txt", "_xy.txt");
+  // Selecting a value no sample has: after a tick the X-Y point set is empty.
+  ASSERT_EQ(run.Run(std::string(kXYDrawn) + "menu \"&Select Series\"\nclick ListBoxField 2\n"), kScriptOk);
+  run.S().shell.pointCount = 0;
+  ASSERT_EQ(run.Run("click btnDraw\nclick btnSav\n"), kScriptOk) << run.err;
+  EXPECT_EQ(run.S().shell.psFileCounter, 0);
+  EXPECT_FALSE(run.dir.Exists("PS/01SiMg.ps"));
+}
+
+TEST(ShellConversions, EachCommandWritesItsFile) {
+  ShellRun run;
+  run.dir.AddFixture("shell_single.txt", "_xy.txt");
+  ASSERT_EQ(run.Run("menu \"Single File\"\nclose\nmenu \"METAL.to.OXYDE\"\nmenu \"OXYDE.to.METAL\"\n"
+                    "menu \"WEIGHT.to.ATOM\"\nmenu \"PERMUTE.ELEMENTS\"\n"),
+            kScriptOk)
+      << run.err;
+  for (const char* name : {"DAT/OXY.txt", "DAT/PPM.txt", "DAT/ATM.txt", "DAT/PRM.txt"}) {
+    SCOPED_TRACE(name);
+    const std::string text = run.dir.Read(name);
+    EXPECT_GT(Count(text, "\r\n"), 6);
+  }
+}
+
+TEST(ShellMinerals, StructuralFormulasShowTheResultWindow) {
+  ShellRun run;
+  run.dir.AddFixture("shell_mineral.txt", "_xy.txt");
+  ASSERT_EQ(run.Run("menu \"Single File\"\nclose\nmenu \"STRUCTURAL.FORMULAS\"\nexpect btnPaste hidden\n"),
+            kScriptOk)
+      << run.err;
+  EXPECT_EQ(run.shell->Modal(), ModalState::ResultWindow);
+  const std::string caption = run.shell->Model()[WindowId::TEditForm].caption;
+  EXPECT_TRUE(EqualsIgnoreCaseAZ(caption, run.dir.folder() + "DAT/STC/ALL.TXT")) << caption;
+  EXPECT_GE(run.C(ControlId::Memo).items.size(), 3u);
+  ASSERT_EQ(run.Run("close\nmenu \"&X-Y draw\"\n"), kScriptOk) << run.err;
+  EXPECT_EQ(run.shell->Modal(), ModalState::None);
+  // The caption stays until something sets it again.
+  EXPECT_EQ(run.shell->Model()[WindowId::TEditForm].caption, caption);
+}
+
+}  // namespace
+}  // namespace geo::test
