@@ -1,7 +1,10 @@
 // Arbitrary bytes as a data file: the header and every row are read with each setting of
 // fieldsOnly and zeroOk; nothing may crash or reach past the fixed capacities, and what
-// is read must stay within them.
+// is read must stay within them. Every cell also reads as an independent reading says.
+#include <cerrno>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 
@@ -46,6 +49,53 @@ void ReadAll(const std::string& text, bool fieldsOnly, bool zeroOk) {
   }
 }
 
+// An independent reading of a value cell: its syntax checked character by character, the
+// number itself by strtof (the "C" locale is in force: the fuzzer never sets one).
+float ReferenceValue(std::string text, bool zeroOk) {
+  const auto comma = text.find(',');
+  if (comma != std::string::npos) text[comma] = '.';
+  std::size_t i = 0, digits = 0;
+  const std::size_t n = text.size();
+  auto isDigit = [&](std::size_t k) { return k < n && text[k] >= '0' && text[k] <= '9'; };
+  if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+  while (isDigit(i)) ++i, ++digits;
+  if (i < n && text[i] == '.') {
+    ++i;
+    while (isDigit(i)) ++i, ++digits;
+  }
+  if (digits == 0) return geo::kMissing;
+  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+    if (!isDigit(i)) return geo::kMissing;
+    while (isDigit(i)) ++i;
+  }
+  if (i != n) return geo::kMissing;
+  errno = 0;
+  float v = std::strtof(text.c_str(), nullptr);
+  if (errno == ERANGE && std::isinf(v)) return geo::kMissing;
+  if (!zeroOk && v < 0) return geo::kMissing;
+  return v;
+}
+
+void CompareValues(const std::string& text) {
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t stop = text.find_first_of("\t\r\n", start);
+    if (stop == std::string::npos) stop = text.size();
+    const std::string cell = text.substr(start, stop - start);
+    if (cell.find('\0') == std::string::npos) {
+      for (bool zeroOk : {true, false}) {
+        const float got = geo::ReadValue(cell, zeroOk);
+        const float want = ReferenceValue(cell, zeroOk);
+        Check(std::memcmp(&got, &want, sizeof got) == 0);
+      }
+    }
+    if (stop == text.size()) break;
+    start = stop + 1;
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -53,5 +103,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (bool fieldsOnly : {false, true}) {
     for (bool zeroOk : {true, false}) ReadAll(text, fieldsOnly, zeroOk);
   }
+  CompareValues(text);
   return 0;
 }

@@ -53,16 +53,26 @@ void LineReader::OpenText(std::string text) {
 }
 
 bool LineReader::ReadLine(std::string& line) {
+  std::string_view view;
+  const bool read = ReadLineView(view);
+  line.assign(view);
+  return read;
+}
+
+bool LineReader::ReadLineView(std::string_view& line) {
   const std::size_t size = text_.size();
   if (pos_ >= size) {
-    line.clear();
+    line = {};
     return false;
   }
   const char* begin = text_.data() + pos_;
   const char* end = text_.data() + size;
-  const char* p = begin;
-  while (p < end && *p != '\n' && *p != '\r') ++p;
-  line.assign(begin, p);
+  // The first CR or LF, found with two fast byte searches rather than a loop.
+  const void* lf = std::memchr(begin, '\n', static_cast<std::size_t>(end - begin));
+  const char* p = lf ? static_cast<const char*>(lf) : end;
+  const void* cr = std::memchr(begin, '\r', static_cast<std::size_t>(p - begin));
+  if (cr) p = static_cast<const char*>(cr);
+  line = std::string_view(begin, static_cast<std::size_t>(p - begin));
   if (p == end) {
     pos_ = size;
   } else if (*p == '\r' && p + 1 < end && p[1] == '\n') {

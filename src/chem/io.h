@@ -23,6 +23,9 @@ class LineReader {
   void OpenText(std::string text);
   // Next line without its line end. False when nothing is left to read.
   bool ReadLine(std::string& line);
+  // The same without a copy: a view into the text read, valid until the next Open or
+  // OpenText (the data reader takes a million rows this way).
+  bool ReadLineView(std::string_view& line);
   // True when the last read reached the end of the text (no line end followed it, or
   // nothing at all followed it).
   bool AtEnd() const { return pos_ >= text_.size(); }

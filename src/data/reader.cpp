@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -153,11 +154,14 @@ bool ReadHeader(LineReader& file, Forme& forme, bool fieldsOnly) {
 // ---------------------------------------------------------------------------------------
 // Rows
 
-float ReadValue(std::string_view cell, bool zeroOk) {
-  // Syntax check first: the number reader itself would also take "inf", "nan" and the
-  // like, which are no values here.
-  const std::size_t comma = cell.find(',');
-  auto at = [&](std::size_t i) { return i == comma ? '.' : cell[i]; };
+namespace {
+
+// The whole syntax of a value cell, checked before the number reader sees it (the reader
+// itself would also take "inf", "nan" and the like, which are no values here).
+float ReadValueChecked(std::string_view cell) {
+  // Only the first "," counts as the decimal point: any comma that passes the check below
+  // stands where the point stands, and so is the first one.
+  std::size_t comma = std::string_view::npos;
   const std::size_t n = cell.size();
   std::size_t i = 0;
   bool negative = false;
@@ -169,7 +173,8 @@ float ReadValue(std::string_view cell, bool zeroOk) {
   while (i < n && IsDigit(cell[i])) ++i;
   const std::size_t intDigits = i - intStart;
   std::size_t fracStart = i, fracDigits = 0;
-  if (i < n && at(i) == '.') {
+  if (i < n && (cell[i] == '.' || cell[i] == ',')) {
+    if (cell[i] == ',') comma = i;
     fracStart = ++i;
     while (i < n && IsDigit(cell[i])) ++i;
     fracDigits = i - fracStart;
@@ -228,6 +233,21 @@ float ReadValue(std::string_view cell, bool zeroOk) {
   } else if (res.ec != std::errc() || res.ptr != digits.data() + digits.size()) {
     return kMissing;
   }
+  return value;
+}
+
+}  // namespace
+
+float ReadValue(std::string_view cell, bool zeroOk) {
+  // Most cells are plain numbers that the number reader takes whole; its syntax then is
+  // exactly that of a value cell, except for the texts of infinity and NaN. Everything
+  // else (a "+" sign, a decimal comma, a number out of the float range, no number at
+  // all) goes through the full check.
+  float value = 0;
+  const char* end = cell.data() + cell.size();
+  const auto res = cell.empty() || cell[0] == '+' ? std::from_chars_result{cell.data(), std::errc::invalid_argument}
+                                                  : std::from_chars(cell.data(), end, value);
+  if (res.ec != std::errc() || res.ptr != end || !std::isfinite(value)) value = ReadValueChecked(cell);
   if (!zeroOk && value < 0) return kMissing;
   return value;
 }
@@ -237,11 +257,11 @@ void ReadRow(LineReader& file, const Forme& forme, SampleRow& row, std::uint32_t
   static const SampleRow kBlankRow = BlankRow();
   row = kBlankRow;
 
-  std::string line;
+  std::string_view line;
   // A last row with no line end after it is read like any other row: only an empty line,
   // a line beginning with an end character or nothing left at all ends the data.
-  bool have = file.ReadLine(line);
-  while (have && IsCommentLine(line)) have = file.ReadLine(line);
+  bool have = file.ReadLineView(line);
+  while (have && IsCommentLine(line)) have = file.ReadLineView(line);
   end = !have || EndsData(line);
   if (end) return;
 
