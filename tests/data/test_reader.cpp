@@ -169,6 +169,18 @@ TEST(ReadHeader, NothingToRegister) {
   EXPECT_EQ(f.title, "_Just a title");
 }
 
+TEST(ReadHeader, HeaderLineAtTheVeryEndIsStillRead) {
+  // A header with nothing after it, not even a line end, still names its columns.
+  for (const char* text : {".N\tSIO2", "_Title\r\n.N\tSIO2", ".N\tSIO2\r\n"}) {
+    LineReader r = Text(text);
+    Forme f;
+    ASSERT_TRUE(ReadHeader(r, f, false)) << text;
+    EXPECT_FALSE(f.numbered) << text;
+    EXPECT_EQ(f.codes, "Si") << text;
+    EXPECT_TRUE(AllRows(r, f).empty());
+  }
+}
+
 TEST(ReadHeader, ElementColumnsBeyondSixtyAreIgnored) {
   std::string header = ".N\t.T";
   for (int i = 1; i <= 70; ++i) header += "\tE" + std::to_string(i);
