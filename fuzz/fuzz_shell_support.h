@@ -38,6 +38,13 @@ class FuzzFolder {
     for (const char* name : {"_colsym.sav", "_xy.sav", "_spiders.txt", "_korvel.ps", "_korvelgrey.ps"})
       fs::copy_file(resources / name, path_ / name, fs::copy_options::overwrite_existing);
   }
+  ~FuzzFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  FuzzFolder(const FuzzFolder&) = delete;
+  FuzzFolder& operator=(const FuzzFolder&) = delete;
+
   void Reset() const {
     namespace fs = std::filesystem;
     std::error_code ec;

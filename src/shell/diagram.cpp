@@ -315,6 +315,7 @@ void DrawCommand(Session& s) {
   CutAtPoint(sh.psTitleY);
   if (sh.diagramKind == 5) s[WindowId::TImageForm].caption = SpiderWindowCaption(s);
   Canvas& canvas = ShowDiagramWindow(s);
+  if (sh.diagramKind == 0) return;  // no diagram: the window is only shown and cleared
   const std::uint16_t w = sh.plotWidth;
   const std::uint16_t h = sh.plotHeight;
   switch (sh.diagramKind) {
