@@ -107,6 +107,23 @@ void BM_ComputeXYPoints(benchmark::State& state) {
 BENCHMARK(BM_ComputeXYPoints)->Apply([](auto* b) { geo::bench::Sizes(b, {100000, 1000000}); })
     ->Unit(benchmark::kMillisecond);
 
+// The same without FIELD colours: what the walk and the two expressions cost alone.
+void BM_ComputeXYPointsPlain(benchmark::State& state) {
+  DataSet& d = Data(state.range(0));
+  d.expressions[0] = d.Sum({"SiO2"});
+  d.expressions[1] = d.Sum({"Na2O", "K2O"});
+  auto plot = std::make_unique<geo::PlotState>();
+  std::uint16_t count = 0;
+  for (auto _ : state) {
+    count = geo::ComputeXYPoints(*plot, d.list.head, Inputs(d), false, false, false);
+    benchmark::DoNotOptimize(count);
+  }
+  if (count != 800) state.SkipWithError("expected a full point set");
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ComputeXYPointsPlain)->Apply([](auto* b) { geo::bench::Sizes(b, {100000, 1000000}); })
+    ->Unit(benchmark::kMillisecond);
+
 // The AFM triangle: Na2O + K2O, FeO + Fe2O3, MgO; one colour FIELD.
 void BM_ComputeTrianglePoints(benchmark::State& state) {
   DataSet& d = Data(state.range(0));
