@@ -1,6 +1,7 @@
 // Joining a separate Y file to the samples of an X file by sample name, with and
 // without the two report files.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <string>
 
@@ -41,6 +42,7 @@ const JoinFiles& Files(long samples) {
 
 void Join(benchmark::State& state, bool writeReports) {
   const JoinFiles& files = Files(state.range(0));
+  double joinedBytes = 0;
   for (auto _ : state) {
     state.PauseTiming();
     geo::SampleList list;
@@ -62,9 +64,15 @@ void Join(benchmark::State& state, bool writeReports) {
     if (!list.head->secondValues) state.SkipWithError("no sample joined");
 
     state.PauseTiming();
+    // The joined list: every node with its second-file values.
+    xReader.OpenText({});
+    yReader.OpenText({});
+    const double withList = static_cast<double>(mallinfo2().uordblks);
     list.Clear();
+    joinedBytes = withList - static_cast<double>(mallinfo2().uordblks);
     state.ResumeTiming();
   }
+  state.counters["list_MB"] = joinedBytes / 1e6;
   state.counters["rows/s"] = benchmark::Counter(static_cast<double>(state.range(0)),
                                                 benchmark::Counter::kIsIterationInvariantRate);
 }

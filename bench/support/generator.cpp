@@ -116,10 +116,32 @@ void WriteDataSet(const std::string& path, const DataSetOptions& options) {
   if (std::fclose(f) != 0 || !ok) throw std::runtime_error("cannot write " + path);
 }
 
+namespace {
+
+// The folders made for a run; data sets of a million rows leave hundreds of megabytes,
+// so they go when the benchmark ends.
+struct TempFolders {
+  std::vector<std::string> paths;
+  ~TempFolders() {
+    for (const std::string& p : paths) {
+      std::error_code ec;
+      std::filesystem::remove_all(p, ec);
+    }
+  }
+};
+
+TempFolders& Folders() {
+  static TempFolders folders;
+  return folders;
+}
+
+}  // namespace
+
 std::string MakeTempFolder(const std::string& tag) {
   std::string pattern =
       (std::filesystem::temp_directory_path() / ("geodraw-bench-" + tag + "-XXXXXX")).string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
+  Folders().paths.push_back(pattern);
   return pattern;
 }
 

@@ -31,7 +31,8 @@ std::string MakeDataSetText(const DataSetOptions& options);
 // Writes MakeDataSetText to path; throws std::runtime_error when it cannot.
 void WriteDataSet(const std::string& path, const DataSetOptions& options);
 
-// A fresh temporary folder for the files of one benchmark.
+// A fresh temporary folder for the files of one benchmark, removed with its files when
+// the program ends.
 std::string MakeTempFolder(const std::string& tag);
 
 }  // namespace geo::bench

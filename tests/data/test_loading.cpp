@@ -163,6 +163,17 @@ TEST(MergeSecondFile, NoCommonCodeOrNoReportsLeavesOldReportsAlone) {
   EXPECT_FALSE(flags2[1]);  // Ba of andes is 0
 }
 
+TEST(MergeSecondFile, RepeatedCodesPairWithTheFirstColumnOfTheFirstFile) {
+  TempFolder dir;
+  Loaded x;
+  x.Load(".NAME\tFeO\tFe2O3\tMgO\r\ns\t8\t2\t5\r\n\xA7\r\n");
+  PresentFlags flags2{};
+  Merge(x, ".NAME\tFe2O3\tMGO\tFe_3\r\ns\t4\t6\t1\r\n\xA7\r\n", flags2, dir.path());
+  EXPECT_EQ(ReadFile(dir.File("MRG.TXT")),
+            ".NAME\tFeO\tFe2O3\tMgO\tMgO\tFeO\tFe_3\t\r\n"
+            "s\t8\t4\t5\t6\t8\t1\t\r\n\xA7\r\n");
+}
+
 TEST(MergeSecondFile, ReportsThatCannotBeWrittenAreErrors) {
   TempFolder dir;
   Loaded x;
