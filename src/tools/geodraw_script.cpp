@@ -4,6 +4,25 @@
 // program folder (by default the folder of this executable); SCRIPT "-" reads standard
 // input. Exit 0 when every line ran, 1 when an expect failed, 2 when a line could not
 // run.
+//
+// One action a line ("#" starts a comment; texts with blanks in double quotes, with the
+// escapes \t \n \\ \" and \xHH):
+//   menu "CAPTION"                 choose a menu item by its caption ("&Triangle ")
+//   click NAME [N]                 a button or check box; item N (from 1) of a list or
+//                                  check-list; the up (1) or down (-1) arrow of an up-down
+//   choose NAME "CAPTION"          an item of a radio group
+//   type NAME "TEXT"               the text of an edit or of the import editor's Memo
+//   paste "TEXT"                   put TEXT on the clipboard
+//   close                          the close box of the open modal window
+//   expect NAME visible|hidden|checked|unchecked
+//   expect NAME caption|text|hint|items "TEXT"   (items "A|B", a ticked entry "+A")
+//   expect menu "CAPTION" visible|hidden|enabled|disabled
+//   expect caption "TEXT"          the main window's caption
+//   expect window CLASS caption "TEXT"
+//   expect message "TEXT"          the last message box
+//   save-diagram FILE.png, save-legend FILE.png
+//   dump FILE                      the main window's controls and menus, one a line
+// Message boxes are printed as "message: TEXT"; a failing line as "line N: ...".
 #include <QGuiApplication>
 #include <QImage>
 #include <QString>
