@@ -165,6 +165,38 @@ TEST(GeodrawScript, SeparateFilesWithALogarithmicAxis) {
   EXPECT_GT(Inspect(dir.path() / "separate_xy.png", 530, 530).dark, 300);
 }
 
+// Renders a PostScript page with Ghostscript into a PNG beside it.
+bool RenderPage(const fs::path& page, const fs::path& png) {
+  const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r40 -sOutputFile='" +
+                              png.string() + "' '" + page.string() + "' > /dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+TEST(GeodrawScript, EveryDiagramKindSavedAsAPage) {
+  if (std::system("gs --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "Ghostscript is not installed";
+  ProgramFolder dir;
+  dir.AddFixture("shell_single.txt", "_xy.txt");
+  const Result r = RunDriver(dir, "save_kinds.gds");
+  ASSERT_EQ(r.code, 0) << r.out;
+  const char* pages[] = {"01SiMg.ps", "lab_01SiMg.ps", "leg_01SiMg.ps", "02MgFeK_.ps", "03PRO.ps", "04HIS.ps",
+                         "05SPD.ps"};
+  for (const char* name : pages) {
+    SCOPED_TRACE(name);
+    const fs::path page = dir.path() / "PS" / name;
+    ASSERT_TRUE(fs::exists(page));
+    const std::string text = dir.Read("PS/" + std::string(name));
+    EXPECT_EQ(text.compare(text.size() - 10, 10, "showpage\r\n"), 0);
+    const fs::path png = dir.path() / (std::string(name) + ".png");
+    ASSERT_TRUE(RenderPage(page, png));
+    QImage image(QString::fromStdString(png.string()));
+    ASSERT_FALSE(image.isNull());
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) ink += image.pixelColor(x, y).lightness() < 200;
+    EXPECT_GT(ink, 50);
+  }
+}
+
 TEST(GeodrawScript, ExitCodes) {
   ProgramFolder dir;
   Result r = RunDriver(dir, "failing_expect.gds");
