@@ -25,7 +25,10 @@ void MineralCommand(Session& s, int kind) {
   std::vector<std::string> lines;
   if (reader.Open(file))
     for (std::string line; reader.ReadLine(line);) lines.push_back(line);
-  s[WindowId::TEditForm].caption = path;
+  // The window names the result as the calculations do, in capitals.
+  s[WindowId::TEditForm].caption = kind == 1   ? sh.stcFolder + "ALL.TXT"
+                                   : kind == 2 ? sh.dataFolder + "ARGILE.TXT"
+                                               : sh.dataFolder + "FOSFATE.TXT";
   s[ControlId::btnPaste].visible = false;
   s[ControlId::Memo].items = std::move(lines);
   s.modal = ModalState::ResultWindow;

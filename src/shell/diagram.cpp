@@ -57,8 +57,9 @@ bool ParseDecimal(const std::string& text, double& value) {
     i = j;
   }
   if (i != text.size()) return false;
-  std::string body = text.substr(start);
-  if (!body.empty() && body[0] == '.') body.insert(0, "0");
+  std::string body;
+  if (text[start] == '.') body += '0';
+  body.append(text, start, std::string::npos);
   const auto [ptr, ec] = std::from_chars(body.data(), body.data() + body.size(), value);
   if (ec != std::errc() || ptr != body.data() + body.size() || !std::isfinite(value)) return false;
   if (negative) value = -value;

@@ -130,7 +130,7 @@ bool OpenDataFile(Session& s, const std::string& path, FileRole role, Forme& hea
     return false;
   }
   if (role == FileRole::first || role == FileRole::list) {
-    if (header.title.empty()) header.title = "_";
+    if (header.title.empty()) header.title.assign(1, '_');
     RefreshMenus(s, true);
     SetListItems(s[C::ListBoxField], FieldNames(header));
     SetListItems(s[C::ListBoxX], ElementNames(header));

@@ -43,7 +43,12 @@ std::string JoinItems(const Control& c) {
 std::string Flag(bool b) { return b ? "1" : "0"; }
 
 // Shown in reports: the text as the script would write it.
-std::string Quote(std::string_view text) { return "\"" + DumpText(text) + "\""; }
+std::string Quote(std::string_view text) {
+  std::string quoted(1, '"');
+  quoted += DumpText(text);
+  quoted += '"';
+  return quoted;
+}
 
 class Runner {
  public:

@@ -1,6 +1,5 @@
 // SAVE, Save New, the output options dialog, the conversions and the mineral
 // calculations as the shell runs them.
-#include "chem/text_utils.h"
 #include "shell_fixture.h"
 
 namespace geo::test {
@@ -99,12 +98,29 @@ TEST(ShellMinerals, StructuralFormulasShowTheResultWindow) {
       << run.err;
   EXPECT_EQ(run.shell->Modal(), ModalState::ResultWindow);
   const std::string caption = run.shell->Model()[WindowId::TEditForm].caption;
-  EXPECT_TRUE(EqualsIgnoreCaseAZ(caption, run.dir.folder() + "DAT/STC/ALL.TXT")) << caption;
+  EXPECT_EQ(caption, run.dir.folder() + "DAT/STC/ALL.TXT");
   EXPECT_GE(run.C(ControlId::Memo).items.size(), 3u);
   ASSERT_EQ(run.Run("close\nmenu \"&X-Y draw\"\n"), kScriptOk) << run.err;
   EXPECT_EQ(run.shell->Modal(), ModalState::None);
   // The caption stays until something sets it again.
   EXPECT_EQ(run.shell->Model()[WindowId::TEditForm].caption, caption);
+}
+
+}  // namespace
+}  // namespace geo::test
+
+namespace geo::test {
+namespace {
+
+TEST(ShellMinerals, ClayNormShowsItsResultFile) {
+  ShellRun run;
+  run.dir.AddFixture("shell_single.txt", "_xy.txt");
+  ASSERT_EQ(run.Run("menu \"Single File\"\nclose\nmenu \"NORMATIVE.CLAY\"\n"), kScriptOk) << run.err;
+  ASSERT_EQ(run.shell->Modal(), ModalState::ResultWindow);
+  EXPECT_EQ(run.shell->Model()[WindowId::TEditForm].caption, run.dir.folder() + "DAT/ARGILE.TXT");
+  EXPECT_EQ(run.C(ControlId::Memo).items.size() > 0, run.dir.Exists("DAT/ARGILE.TXT"));
+  // The next input-mode command offers "Coller" again.
+  ASSERT_EQ(run.Run("close\nmenu \"Single File\"\nexpect btnPaste visible\n"), kScriptOk) << run.err;
 }
 
 }  // namespace
