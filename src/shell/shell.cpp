@@ -197,7 +197,10 @@ bool Shell::ClickItem(ControlId id, int item) {
   if (c.kind != ControlKind::List && c.kind != ControlKind::CheckList) return false;
   if (item < 1 || item > static_cast<int>(c.items.size())) return false;
   c.selected = item - 1;
-  if (c.kind == ControlKind::CheckList) c.ticks[item - 1] = !c.ticks[item - 1];
+  if (c.kind == ControlKind::CheckList) {
+    c.ticks.resize(c.items.size(), false);
+    c.ticks[item - 1] = !c.ticks[item - 1];
+  }
   RunCommand(s, [&] {
     switch (id) {
       case ControlId::ListBoxField: FieldListClick(s, item); break;
