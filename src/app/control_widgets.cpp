@@ -46,7 +46,7 @@ QWidget* MakeUpDown(const Control& c, QWidget* parent, EventSink& sink) {
 QWidget* MakeRadioGroup(const Control& c, QWidget* parent, EventSink& sink) {
   auto* group = new QGroupBox(Q(c.caption), parent);
   auto* box = new QVBoxLayout(group);
-  box->setContentsMargins(4, 2, 2, 2);
+  box->setContentsMargins(2, 0, 0, 0);
   box->setSpacing(0);
   auto* buttons = new QButtonGroup(group);
   buttons->setExclusive(true);
@@ -143,6 +143,7 @@ void ApplyItems(QListWidget* list, const Control& c) {
     list->clear();
     for (const std::string& text : c.items) {
       auto* item = new QListWidgetItem(Q(text), list);
+      item->setToolTip(item->text());  // a long normalisation name is cut in the list
       // Not user-checkable: the tick shown is the model's, set below.
       item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     }

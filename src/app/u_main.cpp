@@ -1,7 +1,6 @@
 #include "app/u_main.h"
 
 #include <QAction>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -18,8 +17,8 @@ namespace geo {
 // since "&Spiderman" shows it over the controls of whichever diagram came before.
 QRect TMainForm::ControlGeometry(ControlId id) {
   using C = ControlId;
-  constexpr int kLeft = 2, kLeftW = 72;                       // FIELDS column
-  constexpr int kColX = 78, kColY = 144, kColZ = 210, kColW = 64;  // element columns
+  constexpr int kLeft = 2, kLeftW = 84;                            // FIELDS column
+  constexpr int kColX = 90, kColY = 152, kColZ = 214, kColW = 60;  // element columns
   constexpr int kRight = kColX, kRightW = 275 - kColX;
   constexpr int kListTop = 34, kListH = 116;
   constexpr int kFactTop = kListTop + kListH + 4;  // 154
@@ -29,10 +28,12 @@ QRect TMainForm::ControlGeometry(ControlId id) {
   constexpr int kRangeHead = 378, kRangeX = 392, kRangeY = 414;
   constexpr int kOpt1 = 437, kOpt2 = 456, kButtons = 477;
   switch (id) {
-    case C::lbList: return {kLeft, 0, kLeftW + 2, 34};
-    case C::ListBoxField: return {kLeft, kListTop, kLeftW, 90};
+    // The caption of the FIELDS list runs over the top of the panel, above the letters
+    // of the element lists: its longest text ("Choose FIELD for SELECTION") needs it.
+    case C::lbList: return {kLeft + 2, 2, 271, 14};
+    case C::ListBoxField: return {kLeft, 18, kLeftW, 100};
     case C::ListBoxSelec:
-    case C::ChkListSelec: return {kLeft, kListTop + 94, kLeftW, 108};
+    case C::ChkListSelec: return {kLeft, 122, kLeftW, 112};
     case C::LabelX: return {kColX + 2, 18, kColW - 2, 14};
     case C::LabelY: return {kColY + 2, 18, kColW - 2, 14};
     case C::LabelZ: return {kColZ + 2, 18, kColW - 2, 14};
@@ -52,9 +53,9 @@ QRect TMainForm::ControlGeometry(ControlId id) {
     case C::Cur_Y: return {kRight, kExprTop + 2 * kRow, kRightW, kEditH};
     case C::Den_Y:
     case C::Cur_Z: return {kRight, kExprTop + 3 * kRow, kRightW, kEditH};
-    case C::cbComplex: return {kLeft + 2, 240, kLeftW, 17};
-    case C::rgpNumDen: return {kLeft, 259, kLeftW, 50};
-    case C::rgpComplex: return {kLeft, 311, kLeftW, 64};
+    case C::cbComplex: return {kLeft + 2, 238, kLeftW - 2, 17};
+    case C::rgpNumDen: return {kLeft, 257, kLeftW + 3, 50};
+    case C::rgpComplex: return {kLeft, 309, kLeftW + 3, 66};
     case C::lb_Max: return {18, kRangeHead, 50, 14};
     case C::lb_Min: return {70, kRangeHead, 50, 14};
     case C::lb_Brb: return {138, kRangeHead, 44, 14};
@@ -101,12 +102,6 @@ TMainForm::TMainForm(const ControlModel& defined, EventSink& sink) {
     if (c.window != WindowId::TMainForm) continue;
     QWidget* w = MakeControlWidget(c, client_, sink);
     w->setGeometry(ControlGeometry(c.id));
-    if (c.id == ControlId::lbList) {
-      // Its longer captions ("Choose FIELD for SELECTION") take two lines.
-      auto* label = static_cast<QLabel*>(w);
-      label->setWordWrap(true);
-      label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
-    }
     controls_[static_cast<std::size_t>(c.id)] = w;
   }
   BuildMenus(defined, sink);
