@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -471,6 +472,44 @@ TEST(QtWindows, AFileThatIsNotThereIsARealMessageBox) {
   EXPECT_EQ(f.messages[1], "??? File Currently Open ???");
   EXPECT_EQ(f.messages[2], "??? File Currently Open ???");
   EXPECT_FALSE(f.Action("mnDiagrams")->isVisible());
+  ExpectMirrors(f);
+}
+
+TEST(QtWindows, OutputOptionsAreAModalDialogAndSaveWritesPages) {
+  AppFixture f(kExample);
+  f.Choose("mnTest");
+  f.Choose("mnXY");
+  TOutputForm& options = f.windows().Output();
+  f.WhenModal(&options, [&] {
+    ExpectMirrors(f);
+    EXPECT_EQ(f.model()[ControlId::rgpDiagramSize].selected, 1);  // "1 Diagram, 90 x 90 mm"
+    EXPECT_TRUE(f.Control(ControlId::cbPsLabels)->isHidden());
+    EXPECT_FALSE(f.Control(ControlId::cbPsGreyScale)->isHidden());
+    ClickWidget(f.Control(ControlId::rgpDiagramSize)->findChild<QRadioButton*>("rgpDiagramSize_3"));
+    ClickWidget(f.Control(ControlId::cbPsGreyScale));
+    TypeInto(f.Control(ControlId::edX), "_a");
+    EXPECT_EQ(f.model()[ControlId::rgpDiagramSize].selected, 3);
+    EXPECT_TRUE(f.model()[ControlId::cbPsGreyScale].checked);
+    EXPECT_EQ(f.model()[ControlId::edX].text, "_a");
+    ClickWidget(f.Control(ControlId::btnOK));
+  });
+  f.Choose("mnOutputSelections");
+  EXPECT_FALSE(options.isVisible());
+  EXPECT_EQ(f.model().windows[static_cast<std::size_t>(WindowId::TOutputForm)].visible, false);
+  QListWidget* xs = f.List(ControlId::ListBoxX);
+  QListWidget* ys = f.List(ControlId::ListBoxY);
+  ClickRow(xs, Row(xs, "SiO2"));
+  ClickRow(ys, Row(ys, "MgO"));
+  ClickWidget(f.Control(ControlId::btnDraw));
+  auto* save = static_cast<QPushButton*>(f.Control(ControlId::btnSav));
+  EXPECT_EQ(save->text(), "SAVE 1/6");
+  ClickWidget(save);
+  EXPECT_TRUE(save->isHidden());
+  ClickWidget(f.Control(ControlId::btnDraw));
+  EXPECT_EQ(save->text(), "SAVE 2/6");
+  EXPECT_FALSE(f.Control(ControlId::btnSavNew)->isHidden());
+  const QStringList pages = QDir(f.folder() + "/PS").entryList(QDir::Files);
+  EXPECT_EQ(pages, QStringList({"01SiMg.ps"}));
   ExpectMirrors(f);
 }
 
