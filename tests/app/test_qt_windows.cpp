@@ -173,6 +173,12 @@ TEST(QtWindows, StartUpShowsTheFileMenuOnlyAndEveryNamedWidget) {
   EXPECT_EQ(f.windows().Output().windowTitle(), "OutputSelector");
   EXPECT_EQ(f.windows().SymCol().Image()->size(), QSize(100, 360));
   EXPECT_EQ(static_cast<QPushButton*>(f.Control(ControlId::btnPaste))->text(), "Coller");
+
+  // The chart of every symbol and colour needs no data set.
+  f.Choose("mnShowSymbols");
+  EXPECT_TRUE(f.windows().Image().isVisible());
+  EXPECT_EQ(f.windows().Image().Image()->size(), QSize(530, 530));
+  EXPECT_GT(ColouredPixels(f.frontEnd().Diagram().image()), 2000);
 }
 
 TEST(QtWindows, TestOpensTheExampleAndEveryDiagramKindDraws) {
