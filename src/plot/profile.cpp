@@ -156,7 +156,9 @@ HistogramResult ComputeHistogramPoints(PlotState& plot, SeriesNames& seriesNames
     const HistogramSample h = ClassifySample(plot, seriesNames, *node, axes, logHisto, legendCount);
     if (!h.ok) continue;
     double t = (static_cast<double>(h.x) - lo) / span;
-    if (t <= 0) t = 0.01;
+    // An infinite value (a sum beyond the float range) gives no share of an infinite
+    // span; it goes to the first class instead of a class number that is not one.
+    if (!(t > 0)) t = 0.01;
     if (t >= 1) t = 0.99;
     const int c = static_cast<int>(std::trunc(kHistogramClasses * t)) + 1;
     const auto si = static_cast<std::size_t>(h.series);

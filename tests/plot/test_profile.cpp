@@ -194,6 +194,17 @@ TEST_F(HistogramFixture, AllEqualOrNothingCountedGivesNoPoints) {
   EXPECT_FLOAT_EQ(plot->dataMin[0], 7);
 }
 
+TEST_F(HistogramFixture, ValuesBeyondTheFloatRangeStayInTheClasses) {
+  // Twice 3e38 is beyond the largest float: the X value is infinite, and so is the span.
+  axes.expressions[0].numFactors[1] = 2;
+  Add("t", 1);
+  Add("t", 3e38f);
+  Add("t", 5);
+  const HistogramResult r = Compute();
+  ASSERT_EQ(r.pointCount, 3);
+  for (std::size_t k = 1; k <= 3; ++k) EXPECT_FLOAT_EQ(plot->pointXY[k][1], static_cast<float>(3 * k));
+}
+
 TEST_F(HistogramFixture, AtMostEightHundredPoints) {
   for (int i = 0; i < 1000; ++i) Add("t", static_cast<float>(i % 50));
   const HistogramResult r = Compute();
