@@ -33,6 +33,8 @@ class Text7 {
 
   friend bool operator==(const Text7& a, const Text7& b) { return a.view() == b.view(); }
   friend bool operator==(const Text7& a, std::string_view b) { return a.view() == b; }
+  friend bool operator==(const Text7& a, const char* b) { return a.view() == std::string_view(b); }
+  friend bool operator==(const Text7& a, const std::string& b) { return a.view() == b; }
 
  private:
   std::array<char, kTextWidth> chars_{};
