@@ -174,6 +174,17 @@ TEST(MergeSecondFile, RepeatedCodesPairWithTheFirstColumnOfTheFirstFile) {
             "s\t8\t4\t5\t6\t8\t1\t\r\n\xA7\r\n");
 }
 
+TEST(MergeSecondFile, PairsFollowTheAtomCodesNotTheHeaderCodes) {
+  // The header codes KO and K2O alike as "K."; their formulas read Ko and "K.", so only
+  // SiO2 is common to the two files.
+  TempFolder dir;
+  Loaded x;
+  x.Load(".NAME\tKO\tSiO2\r\ns\t1\t50\r\n\xA7\r\n");
+  PresentFlags flags2{};
+  Merge(x, ".NAME\tK2O\tSiO2\r\ns\t2\t51\r\n\xA7\r\n", flags2, dir.path());
+  EXPECT_EQ(ReadFile(dir.File("MRG.TXT")), ".NAME\tSiO2\tSiO2\t\r\ns\t50\t51\t\r\n\xA7\r\n");
+}
+
 TEST(MergeSecondFile, ReportsThatCannotBeWrittenAreErrors) {
   TempFolder dir;
   Loaded x;
