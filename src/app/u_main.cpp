@@ -92,7 +92,7 @@ QRect TMainForm::ControlGeometry(ControlId id) {
 }
 
 TMainForm::TMainForm(const ControlModel& defined, EventSink& sink) {
-  setObjectName("MainForm");
+  setObjectName("TMainForm");
   setFont(PanelFont());
   client_ = new QWidget(this);
   client_->setObjectName("client");

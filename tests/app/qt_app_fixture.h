@@ -52,10 +52,6 @@ class AppFixture {
   const ControlModel& model() const { return shell_->Model(); }
   QString folder() const { return dir_.path(); }
 
-  template <typename T = QWidget>
-  T* W(const char* name) const {
-    return windows_->Main().window()->findChild<T*>(QString::fromLatin1(name));
-  }
   QWidget* Control(ControlId id) const { return windows_->Widget(id); }
   QListWidget* List(ControlId id) const { return static_cast<QListWidget*>(Control(id)); }
   QAction* Action(const char* name) const;

@@ -146,10 +146,7 @@ TEST(QtWindows, StartUpShowsTheFileMenuOnlyAndEveryNamedWidget) {
     QWidget* w = f.Control(id);
     ASSERT_NE(w, nullptr) << ControlName(id);
     EXPECT_EQ(w->objectName(), QString::fromLatin1(ControlName(id)));
-    EXPECT_EQ(w->window()->objectName(),
-              QString::fromLatin1(WindowClassName(f.model()[id].window)) == "TMainForm"
-                  ? QString("MainForm")
-                  : QString::fromLatin1(WindowClassName(f.model()[id].window)));
+    EXPECT_EQ(w->window()->objectName(), QString::fromLatin1(WindowClassName(f.model()[id].window)));
   }
   ExpectMirrors(f);
   EXPECT_TRUE(f.ShownControls().empty());
