@@ -516,6 +516,26 @@ TEST(QtWindows, OutputOptionsAreAModalDialogAndSaveWritesPages) {
   ExpectMirrors(f);
 }
 
+TEST(QtWindows, ACalculationShowsItsResultFileInTheEditorWindow) {
+  AppFixture f({});
+  ASSERT_TRUE(QFile::copy(GEODRAW_RESOURCE_DIR "/_xy.sav", f.folder() + "/_xy.txt"));
+  f.WhenModal(&f.windows().Edit(), [&] { ClickWidget(f.Control(ControlId::BitBtnOK)); });
+  f.Choose("mnSingleFile");
+  ASSERT_TRUE(f.Action("mnClay")->isVisible());
+  TEditForm& editor = f.windows().Edit();
+  f.WhenModal(&editor, [&] {
+    EXPECT_TRUE(editor.windowTitle().endsWith("ARGILE.TXT")) << editor.windowTitle().toStdString();
+    EXPECT_TRUE(f.Control(ControlId::btnPaste)->isHidden());
+    auto* memo = static_cast<QPlainTextEdit*>(f.Control(ControlId::Memo));
+    EXPECT_GT(memo->blockCount(), 10);
+    ExpectMirrors(f);
+    ClickWidget(f.Control(ControlId::BitBtnOK));
+  });
+  f.Choose("mnClay");
+  EXPECT_FALSE(editor.isVisible());
+  EXPECT_EQ(f.shell().Modal(), ModalState::None);
+}
+
 TEST(QtWindows, QuitWritesTheEnvironmentAndClosesTheMainWindow) {
   AppFixture f(kExample);
   f.Choose("mnTest");
