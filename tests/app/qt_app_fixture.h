@@ -3,6 +3,8 @@
 // temporary program folder with copies of the resources a test needs, the shell and
 // the five windows over it, message boxes that are dismissed and recorded, and user
 // actions done the way a user does them (mouse clicks and key presses).
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -182,6 +184,12 @@ inline void AppFixture::WhenModal(QWidget* dialog, std::function<void()> inside)
     poll->stop();
     poll->deleteLater();
     inside();
+    // A window that the actions failed to close would hold the test for ever.
+    QTimer::singleShot(3000, dialog, [dialog] {
+      if (QApplication::activeModalWidget() != dialog) return;
+      ADD_FAILURE() << dialog->objectName().toStdString() << " stayed open";
+      dialog->close();
+    });
   });
   poll->start(5);
 }
