@@ -84,8 +84,10 @@ void QtCanvas::MoveTo(int x, int y) {
 void QtCanvas::LineTo(int x, int y) {
   QPainter painter(&image_);
   QPen pen = MakePen(penColour_, penWidth_);
-  // The end pixel of a line is not part of it; a flat cap stops the line there.
-  pen.setCapStyle(Qt::FlatCap);
+  // The end pixel of a thin line is not part of it; a flat cap stops the line there. A
+  // thicker pen covers its ends with a cap of half its width, so that two frame lines
+  // meeting at a corner close it, and a thick cross is as long at both ends.
+  if (penWidth_ == 1) pen.setCapStyle(Qt::FlatCap);
   painter.setPen(pen);
   painter.drawLine(penX_, penY_, x, y);
   penX_ = x;

@@ -130,6 +130,20 @@ TEST(QtCanvas, LinesLeaveTheirEndPixel) {
   EXPECT_EQ(At(canvas, 15, 15), kBlack);
 }
 
+TEST(QtCanvas, ThickLinesCloseTheCornerWhereTheyMeet) {
+  // The top and the right frame lines of a diagram, 2 pixels thick.
+  QtCanvas canvas(30, 30);
+  canvas.SetPenWidth(2);
+  canvas.MoveTo(5, 5);
+  canvas.LineTo(25, 5);
+  canvas.MoveTo(25, 5);
+  canvas.LineTo(25, 25);
+  EXPECT_EQ(At(canvas, 25, 4), kBlack);
+  EXPECT_EQ(At(canvas, 24, 5), kBlack);
+  EXPECT_EQ(At(canvas, 27, 15), kWhite);
+  EXPECT_EQ(At(canvas, 15, 7), kWhite);
+}
+
 TEST(QtCanvas, TimesNewRomanAtNinetySixPixelsPerInch) {
   QtCanvas canvas(200, 60);
   canvas.SetFontName("Times New Roman");
