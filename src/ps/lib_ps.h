@@ -152,7 +152,8 @@ void EndPage(PsWriter& w);
 
 // Appends the diagram to the output: the lab_ and leg_ companions of a one-diagram page
 // of an X-Y or triangle diagram, then the plot block; ends the page when it is full
-// (psDiagramsOnPage then 0). Sets psDiagramsPerPage, psFileName and cuts psTitleX and
+// (psDiagramsOnPage then 0, as it is when the folder cannot be made and nothing is
+// written). Sets psDiagramsPerPage, psFileName and cuts psTitleX and
 // psTitleY at their first ".". The caller has advanced psFileCounter and
 // psDiagramsOnPage. IoError on a read or write failure.
 void SaveDiagram(PsWriter& w, PsOptions& options, PlotState& plot, const PsDiagram& diagram);

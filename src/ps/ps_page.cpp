@@ -184,7 +184,12 @@ void SaveDiagram(PsWriter& w, PsOptions& options, PlotState& plot, const PsDiagr
     }
   }
 
-  if (!BeginPlot(w, options.psFolder, options.psFileName, name, l.x, l.y, selection)) return;
+  if (!BeginPlot(w, options.psFolder, options.psFileName, name, l.x, l.y, selection)) {
+    // No page is open any more: the next save starts a page of its own at the first
+    // place, rather than counting places on a page that was never written.
+    options.psDiagramsOnPage = 0;
+    return;
+  }
   WriteMarks(w, 0, 0, marksW, marksH);
   switch (kind) {
     case 1:

@@ -313,6 +313,33 @@ TEST_F(SaveTest, ProfileAndHistogramSections) {
   EXPECT_EQ(CountOf(histogram, "8 mm 4 mm moveto (ALL) show"), 1u);
 }
 
+// A save whose folder cannot be made writes nothing and leaves no page open, so the next
+// save starts a page of its own at the first place instead of a later, empty one.
+TEST_F(SaveTest, FailedSaveDoesNotCountAPlaceOnAPage) {
+  WriteFile(folder.path() / "file", "x");
+  const std::string good = options.psFolder;
+  for (int style : {2, 4}) {
+    SCOPED_TRACE("style " + std::to_string(style));
+    options.psDiagramStyle = static_cast<std::uint8_t>(style);
+    options.psDiagramsOnPage = 0;
+    options.psFolder = good;
+    if (style == 4) Save();  // a page with one diagram, then the folder fails
+    options.psFolder = folder.str() + "file/PS/";
+    Save();
+    Save();
+    EXPECT_EQ(options.psDiagramsOnPage, 0);
+    EXPECT_FALSE(w.pageOpen);
+    options.psFolder = good;
+    Save();
+    const std::string name = PlotName(options.psFileCounter, 1, diagram.axisCode);
+    const StrLines lines = Lines(Page(name));
+    const std::string place = style == 4 ? "5 mm 200 mm" : "10 mm 190 mm";
+    EXPECT_EQ(CountOf(lines, place + " translate %absolute coordinates of plot (mm)"), 1u);
+    EXPECT_EQ(w.pageOpen, style == 4);
+    EndPage(w);
+  }
+}
+
 TEST_F(SaveTest, NoDiagramKindWritesNothing) {
   diagram.diagramKind = 0;
   Save();
