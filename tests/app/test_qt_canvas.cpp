@@ -276,6 +276,65 @@ TEST(QtCanvasDiagrams, TriangleFrame) {
   EXPECT_GT(InkIn(canvas.image(), QRect(16, 484, 60, 20)), 20);
 }
 
+TEST(QtCanvasDiagrams, LogarithmicXYFrame) {
+  ImageFolder folder;
+  PlotState plot;
+  SetMargins(plot, 530, 530, 30, 30, 30, 30);
+  plot.logScale = {true, true};
+  plot.logMax = {1000, 100};
+  plot.modules = {3, 2};
+  plot.pointXY[1] = {10, 10};
+  plot.pointColour[1] = 5;
+  plot.pointSymbol[1] = 1;
+  QtCanvas canvas(530, 530);
+  ClearImage(canvas);
+  DrawXYFrame(plot, canvas, "Zr", "Nb", 10, 10);
+  DrawPoints(plot, canvas, false, false, true, 1, 4);
+  ASSERT_TRUE(canvas.image().save(folder.File("xy_log_frame.png")));
+
+  // The decade barbule of 10 on X (pixel 187) points out of the frame, down and up.
+  EXPECT_EQ(At(canvas, 187, 502), kBlack);
+  EXPECT_EQ(At(canvas, 187, 27), kBlack);
+  // On Y, 10 is halfway up (pixel 265): outwards on both sides.
+  EXPECT_EQ(At(canvas, 27, 265), kBlack);
+  EXPECT_EQ(At(canvas, 502, 265), kBlack);
+  // The point (10, 10) sits on both.
+  EXPECT_EQ(At(canvas, 187, 265), qRgb(0, 0, 255));
+  EXPECT_GT(InkIn(canvas.image(), QRect(0, 485, 30, 20)), 5);    // "1" under the Y axis
+  EXPECT_GT(InkIn(canvas.image(), QRect(440, 505, 90, 25)), 20);  // "Zr" and "1000"
+}
+
+TEST(QtCanvasDiagrams, ZoomedTriangleApexDown) {
+  ImageFolder folder;
+  PlotState plot;
+  SetMargins(plot, 530, 530, 5, 5, 35, 25);
+  plot.trgDown = true;
+  plot.triXMin = 20;
+  plot.triXMax = 60;
+  plot.triYMin = 10;
+  plot.triYMax = 50;
+  plot.pointXY[1] = {30, 20};
+  plot.pointColour[1] = 2;
+  plot.pointSymbol[1] = 9;
+  QtCanvas canvas(530, 530);
+  ClearImage(canvas);
+  DrawTriangleFrame(plot, canvas, true, "FeO", "Na2O+K2O", "MgO");
+  DrawPoints(plot, canvas, false, true, false, 1, 4);
+  ASSERT_TRUE(canvas.image().save(folder.File("triangle_zoom_down.png")));
+
+  EXPECT_EQ(At(canvas, 265, 56), kBlack);  // the top side
+  const Pixel p = ProjectTriangle(plot, 30, 20);
+  EXPECT_EQ(At(canvas, p.x, p.y), qRgb(255, 0, 0));
+  canvas.SetFontName("Times New Roman");
+  const int h = canvas.TextHeight("A");
+  // X "FeO =60" above the top right corner, ending 4 pixels right of it; Y at the top
+  // left corner; Z "MgO =70" under the bottom apex.
+  const int xWidth = canvas.TextWidth("FeO =60");
+  EXPECT_GT(InkIn(canvas.image(), QRect(510 - xWidth + 4, 56 - h, xWidth, h)), 20);
+  EXPECT_GT(InkIn(canvas.image(), QRect(20, 56 - h, 60, h)), 20);
+  EXPECT_GT(InkIn(canvas.image(), QRect(261, 484, canvas.TextWidth("MgO =70"), h)), 20);
+}
+
 TEST(QtCanvasDiagrams, SpiderFrameAndLegend) {
   ImageFolder folder;
   PlotState plot;
