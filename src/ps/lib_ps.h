@@ -155,7 +155,8 @@ void EndPage(PsWriter& w);
 // (psDiagramsOnPage then 0, as it is when the folder cannot be made and nothing is
 // written). Sets psDiagramsPerPage, psFileName and cuts psTitleX and
 // psTitleY at their first ".". The caller has advanced psFileCounter and
-// psDiagramsOnPage. IoError on a read or write failure.
+// psDiagramsOnPage. IoError on a read or write failure; the page it interrupted is then
+// given up and psDiagramsOnPage is 0.
 void SaveDiagram(PsWriter& w, PsOptions& options, PlotState& plot, const PsDiagram& diagram);
 
 }  // namespace geo

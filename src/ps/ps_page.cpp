@@ -154,7 +154,9 @@ void EndPage(PsWriter& w) {
   w.page.Close();
 }
 
-void SaveDiagram(PsWriter& w, PsOptions& options, PlotState& plot, const PsDiagram& d) {
+namespace {
+
+void WriteDiagram(PsWriter& w, PsOptions& options, PlotState& plot, const PsDiagram& d) {
   const std::string programFolder = WithSlash(d.programFolder);
   options.psFileName = programFolder + (options.psGreyScale ? "_korvelgrey.ps" : "_korvel.ps");
   CutAtFirstDot(options.psTitleX);
@@ -233,6 +235,20 @@ void SaveDiagram(PsWriter& w, PsOptions& options, PlotState& plot, const PsDiagr
   if (options.psDiagramsOnPage == options.psDiagramsPerPage) {
     EndPage(w);
     options.psDiagramsOnPage = 0;
+  }
+}
+
+}  // namespace
+
+void SaveDiagram(PsWriter& w, PsOptions& options, PlotState& plot, const PsDiagram& d) {
+  try {
+    WriteDiagram(w, options, plot, d);
+  } catch (const IoError&) {
+    // A page the error interrupted is given up, and so is its place count: the next save
+    // starts a page of its own at the first place.
+    DropPage(w);
+    options.psDiagramsOnPage = 0;
+    throw;
   }
 }
 

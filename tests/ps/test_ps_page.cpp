@@ -340,6 +340,23 @@ TEST_F(SaveTest, FailedSaveDoesNotCountAPlaceOnAPage) {
   }
 }
 
+// A template gone since start-up is an input/output error; it too leaves no page open and
+// no place counted.
+TEST_F(SaveTest, MissingTemplateIsReportedAndCountsNoPlace) {
+  const fs::path templ = folder.path() / "_korvel.ps";
+  const std::string text = ReadFile(templ);
+  fs::remove(templ);
+  EXPECT_THROW(Save(), IoError);
+  EXPECT_EQ(options.psDiagramsOnPage, 0);
+  EXPECT_FALSE(w.pageOpen);
+  WriteFile(templ, text);
+  Save();
+  EXPECT_FALSE(w.pageOpen);
+  const StrLines lines = Lines(Page("02SiMg"));
+  EXPECT_EQ(CountOf(lines, "10 mm 190 mm translate %absolute coordinates of plot (mm)"), 1u);
+  EXPECT_EQ(lines.back(), "showpage");
+}
+
 TEST_F(SaveTest, NoDiagramKindWritesNothing) {
   diagram.diagramKind = 0;
   Save();
