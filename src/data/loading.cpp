@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -25,9 +24,10 @@ constexpr std::size_t kFullValueList = kSlotListCapacity - kTextWidth;
 // that differ in any character or in length give different keys.
 std::uint64_t NameKey(const Text7& name) {
   const std::string_view v = name.view();
-  std::uint64_t key = 0;
-  std::memcpy(&key, v.data(), v.size());
-  return key | (static_cast<std::uint64_t>(v.size()) << 56);
+  std::uint64_t key = static_cast<std::uint64_t>(v.size()) << 56;
+  for (std::size_t i = 0; i < v.size(); ++i)
+    key |= static_cast<std::uint64_t>(static_cast<unsigned char>(v[i])) << (8 * i);
+  return key;
 }
 
 // The nodes of the list by sample name, each name's nodes in list order, so that a row
