@@ -254,6 +254,8 @@ bool Shell::PressUpDown(ControlId id, int direction) {
   int read = 0;
   const char* first = edit.text.data();
   const char* last = first + edit.text.size();
+  // A whole number as the range edits read it: an optional sign, then digits.
+  if (last - first > 1 && first[0] == '+' && first[1] >= '0' && first[1] <= '9') ++first;
   const auto [ptr, ec] = std::from_chars(first, last, read);
   if (ec == std::errc() && ptr == last && read >= c.minimum && read <= c.maximum) value = read;
   value += direction;

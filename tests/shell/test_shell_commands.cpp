@@ -134,7 +134,9 @@ TEST(ShellRangeEdits, LogarithmicModulesKeepTheirRange) {
   // is not a number in its range.
   ASSERT_EQ(run.Run("click updoEd2 1\nexpect edXLow text \"2\"\ntype edXLow \"3\"\n"
                     "click updoEd2 1\nexpect edXLow text \"4\"\nclick updoEd2 1\nclick updoEd2 1\n"
-                    "expect edXLow text \"5\"\n"),
+                    "expect edXLow text \"5\"\n"
+                    // A leading "+" is part of a whole number, as the range edits read it.
+                    "type edXLow \"+3\"\nclick updoEd2 -1\nexpect edXLow text \"2\"\n"),
             kScriptOk)
       << run.err;
 }
