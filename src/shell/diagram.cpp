@@ -398,7 +398,10 @@ void ProfileListClick(Session& s) {
   if (sh.diagramKind == 3) {
     sh.profileChosen = false;
     std::string title;
-    const Forme& head = sh.axisHeaders[0];
+    // The entries are the Y file's columns (the profile draws them), so the Y header
+    // names and counts them; with separate files the X header would name other columns
+    // and could drop the ticks past its own count.
+    const Forme& head = sh.axisHeaders[1];
     for (int k = 1; k <= head.elementCount && k <= kMaxElements; ++k) {
       sh.profileFlags[k] = ticked(k);
       if (sh.profileFlags[k]) {

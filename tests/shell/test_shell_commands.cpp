@@ -219,6 +219,24 @@ TEST(ShellProfile, TickedElementsTitleAndRead) {
   EXPECT_EQ(run.S().samples.head->row.fields[1].view().substr(0, 2), "S1");
 }
 
+TEST(ShellProfile, SeparateFilesTickTheYFileElements) {
+  // The check-list shows the Y file's columns, which here outnumber the X file's: a tick
+  // on the last one chooses it, by its own name.
+  ShellRun run;
+  run.dir.AddFixture("shell_x.txt", "_x.txt");
+  run.dir.Write("_y.txt",
+                "_Y\r\n.SAMPLE\t.ROCK\tBa\tLa\tCe\tNd\tSm\r\n"
+                "S1\tBASALT\t120\t8.1\t19.5\t13.2\t3.6\r\nS2\tBASALT\t150\t9.4\t22.1\t14.8\t3.9\r\n\xA7\r\n");
+  ASSERT_EQ(run.Run("menu \"Separate X Y Files\"\nclose\nmenu \"&Profile\"\n"
+                    "expect ChkListProfil items \"Ba|La|Ce|Nd|Sm\"\nclick ChkListProfil 5\nclick ListBoxX 1\n"
+                    "click btnRead\nexpect btnDraw visible\n"),
+            kScriptOk)
+      << run.err;
+  EXPECT_TRUE(run.S().shell.profileChosen);
+  EXPECT_TRUE(run.S().shell.profileFlags[5]);
+  EXPECT_EQ(run.S().shell.axisTitle[1], "Sm ");
+}
+
 TEST(ShellSpider, BatchesThenReadDisappears) {
   SingleRun run;
   // The label choice is made before: the spider diagram does not offer "&Label".
