@@ -54,6 +54,7 @@ void ReadAll(const std::string& text, bool fieldsOnly, bool zeroOk) {
 float ReferenceValue(std::string text, bool zeroOk) {
   const auto comma = text.find(',');
   if (comma != std::string::npos) text[comma] = '.';
+  if (!text.empty() && text[0] == '.') text.insert(0, 1, '0');
   std::size_t i = 0, digits = 0;
   const std::size_t n = text.size();
   auto isDigit = [&](std::size_t k) { return k < n && text[k] >= '0' && text[k] <= '9'; };

@@ -179,7 +179,10 @@ float ReadValueChecked(std::string_view cell) {
     while (i < n && IsDigit(cell[i])) ++i;
     fracDigits = i - fracStart;
   }
-  if (intDigits == 0 && fracDigits == 0) return kMissing;
+  // A cell that begins with its point (or the comma standing for it) gets a "0" in front
+  // before it is read, so "." alone is "0.", the same as "5." is 5.
+  const bool leadingPoint = n > 0 && (cell[0] == '.' || cell[0] == ',');
+  if (intDigits == 0 && fracDigits == 0 && !leadingPoint) return kMissing;
   long long exponent = 0;
   if (i < n && (cell[i] == 'e' || cell[i] == 'E')) {
     ++i;
@@ -197,6 +200,7 @@ float ReadValueChecked(std::string_view cell) {
     if (expNegative) exponent = -exponent;
   }
   if (i != n) return kMissing;
+  if (intDigits == 0 && fracDigits == 0) return 0.0f;  // "0." with any exponent
 
   // The number reader takes no "+" and wants "." for the decimal comma.
   std::string_view digits = cell.substr(cell[0] == '+' ? 1 : 0);

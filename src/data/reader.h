@@ -25,7 +25,8 @@ bool ReadHeader(LineReader& file, Forme& forme, bool fieldsOnly);
 // Registers one header cell t of column number c (1-based, counting every cell).
 void AddHeaderColumn(std::string_view t, std::size_t c, Forme& forme, bool fieldsOnly, bool& ok);
 
-// The value of a data cell already trimmed: the first "," counts as ".", a number is an
+// The value of a data cell already trimmed: the first "," counts as ".", a leading "."
+// gets a "0" in front (so "." alone reads as 0), and a number is an
 // optional sign, digits with an optional fraction or a fraction alone, and an optional
 // exponent, rounded to the nearest float. Anything else (and a number too large for a
 // float) is kMissing; with zeroOk off, so is a negative number.
