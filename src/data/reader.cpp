@@ -93,7 +93,12 @@ void AddHeaderColumn(std::string_view t, std::size_t c, Forme& forme, bool field
   } else if (name == "H2O-") {
     name = "Hum";
   }
-  if (fieldsOnly || c < forme.fieldCount || c - forme.fieldCount > kMaxElements) return;
+  // The column number alone keeps a header within 60 element columns; the count is
+  // checked too, so that no call with a column number out of step can pass the arrays.
+  if (fieldsOnly || c < forme.fieldCount || c - forme.fieldCount > kMaxElements ||
+      forme.elementCount >= kMaxElements) {
+    return;
+  }
   ++forme.elementCount;
   if (name.size() >= 2) name[1] = LowerAZ(name[1]);
   forme.elementNames[forme.elementCount] = name;

@@ -197,6 +197,15 @@ TEST(ReadHeader, ElementColumnsBeyondSixtyAreIgnored) {
   EXPECT_EQ(rows[0].values[60], 60.0f);
 }
 
+TEST(AddHeaderColumn, NeverPassesSixtyElementsWhateverTheColumnNumber) {
+  Forme f;
+  bool ok = true;
+  for (int i = 0; i < 100; ++i) AddHeaderColumn("SIO2", 1, f, false, ok);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(f.elementCount, 60);
+  EXPECT_EQ(f.codes.size(), 120u);
+}
+
 TEST(ReadValue, Cells) {
   struct Case {
     const char* cell;
