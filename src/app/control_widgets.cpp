@@ -148,6 +148,15 @@ void ApplyItems(QListWidget* list, const Control& c) {
       item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     }
   }
+  // The highlighted entry is the shell's: a list refilled with the same items (the
+  // element lists of a new diagram command) keeps no highlight of an earlier click.
+  const int row = c.selected < list->count() ? c.selected : -1;
+  if (row < 0) {
+    list->clearSelection();
+    list->setCurrentRow(-1);
+  } else if (list->currentRow() != row || !list->item(row)->isSelected()) {
+    list->setCurrentRow(row);
+  }
   if (checkList) {
     for (int i = 0; i < list->count(); ++i) {
       const auto k = static_cast<std::size_t>(i);

@@ -70,6 +70,10 @@ void ExpectMirrors(AppFixture& f) {
         QStringList items;
         for (const std::string& s : c.items) items << Q(s);
         EXPECT_EQ(AppFixture::Rows(list), items);
+        // The highlighted row is the model's: a list refilled by a diagram command
+        // keeps no highlight from the element clicked before it.
+        const auto highlighted = list->selectedItems();
+        EXPECT_EQ(highlighted.isEmpty() ? -1 : list->row(highlighted.front()), c.selected);
         if (c.kind == ControlKind::CheckList) {
           for (int i = 0; i < list->count(); ++i) {
             EXPECT_EQ(list->item(i)->checkState() == Qt::Checked, c.ticks[i]) << i;
@@ -214,6 +218,7 @@ TEST(QtWindows, TestOpensTheExampleAndEveryDiagramKindDraws) {
 
   // Triangle.
   f.Choose("mnTriangle");
+  ExpectMirrors(f);
   ExpectNoOverlap(f);
   EXPECT_FALSE(f.Control(ControlId::ListBoxZ)->isHidden());
   EXPECT_FALSE(f.Control(ControlId::cbTrgDown)->isHidden());
