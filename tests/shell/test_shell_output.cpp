@@ -119,8 +119,9 @@ TEST(ShellMinerals, ClayNormShowsItsResultFile) {
   ASSERT_EQ(run.shell->Modal(), ModalState::ResultWindow);
   EXPECT_EQ(run.shell->Model()[WindowId::TEditForm].caption, run.dir.folder() + "DAT/ARGILE.TXT");
   EXPECT_EQ(run.C(ControlId::Memo).items.size() > 0, run.dir.Exists("DAT/ARGILE.TXT"));
-  // The next input-mode command offers "Coller" again.
+  // The next input-mode command offers "Coller" again, under the editor's own caption.
   ASSERT_EQ(run.Run("close\nmenu \"Single File\"\nexpect btnPaste visible\n"), kScriptOk) << run.err;
+  EXPECT_EQ(run.shell->Model()[WindowId::TEditForm].caption, "Import Files");
 }
 
 }  // namespace
