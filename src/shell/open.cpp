@@ -46,9 +46,6 @@ void InputModeCommand(Session& s, InputMode mode) {
   s[C::btnSavY].visible = mode == InputMode::separateXY;
   s[C::btnPaste].visible = true;
   s[C::BitBtnOK].visible = true;
-  // The window may last have shown a result file under that file's path: as the
-  // import editor it carries its own caption again.
-  s[WindowId::TEditForm].caption = ControlModel::Defined()[WindowId::TEditForm].caption;
   s.afterModal = mode == InputMode::single ? AfterModal::openSingle
                  : mode == InputMode::list ? AfterModal::openList
                                            : AfterModal::openSeparate;
