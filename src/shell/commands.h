@@ -3,6 +3,7 @@
 // The Shell class dispatches the events of the windows to them.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shell/session.h"
@@ -94,7 +95,7 @@ void EndOpenPage(Session& s);
 
 // Import editor. Memo lines of a text: breaks at CR LF, LF or CR; a break at the very
 // end starts no empty line.
-std::vector<std::string> SplitMemoLines(const std::string& text);
+std::vector<std::string> SplitMemoLines(std::string_view text);
 void EditorPaste(Session& s);
 void EditorSave(Session& s, const std::string& fileName);
 

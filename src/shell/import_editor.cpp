@@ -6,7 +6,7 @@
 
 namespace geo {
 
-std::vector<std::string> SplitMemoLines(const std::string& text) {
+std::vector<std::string> SplitMemoLines(std::string_view text) {
   std::vector<std::string> lines;
   std::string cur;
   bool pending = false;  // a line has begun since the last break

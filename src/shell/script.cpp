@@ -4,6 +4,7 @@
 #include <fstream>
 #include <ostream>
 
+#include "shell/commands.h"
 #include "shell/controls.h"
 
 namespace geo {
@@ -324,23 +325,8 @@ std::optional<std::string> TokenizeScriptLine(std::string_view line, std::vector
 }
 
 std::vector<std::string> SplitScriptLines(std::string_view text) {
-  std::vector<std::string> lines;
-  std::string cur;
-  bool pending = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(cur);
-      cur.clear();
-      pending = false;
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      cur += c;
-      pending = true;
-    }
-  }
-  if (pending) lines.push_back(cur);
-  return lines;
+  // A script breaks into lines as pasted text does.
+  return SplitMemoLines(text);
 }
 
 std::string DumpMainWindow(const Shell& shell) {
