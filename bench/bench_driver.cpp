@@ -1,7 +1,9 @@
-// Opening a generated data set of 10^5 and 10^6 samples and drawing an X-Y diagram of
-// it, as a user does: once as a whole run of the geodraw-script process (start-up, the
-// script, the Qt image), and once inside this process over the same shell, so that the
-// cost of the process and of the real drawing shows as the difference.
+// Whole runs of a user's session over generated data sets of 10^5 and 10^6 samples: as
+// a run of the geodraw-script process (start-up, the script, the Qt image), and the
+// opening and drawing also inside this process over the same shell, so that the cost of
+// the process and of the real drawing shows as the difference. The scenarios: open a
+// single file and draw an X-Y diagram; open separate X and Y files (the join by sample
+// name, with its two report files); open a single file and convert it to oxides.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -21,11 +23,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kScript =
+constexpr const char* kDrawScript =
     "menu \"Single File\"\nclose\nmenu \"&X-Y draw\"\nclick ListBoxX 1\nclick ListBoxY 2\nclick btnDraw\n";
+constexpr const char* kJoinScript = "menu \"Separate X Y Files\"\nclose\n";
+constexpr const char* kConvertScript = "menu \"Single File\"\nclose\nmenu \"METAL.to.OXYDE\"\n";
 
-// A program folder holding the generated data set as _xy.txt and the shipped
-// resources, made once per size.
+// A program folder holding the generated data sets (_xy.txt, and _x.txt with _y.txt, the
+// Y rows shuffled and sharing SiO2 and MgO with X), the shipped resources and the three
+// scripts, made once per size.
 const std::string& ProgramFolder(long samples) {
   static std::map<long, std::string> folders;
   auto it = folders.find(samples);
@@ -35,10 +40,22 @@ const std::string& ProgramFolder(long samples) {
   options.samples = samples;
   options.elements = 12;
   geo::bench::WriteDataSet(folder + "_xy.txt", options);
+  geo::bench::DataSetOptions x;
+  x.samples = samples;
+  x.columns = {"SiO2", "TiO2", "Al2O3", "Fe2O3", "FeO", "MnO", "MgO", "CaO", "Na2O", "K2O"};
+  geo::bench::WriteDataSet(folder + "_x.txt", x);
+  geo::bench::DataSetOptions y;
+  y.samples = samples;
+  y.seed = 2;
+  y.shuffled = true;
+  y.columns = {"Ba", "Sr", "Rb", "Zr", "Nb", "Y", "La", "Ce", "SiO2", "MgO"};
+  geo::bench::WriteDataSet(folder + "_y.txt", y);
   const fs::path resources = fs::path(__FILE__).parent_path().parent_path() / "resources";
   for (const char* name : {"_spiders.txt", "_korvel.ps", "_korvelgrey.ps"})
     fs::copy_file(resources / name, fs::path(folder) / name, fs::copy_options::overwrite_existing);
-  std::ofstream(folder + "open.gds") << kScript;
+  std::ofstream(folder + "draw.gds") << kDrawScript;
+  std::ofstream(folder + "join.gds") << kJoinScript;
+  std::ofstream(folder + "convert.gds") << kConvertScript;
   return folders.emplace(samples, folder).first->second;
 }
 
@@ -49,7 +66,8 @@ fs::path DriverPath() {
   return self.parent_path().parent_path() / "bin" / "geodraw-script";
 }
 
-void BM_DriverProcessOpensAndDraws(benchmark::State& state) {
+// Runs geodraw-script on the scenario's script in the program folder of the size.
+void RunDriverProcess(benchmark::State& state, const char* script) {
   const fs::path driver = DriverPath();
   if (!fs::exists(driver)) {
     state.SkipWithError("geodraw-script is not built");
@@ -57,7 +75,7 @@ void BM_DriverProcessOpensAndDraws(benchmark::State& state) {
   }
   const std::string& folder = ProgramFolder(state.range(0));
   const std::string command = "QT_QPA_PLATFORM=offscreen '" + driver.string() + "' --folder '" + folder + "' '" +
-                              folder + "open.gds' > /dev/null 2>&1";
+                              folder + script + "' > /dev/null 2>&1";
   for (auto _ : state) {
     if (std::system(command.c_str()) != 0) {
       state.SkipWithError("geodraw-script failed");
@@ -66,9 +84,15 @@ void BM_DriverProcessOpensAndDraws(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_DriverProcessOpensAndDraws)
-    ->Apply([](benchmark::internal::Benchmark* b) { geo::bench::Sizes(b, {100000, 1000000}); })
-    ->Unit(benchmark::kMillisecond);
+
+void BM_DriverProcessOpensAndDraws(benchmark::State& state) { RunDriverProcess(state, "draw.gds"); }
+void BM_DriverProcessJoinsXAndY(benchmark::State& state) { RunDriverProcess(state, "join.gds"); }
+void BM_DriverProcessConvertsToOxides(benchmark::State& state) { RunDriverProcess(state, "convert.gds"); }
+
+void WholeRunSizes(benchmark::internal::Benchmark* b) { geo::bench::Sizes(b, {100000, 1000000}); }
+BENCHMARK(BM_DriverProcessOpensAndDraws)->Apply(WholeRunSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DriverProcessJoinsXAndY)->Apply(WholeRunSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DriverProcessConvertsToOxides)->Apply(WholeRunSizes)->Unit(benchmark::kMillisecond);
 
 class RecordingHost final : public geo::ScriptHost {
  public:
@@ -91,7 +115,7 @@ void BM_ShellOpensAndDraws(benchmark::State& state) {
     geo::Shell shell(folder, host);
     shell.Start();
     std::ostringstream out, err;
-    if (geo::RunScript(shell, host, kScript, out, err) != geo::kScriptOk) {
+    if (geo::RunScript(shell, host, kDrawScript, out, err) != geo::kScriptOk) {
       state.SkipWithError("the script failed");
       return;
     }
@@ -99,9 +123,7 @@ void BM_ShellOpensAndDraws(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ShellOpensAndDraws)
-    ->Apply([](benchmark::internal::Benchmark* b) { geo::bench::Sizes(b, {100000, 1000000}); })
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShellOpensAndDraws)->Apply(WholeRunSizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
