@@ -188,7 +188,9 @@ void ReadRangeEdits(Session& s) {
         s[a.updo].visible = false;
         plot.axisMax[i] = FloatFromEdit(s, a.hi, a.letter, plot.axisMax[i], -100000.0f, 100000.0f);
         plot.axisMin[i] = FloatFromEdit(s, a.lo, a.letter, plot.axisMin[i], -100000.0f, 100000.0f);
-        if (std::fabs(plot.axisMax[i] - plot.axisMin[i]) < 0.00001f) plot.axisMax[i] = plot.axisMin[i] + 1.0f;
+        // The limit is 0.00001 itself, not its nearest float, which lies just below it.
+        if (std::fabs(static_cast<double>(plot.axisMax[i]) - plot.axisMin[i]) < 0.00001)
+          plot.axisMax[i] = plot.axisMin[i] + 1.0f;
         a.barb = static_cast<std::uint8_t>(IntFromEdit(s, a.barbEdit, '-', a.barb, 1, 50));
       }
     }

@@ -101,6 +101,10 @@ TEST(ShellRangeEdits, LinearXAxisTexts) {
       {".5", "0", 0.5f, 0.0f},       // a fraction alone
       {"3", "3", 4.0f, 3.0f},        // equal ends: one unit apart
       {"200000", "-1e9", 4.0f, 3.0f},  // out of range: the previous values
+      // Ends 0.00001 apart as typed are closer than the limit, though the single floats
+      // they are stored in differ by a hair less than 0.00001 written as a float.
+      {"0.00001", "0", 1.0f, 0.0f},
+      {"0,00002", "0", 0.00002f, 0.0f},
       {"", "", 0.0f, 0.0f},          // empty reads as 0; then equal ends
   };
   for (const RangeCase& c : cases) {
