@@ -141,8 +141,15 @@ bool OpenDataFile(Session& s, const std::string& path, FileRole role, Forme& hea
                    s.fieldValueLists, s.zeroOk);
     sh.yElementFlags = sh.xElementFlags;
   } else {
-    MergeSecondFile(true, file, sh.axisHeaders[0], header, sh.yElementFlags, s.samples,
-                    sh.dataFolder, s.zeroOk);
+    // A join report that cannot be written ends the join with its message; the rows
+    // joined so far stay, and the opening goes on so that the axes are prepared from the
+    // headers now in place rather than left on the data set before.
+    try {
+      MergeSecondFile(true, file, sh.axisHeaders[0], header, sh.yElementFlags, s.samples,
+                      sh.dataFolder, s.zeroOk);
+    } catch (const IoError& e) {
+      s.ShowMessage(e.what());
+    }
     if (sh.inputMode == InputMode::list) {
       SetListItems(s[C::ListBoxX], ElementNames(header));
       sh.xElementFlags = sh.yElementFlags;

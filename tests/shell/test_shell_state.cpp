@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "shell/environment.h"
 #include "shell_fixture.h"
 
 namespace geo::test {
@@ -147,6 +148,26 @@ TEST(ShellOpening, RejectedHeaderShowsTheFormatMessage) {
                     "expect menu \"&Diagrams\" hidden\n"),
             kScriptOk)
       << run.err;
+}
+
+// A join report that cannot be written ends the join with its message, but the opening
+// goes on as after any failed file: the axes are prepared from the headers now in place,
+// so the Z list and the atom records belong to the new X file, not to the data set before.
+TEST(ShellOpening, UnwritableJoinReportStillPreparesTheAxes) {
+  ShellRun run;
+  run.dir.AddFixture("shell_x.txt", "_x.txt");
+  run.dir.Write("_y.txt", "_SHELL Y\r\n.SAMPLE\t.ROCK\tSiO2\tBa\r\nS1\tBASALT\t48\t120\r\n\xA7\r\n");
+  ASSERT_EQ(run.Run("menu \"&Test\"\n"), kScriptOk) << run.err;
+  fs::create_directories(run.dir.path() / kDataFolderName / "MRG.TXT");  // a folder where the report goes
+  ASSERT_EQ(run.Run("menu \"Separate X Y Files\"\nclose\n"), kScriptOk) << run.err;
+  EXPECT_NE(run.out.find("message: Cannot create"), std::string::npos) << run.out;
+  ASSERT_EQ(run.Run("menu \"&Triangle \"\n"
+                    "expect ListBoxZ items \"SiO2|MgO|K2O\"\n"
+                    "click cbAtomX\n"
+                    "expect ListBoxX items \"Si|Mg|K.\"\n"),
+            kScriptOk)
+      << run.out;
+  EXPECT_EQ(run.S().shell.axisHeaders[2].elementCount, 3);
 }
 
 TEST(ShellOpening, OneFieldShowsTheDiagramsButNotTheFieldList) {
