@@ -341,6 +341,20 @@ TEST(ShellImportEditor, ListModeOffersListAndData) {
   EXPECT_EQ(run.S().samples.count, 1u);
 }
 
+TEST(ShellImportEditor, AFileThatCannotBeWrittenIsReportedAndTheEditorStaysOpen) {
+  ShellRun run;
+  std::filesystem::create_directory(run.dir.path() / "_x.txt");  // a folder where the file goes
+  ASSERT_EQ(run.Run("menu \"Separate X Y Files\"\npaste \"_X\\n.S\\tSiO2\\nA\\t5\\n\"\nclick btnPaste\n"
+                    "click btnSavX\nexpect btnSavX visible\nclick btnSavY\n"),
+            kScriptOk)
+      << run.err;
+  EXPECT_EQ(run.S().modal, ModalState::ImportEditor);
+  EXPECT_EQ(run.S().lastMessage.rfind("Cannot create ", 0), 0u) << run.S().lastMessage;
+  EXPECT_NE(run.out.find("message: Cannot create "), std::string::npos);
+  // The other button still writes its file.
+  EXPECT_EQ(run.dir.Read("_y.txt").substr(0, 4), "_X\r\n");
+}
+
 TEST(ShellQuit, WritesTheEnvironmentAndStops) {
   ShellRun run;
   run.dir.AddFixture("shell_single.txt", "_xy.txt");
