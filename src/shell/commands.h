@@ -53,7 +53,7 @@ void ReadRangeEdits(Session& s);
 void ShowRange(Session& s, int axis);
 std::int32_t IntFromEdit(Session& s, ControlId edit, char letter, std::int32_t current,
                          std::int32_t min, std::int32_t max);
-float FloatFromEdit(Session& s, ControlId edit, char letter, float current, float min, float max);
+float FloatFromEdit(Session& s, ControlId edit, char letter, float current, double min, double max);
 void ProfileListClick(Session& s);
 void TestChartCommand(Session& s);
 void BarbYChanged(Session& s);

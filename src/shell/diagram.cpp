@@ -123,15 +123,17 @@ std::int32_t IntFromEdit(Session& s, ControlId edit, char letter, std::int32_t c
   return std::min(max, current);
 }
 
-float FloatFromEdit(Session& s, ControlId edit, char letter, float current, float min, float max) {
+// The limits are the decimal values themselves: a typed 0.1 is inside a range that starts
+// at 0.1, although the nearest single float to 0.1 lies just above it.
+float FloatFromEdit(Session& s, ControlId edit, char letter, float current, double min, double max) {
   Control& e = s[edit];
   e.hint = std::string(1, letter) + " in " + FormatGeneral3(min) + ".." + FormatGeneral3(max);
-  if (!(current >= min)) current = min;
+  if (!(current >= min)) current = static_cast<float>(min);
   const std::string text = CommaAsPoint(e.text);
   double value = 0;
   const bool ok = ParseDecimal(text, value) || ParseDecimal("0" + text, value);
   if (ok && value >= min && value <= max) return static_cast<float>(value);
-  return std::min(max, current);
+  return static_cast<float>(std::min(max, static_cast<double>(current)));
 }
 
 void ShowRange(Session& s, int axis) {
@@ -182,12 +184,12 @@ void ReadRangeEdits(Session& s) {
       const int i = a.axis;
       if (plot.logScale[i]) {
         s[a.updo].visible = true;
-        plot.logMax[i] = FloatFromEdit(s, a.hi, a.letter, plot.logMax[i], 0.1f, 100000.0f);
+        plot.logMax[i] = FloatFromEdit(s, a.hi, a.letter, plot.logMax[i], 0.1, 100000.0);
         plot.modules[i] = IntFromEdit(s, a.lo, a.letter, plot.modules[i], 1, 5);
       } else {
         s[a.updo].visible = false;
-        plot.axisMax[i] = FloatFromEdit(s, a.hi, a.letter, plot.axisMax[i], -100000.0f, 100000.0f);
-        plot.axisMin[i] = FloatFromEdit(s, a.lo, a.letter, plot.axisMin[i], -100000.0f, 100000.0f);
+        plot.axisMax[i] = FloatFromEdit(s, a.hi, a.letter, plot.axisMax[i], -100000.0, 100000.0);
+        plot.axisMin[i] = FloatFromEdit(s, a.lo, a.letter, plot.axisMin[i], -100000.0, 100000.0);
         // The limit is 0.00001 itself, not its nearest float, which lies just below it.
         if (std::fabs(static_cast<double>(plot.axisMax[i]) - plot.axisMin[i]) < 0.00001)
           plot.axisMax[i] = plot.axisMin[i] + 1.0f;
@@ -207,7 +209,7 @@ void ReadRangeEdits(Session& s) {
     s[C::edYHih].visible = true;
     s[C::edYLow].visible = true;
     plot.axisMin[0] = 0.0f;
-    plot.logMax[1] = FloatFromEdit(s, C::edYHih, 'Y', plot.logMax[1], 0.1f, 100000.0f);
+    plot.logMax[1] = FloatFromEdit(s, C::edYHih, 'Y', plot.logMax[1], 0.1, 100000.0);
     plot.modules[1] = IntFromEdit(s, C::edYLow, 'Y', plot.modules[1], 1, 5);
   }
 }

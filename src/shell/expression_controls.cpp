@@ -64,7 +64,7 @@ void ElementListClick(Session& s, int axis, int item) {
   s[C::btnSavNew].visible = false;
   switch (axis) {
     case kAxisX:
-      sh.axisFactor[0] = FloatFromEdit(s, C::FactX, 'X', 1.0f, 0.0f, 10000.0f);
+      sh.axisFactor[0] = FloatFromEdit(s, C::FactX, 'X', 1.0f, 0.0, 10000.0);
       if (sh.diagramKind == 3) {
         // The profile's X axis is the sample order: sort by the clicked element first.
         SortSamples(s.samples, 0, element);
@@ -80,7 +80,7 @@ void ElementListClick(Session& s, int axis, int item) {
       if (sh.diagramKind == 2) s[C::btnDraw].visible = sh.yChosen && sh.zChosen;
       break;
     case kAxisY:
-      sh.axisFactor[1] = FloatFromEdit(s, C::FactY, 'Y', 1.0f, 0.0f, 10000.0f);
+      sh.axisFactor[1] = FloatFromEdit(s, C::FactY, 'Y', 1.0f, 0.0, 10000.0);
       AddTerm(s, kAxisY, element, C::Cur_Y, C::Den_Y, true);
       sh.yRangeAuto = true;
       RecomputePoints(s);
@@ -89,7 +89,7 @@ void ElementListClick(Session& s, int axis, int item) {
       if (sh.diagramKind == 2) s[C::btnDraw].visible = sh.xChosen && sh.zChosen;
       break;
     default:
-      sh.axisFactor[2] = FloatFromEdit(s, C::FactZ, 'Z', 1.0f, 0.0f, 10000.0f);
+      sh.axisFactor[2] = FloatFromEdit(s, C::FactZ, 'Z', 1.0f, 0.0, 10000.0);
       AddTerm(s, kAxisZ, element, C::Cur_Z, C::Cur_Z, false);
       RecomputePoints(s);
       sh.zChosen = true;

@@ -134,6 +134,9 @@ TEST(ShellRangeEdits, LogarithmicModulesKeepTheirRange) {
             kScriptOk)
       << run.err;
   EXPECT_EQ(run.S().plot.modules[0], 3);
+  // The lowest top the hint offers is taken as typed.
+  ASSERT_EQ(run.Run("type edXHih \"0.1\"\nclick btnDraw\n"), kScriptOk) << run.err;
+  EXPECT_FLOAT_EQ(run.S().plot.logMax[0], 0.1f);
   // The up-down counts from the edit's number, or from its own position when the text
   // is not a number in its range.
   ASSERT_EQ(run.Run("click updoEd2 1\nexpect edXLow text \"2\"\ntype edXLow \"3\"\n"
