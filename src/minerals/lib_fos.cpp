@@ -113,31 +113,20 @@ PhosphateNorm ComputePhosphateNorm(const Values& a) {
   n.al = x.al;
   n.si = si;
 
-  // Alkali feldspar: one alkali, one Al and three Si per unit.
-  if (n.alk > n.alX) {
-    if (Dbl(n.siX) / 3.0 < Dbl(n.alX)) {
-      n.fsp = Sgl(Dbl(n.siX) / 3.0);
-      n.alX = Sgl(Dbl(n.alX) - Dbl(n.fsp));
-      n.alk = Sgl(Dbl(n.alk) - Dbl(n.fsp));
-      n.siX = 0.0f;
-    } else {
-      n.fsp = n.alX;
-      n.siX = Sgl(Dbl(n.siX) - 3.0 * Dbl(n.alX));
-      n.alk = Sgl(Dbl(n.alk) - Dbl(n.alX));
-      n.alX = 0.0f;
-    }
+  // Alkali feldspar: one alkali, one Al and three Si per unit; the scarcer of alkali and
+  // Al (Al on a tie) limits it unless Si runs out first.
+  float& limit = n.alk > n.alX ? n.alX : n.alk;
+  float& other = n.alk > n.alX ? n.alk : n.alX;
+  if (Dbl(n.siX) / 3.0 < Dbl(limit)) {
+    n.fsp = Sgl(Dbl(n.siX) / 3.0);
+    n.alX = Sgl(Dbl(n.alX) - Dbl(n.fsp));
+    n.alk = Sgl(Dbl(n.alk) - Dbl(n.fsp));
+    n.siX = 0.0f;
   } else {
-    if (Dbl(n.siX) / 3.0 < Dbl(n.alk)) {
-      n.fsp = Sgl(Dbl(n.siX) / 3.0);
-      n.alX = Sgl(Dbl(n.alX) - Dbl(n.fsp));
-      n.alk = Sgl(Dbl(n.alk) - Dbl(n.fsp));
-      n.siX = 0.0f;
-    } else {
-      n.fsp = n.alk;
-      n.siX = Sgl(Dbl(n.siX) - 3.0 * Dbl(n.alk));
-      n.alX = Sgl(Dbl(n.alX) - Dbl(n.alk));
-      n.alk = 0.0f;
-    }
+    n.fsp = limit;
+    n.siX = Sgl(Dbl(n.siX) - 3.0 * Dbl(limit));
+    other = Sgl(Dbl(other) - Dbl(limit));
+    limit = 0.0f;
   }
   return n;
 }
