@@ -132,7 +132,7 @@ HistogramResult ComputeHistogramPoints(PlotState& plot, SeriesNames& seriesNames
 
   float lo = 30000.0f;
   float hi = -30000.0f;
-  bool first = true;
+  bool first = true;  // the first counted sample sets both limits
   for (const SampleNode* node = head; node != nullptr; node = node->next) {
     const HistogramSample h = ClassifySample(plot, seriesNames, *node, axes, logHisto, legendCount);
     if (!h.ok) continue;
@@ -144,9 +144,10 @@ HistogramResult ComputeHistogramPoints(PlotState& plot, SeriesNames& seriesNames
       hi = std::max(hi, h.x);
     }
   }
-  // Without any counted sample there is no range to class into; a histogram whose
-  // values are all equal has no classes either.
-  if (first) return result;
+  // A histogram whose values are all equal has no classes. Without any counted sample
+  // the limits keep their starting values: the span (-60000) is not small, nothing falls
+  // into a class, and the X range below comes from those limits, so the range edits show
+  // them rather than the range of the column drawn before.
   const float span = hi - lo;
   if (!(std::fabs(static_cast<double>(span)) > 0.00001)) return result;
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "plot/plot_test_data.h"
 
@@ -180,18 +181,59 @@ TEST_F(HistogramFixture, LogarithmicClassesLeaveOutNonPositiveValues) {
   EXPECT_FLOAT_EQ(plot->dataMax[0], 3);
 }
 
-TEST_F(HistogramFixture, AllEqualOrNothingCountedGivesNoPoints) {
+TEST_F(HistogramFixture, AllEqualValuesGiveNoPointsAndLeaveTheRange) {
   Add("t", 4);
   Add("t", 4);
   plot->dataMin[0] = 7;
-  HistogramResult r = Compute();
+  plot->axisMax[0] = 8;
+  const HistogramResult r = Compute();
   EXPECT_EQ(r.pointCount, 0);
   EXPECT_EQ(r.legendCount, 1);
   EXPECT_FLOAT_EQ(plot->dataMin[0], 7);  // nothing more is done
-  list.Clear();
-  r = Compute();
-  EXPECT_EQ(r.pointCount, 0);
-  EXPECT_FLOAT_EQ(plot->dataMin[0], 7);
+  EXPECT_FLOAT_EQ(plot->axisMax[0], 8);
+}
+
+// Without a counted sample the range comes from the starting limits 30000 and -30000,
+// whatever the diagram before had left.
+TEST_F(HistogramFixture, NothingCountedTakesTheRangeOfTheStartingLimits) {
+  struct Case {
+    const char* what;
+    std::vector<float> values;
+    bool logHisto;
+    bool selectNothing;
+  };
+  const Case cases[] = {
+      {"no sample", {}, false, false},
+      {"no positive value for log classes", {0, -2}, true, false},
+      {"a selection FIELD without selected values", {3, 5}, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    list.Clear();
+    for (float x : c.values) Add("t", x);
+    plot = std::make_unique<PlotState>();
+    if (c.selectNothing) plot->selectionField = 2;
+    // The range of a column drawn before.
+    plot->dataMin[0] = 41;
+    plot->dataMax[0] = 77;
+    plot->axisMin[0] = 41;
+    plot->axisMax[0] = 78;
+    plot->logMax[0] = 100;
+    plot->modules[0] = 2;
+    const HistogramResult r = Compute(c.logHisto);
+    EXPECT_EQ(r.pointCount, 0);
+    EXPECT_FLOAT_EQ(plot->dataMax[0], -30000);
+    EXPECT_FLOAT_EQ(plot->dataMin[0], 30000);
+    // The lower end is the whole part of 30000; the upper end (-29900) is not above it
+    // and becomes the lower end plus 0.1.
+    EXPECT_EQ(plot->axisMin[0], 30000.0f);
+    EXPECT_EQ(plot->axisMax[0], static_cast<float>(30000.0L + 0.1L));
+    // No positive maximum: the logarithmic top is 1 and one decade.
+    EXPECT_EQ(plot->logMax[0], 1.0f);
+    EXPECT_EQ(plot->modules[0], 1);
+    EXPECT_EQ(plot->axisMin[1], 0.0f);
+    EXPECT_EQ(plot->axisMax[1], 100.0f);
+  }
 }
 
 TEST_F(HistogramFixture, ValuesBeyondTheFloatRangeStayInTheClasses) {

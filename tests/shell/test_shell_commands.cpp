@@ -212,6 +212,25 @@ TEST(ShellExpressions, HistogramLogTitleIsBuiltAtTheClick) {
   EXPECT_EQ(run.S().shell.barbY, 10);
 }
 
+// A histogram in which no sample counts shows the range of the starting limits 30000 and
+// -30000 in its edits, not the range of the element drawn before.
+TEST(ShellExpressions, HistogramWithoutCountedSamplesShowsTheStartingLimits) {
+  SingleRun run;
+  ASSERT_EQ(run.Run("menu \"&Histogram\"\nclick ListBoxX 1\n"
+                    "expect edXHih text \"74\"\nexpect edXLow text \"48\"\n"
+                    "click cbLogHis\nclick ListBoxX 6\n"
+                    "expect lbXmax caption \"-30000\"\nexpect lbXMin caption \"30000\"\n"
+                    "expect edXHih text \"30000\"\nexpect edXLow text \"30000\"\n"
+                    "expect edXHih hint \"X MAXI\"\nexpect edXLow hint \"=X MINI\"\n"),
+            kScriptOk)
+      << run.err;
+  EXPECT_EQ(run.S().shell.pointCount, 0);
+  EXPECT_EQ(run.S().plot.axisMin[0], 30000.0f);
+  // DRAW draws no frame without points, and leaves the edits as they are.
+  ASSERT_EQ(run.Run("click btnDraw\nexpect edXHih text \"30000\"\n"), kScriptOk) << run.err;
+  EXPECT_FALSE(run.DrewText("Nr.Cases"));
+}
+
 TEST(ShellProfile, TickedElementsTitleAndRead) {
   SingleRun run;
   ASSERT_EQ(run.Run("menu \"&Profile\"\nclick btnRead\nexpect btnDraw hidden\n"
