@@ -266,10 +266,13 @@ std::map<std::string, std::map<std::string, std::string>> ReferenceValues(const 
 }
 
 TEST(ShippedSpiderFile, EveryNormalisationHasTheValuesOfItsSource) {
-  const char* root = std::getenv("GEODRAW_REFERENCE_DATA");
-  const std::string reference =
-      std::string(root != nullptr ? root : "/work/shared/data") + "/normalisations/values.tsv";
-  if (!std::ifstream(reference)) GTEST_SKIP() << "reference values not found at " << reference;
+  // The reference data sit beside the project, not in it. A checkout without them may
+  // skip this test; continuous integration has them and must not skip it silently.
+  const std::string reference = GEODRAW_SOURCE_DIR "/../shared/data/normalisations/values.tsv";
+  if (!std::ifstream(reference)) {
+    if (std::getenv("CI") != nullptr) FAIL() << "reference values not found at " << reference;
+    GTEST_SKIP() << "reference values not found at " << reference;
+  }
   const auto sets = ReferenceValues(reference);
 
   const std::vector<std::string> ree = {"La", "Ce", "Nd", "Sm", "Eu", "Gd", "Tb", "Dy", "Ho", "Er", "Yb", "Lu"};
