@@ -1,11 +1,15 @@
 #include "app/app_windows.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStringList>
 
 #include "app/cp1252.h"
 #include "app/u_edit.h"
@@ -26,6 +30,36 @@ Canvas& QtFrontEnd::LegendCanvas() { return legend_; }
 
 std::string QtFrontEnd::ClipboardText() {
   return ToCp1252(QGuiApplication::clipboard()->text());
+}
+
+std::optional<std::string> QtFrontEnd::AskFileName(const FileDialogRequest& request) {
+  QWidget* parent = QApplication::activeModalWidget();
+  if (parent == nullptr) parent = QApplication::activeWindow();
+  QFileDialog dialog(parent, FromCp1252(request.title));
+  dialog.setObjectName("FileDialog");
+  // Qt's own dialog: the same on every desktop, and under the offscreen platform.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  const bool save = request.kind == FileDialogKind::Save;
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  QStringList filters;
+  for (const FileFilter& filter : request.filters) {
+    QStringList patterns;
+    for (const std::string& pattern : filter.patterns) patterns << QFile::decodeName(pattern.c_str());
+    if (patterns.isEmpty()) patterns << QStringLiteral("*");
+    filters << FromCp1252(filter.description) + " (" + patterns.join(' ') + ")";
+  }
+  if (!filters.isEmpty()) dialog.setNameFilters(filters);
+  if (!request.suggestedName.empty()) {
+    const QString suggested = QFile::decodeName(request.suggestedName.c_str());
+    const QFileInfo info(suggested);
+    if (suggested.contains('/')) dialog.setDirectory(info.absolutePath());
+    dialog.selectFile(info.fileName());
+  }
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.isEmpty()) return std::nullopt;
+  return QFile::encodeName(chosen.first()).toStdString();
 }
 
 std::string ProgramFolder() {
@@ -65,6 +99,11 @@ QWidget* AppWindows::Widget(ControlId id) const {
     case WindowId::TEditForm: return edit_->Control(id);
     default: return nullptr;
   }
+}
+
+QWidget* AppWindows::Widget(std::string_view name) const {
+  const std::optional<ControlId> id = shell_.FindControl(name);
+  return id ? Widget(*id) : nullptr;
 }
 
 void AppWindows::Mirror() {

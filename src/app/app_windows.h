@@ -4,7 +4,9 @@
 // boxes the command left, and opens or closes the modal windows the model names.
 #include <QString>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/control_widgets.h"
 #include "app/qt_canvas.h"
@@ -25,6 +27,8 @@ class QtFrontEnd final : public FrontEnd {
   Canvas& DiagramCanvas(int width, int height) override;
   Canvas& LegendCanvas() override;
   std::string ClipboardText() override;
+  // A Qt file dialog (object name "FileDialog"), modal over the active window.
+  std::optional<std::string> AskFileName(const FileDialogRequest& request) override;
 
   const QtCanvas& Diagram() const { return diagram_; }
   const QtCanvas& Legend() const { return legend_; }
@@ -55,6 +59,9 @@ class AppWindows final : public EventSink {
 
   // The widget of a control, whichever window holds it.
   QWidget* Widget(ControlId id) const;
+  // The widget a control name means now: the open modal window's before the others'
+  // (Shell::FindControl); nullptr for an unknown name.
+  QWidget* Widget(std::string_view name) const;
 
   // Mirrors the model, shows pending message boxes, opens or closes modal windows, and
   // closes the main window once Quit has run.

@@ -237,6 +237,26 @@ bool ControlModel::MenuOffered(MenuId id) const {
   return true;
 }
 
+WindowId WindowTakingEvents(ModalState modal) {
+  switch (modal) {
+    case ModalState::ImportEditor:
+    case ModalState::ResultWindow: return WindowId::TEditForm;
+    case ModalState::OutputOptions: return WindowId::TOutputForm;
+    case ModalState::None: break;
+  }
+  return WindowId::TMainForm;
+}
+
+std::optional<ControlId> FindControl(const ControlModel& model, std::string_view name, WindowId first) {
+  std::optional<ControlId> other;
+  for (const Control& c : model.controls) {
+    if (name != c.name) continue;
+    if (c.window == first) return c.id;
+    if (!other) other = c.id;
+  }
+  return other;
+}
+
 std::optional<ControlId> FindControl(std::string_view name) {
   for (const ControlDef& d : kControlDefs)
     if (name == d.name) return d.id;

@@ -37,8 +37,10 @@ enum class ControlKind : std::uint8_t {
   UpDown,      // bound to the edit `associate`, `position` within [minimum, maximum]
 };
 
-// Every control of every window. Names are those of the window definitions and are
-// unique across the windows.
+// Every control of every window. Names are those of the window definitions; a name is
+// unique within its window, but the OK and cancel buttons of the modal windows share
+// theirs (BitBtnOK, BitBtnCancel), so a name is looked up with the window that takes
+// events first (FindControl).
 enum class ControlId : std::uint8_t {
   // TMainForm: lists
   ListBoxField, lbList, ListBoxSelec, ChkListSelec,
@@ -144,7 +146,14 @@ struct ControlModel {
   bool MenuOffered(MenuId id) const;
 };
 
+// The window whose controls take events: the open modal window, else the main window.
+WindowId WindowTakingEvents(ModalState modal);
+
 // Look-ups by the names used in scripts and by the windows.
+// The control named `name`, looked for in window `first` before the others (in their
+// order of definition): with a modal window open, BitBtnOK is that window's OK button.
+std::optional<ControlId> FindControl(const ControlModel& model, std::string_view name, WindowId first);
+// The first control so named in the order of definition, whatever window is open.
 std::optional<ControlId> FindControl(std::string_view name);
 std::optional<MenuId> FindMenuByCaption(const ControlModel& model, std::string_view caption);
 std::optional<MenuId> FindMenuByName(std::string_view name);

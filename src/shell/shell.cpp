@@ -65,20 +65,9 @@ void OnRadioChoice(Session& s, ControlId group) {
 
 namespace {
 
-// The window whose controls take events now: the open modal window, else the main one.
-WindowId ActiveWindow(const Session& s) {
-  switch (s.modal) {
-    case ModalState::ImportEditor:
-    case ModalState::ResultWindow: return WindowId::TEditForm;
-    case ModalState::OutputOptions: return WindowId::TOutputForm;
-    case ModalState::None: break;
-  }
-  return WindowId::TMainForm;
-}
-
 bool Offered(const Session& s, ControlId id) {
   const Control& c = s.model[id];
-  return c.visible && c.enabled && c.window == ActiveWindow(s);
+  return c.visible && c.enabled && c.window == WindowTakingEvents(s.modal);
 }
 
 // Runs one command at its edge: an input-output failure ends it with its message.
@@ -92,6 +81,8 @@ void RunCommand(Session& s, F&& command) {
 }
 
 }  // namespace
+
+std::optional<std::string> FrontEnd::AskFileName(const FileDialogRequest&) { return std::nullopt; }
 
 Shell::Shell(std::string programFolder, FrontEnd& frontEnd)
     : session_(std::make_unique<Session>(frontEnd)) {
@@ -113,6 +104,12 @@ std::vector<std::string> Shell::TakeMessages() {
   std::vector<std::string> out;
   out.swap(session_->pendingMessages);
   return out;
+}
+
+WindowId Shell::ActiveWindow() const { return WindowTakingEvents(session_->modal); }
+
+std::optional<ControlId> Shell::FindControl(std::string_view name) const {
+  return geo::FindControl(session_->model, name, ActiveWindow());
 }
 
 const std::string& Shell::LastMessage() const { return session_->lastMessage; }

@@ -7,8 +7,11 @@
 // by the front end, which shows them one after the other. Modal windows are states of
 // the shell (Model()'s windows and Modal()): while one is open, only its controls take
 // events, and closing it runs what the command had left to do.
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shell/controls.h"
@@ -18,8 +21,29 @@ namespace geo {
 class Canvas;  // render/canvas.h
 class Session;
 
+// A file type offered by a file dialog: "Data files" with the patterns "*.txt", "*.sav".
+struct FileFilter {
+  std::string description;            // single-byte text
+  std::vector<std::string> patterns;  // "*.txt"; none means every file
+};
+
+enum class FileDialogKind : std::uint8_t {
+  Open,  // an existing file to read
+  Save,  // a file to write, new or existing
+};
+
+// A file dialog that a command asks the front end to show.
+struct FileDialogRequest {
+  FileDialogKind kind = FileDialogKind::Open;
+  std::string title;                // single-byte text, the dialog's caption
+  std::vector<FileFilter> filters;  // the first is chosen when the dialog opens
+  // A file name or path proposed to the user, in the file system's encoding; empty for
+  // none.
+  std::string suggestedName;
+};
+
 // What the shell needs from the front end: the drawing images of the diagram and
-// legend windows and the clipboard.
+// legend windows, the clipboard and the file dialogs.
 class FrontEnd {
  public:
   virtual ~FrontEnd() = default;
@@ -30,6 +54,10 @@ class FrontEnd {
   virtual Canvas& LegendCanvas() = 0;
   // The clipboard's text, single-byte.
   virtual std::string ClipboardText() = 0;
+  // Asks the user for a file to open or to save: the path chosen, in the file system's
+  // encoding, or nothing when the user cancels. A front end without file dialogs
+  // answers as a cancelled dialog does.
+  virtual std::optional<std::string> AskFileName(const FileDialogRequest& request);
 };
 
 class Shell {
@@ -46,6 +74,11 @@ class Shell {
 
   const ControlModel& Model() const;
   ModalState Modal() const;
+  // The window whose controls take events now: the open modal window, else the main one.
+  WindowId ActiveWindow() const;
+  // The control a name means now: the one of the active window before those of the
+  // others, so that BitBtnOK is the OK button of whichever modal window is open.
+  std::optional<ControlId> FindControl(std::string_view name) const;
 
   // Message boxes shown since the last call, oldest first; they count as dismissed.
   std::vector<std::string> TakeMessages();

@@ -5,7 +5,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -18,6 +20,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+#include <optional>
 
 #include "app/cp1252.h"
 #include "app/u_edit.h"
@@ -25,6 +31,7 @@
 #include "app/u_main.h"
 #include "app/u_output.h"
 #include "qt_app_fixture.h"
+#include "shell/session.h"
 
 namespace geo {
 namespace {
@@ -547,6 +554,93 @@ TEST(QtWindows, QuitWritesTheEnvironmentAndClosesTheMainWindow) {
   f.Choose("mnQuit");
   EXPECT_FALSE(f.windows().Main().isVisible());
   EXPECT_TRUE(ReadFile(f.folder() + "/_log.txt").startsWith("RES=530\r\nLIS=_colsym.sav\r\n"));
+}
+
+// A control name means the widget of the open modal window before the others': with a
+// second OK named BitBtnOK, the one pressed is the OK of the window that is open.
+TEST(QtWindows, ANameMeansTheWidgetOfTheOpenModalWindowFirst) {
+  AppFixture f(kExample);
+  f.Choose("mnTest");
+  f.Choose("mnXY");
+  f.shell().State().model[ControlId::btnOK].name = "BitBtnOK";
+  EXPECT_EQ(f.windows().Widget("BitBtnOK"), f.Control(ControlId::BitBtnOK));
+  EXPECT_EQ(f.windows().Widget("ListBoxX"), f.Control(ControlId::ListBoxX));
+  EXPECT_EQ(f.windows().Widget("NoSuchControl"), nullptr);
+  TOutputForm& options = f.windows().Output();
+  f.WhenModal(&options, [&] {
+    QWidget* ok = f.windows().Widget("BitBtnOK");
+    EXPECT_EQ(ok, f.Control(ControlId::btnOK));
+    ClickWidget(ok);
+  });
+  f.Choose("mnOutputSelections");
+  EXPECT_FALSE(options.isVisible());
+  EXPECT_EQ(f.shell().Modal(), ModalState::None);
+}
+
+// Runs `inside` on the next file dialog to open (the call that opens it follows).
+void WhenFileDialog(std::function<void(QFileDialog&)> inside) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll, inside] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    poll->stop();
+    poll->deleteLater();
+    inside(*dialog);
+  });
+  poll->start(5);
+}
+
+// Presses the Open or Save button of a file dialog, as the user does.
+void PressAccept(QFileDialog& dialog) {
+  auto* box = dialog.findChild<QDialogButtonBox*>();
+  ASSERT_NE(box, nullptr);
+  for (QAbstractButton* button : box->buttons()) {
+    if (box->buttonRole(button) != QDialogButtonBox::AcceptRole) continue;
+    EXPECT_TRUE(button->isEnabled());
+    ClickWidget(button);
+    return;
+  }
+  ADD_FAILURE() << "no Open or Save button";
+  dialog.reject();
+}
+
+// The shell's file dialogs are Qt's own, modal: the path chosen comes back in the file
+// system's encoding, a cancelled dialog gives nothing.
+TEST(QtFileDialog, AnswersThePathChosenOrNothingWhenCancelled) {
+  testing::App();
+  QtFrontEnd frontEnd;
+  QTemporaryDir dir;
+  const QString data = dir.path() + "/north.txt";
+  QFile file(data);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("_NORTH\r\n");
+  file.close();
+  const std::string dataPath = QFile::encodeName(data).toStdString();
+  const FileDialogRequest open{
+      FileDialogKind::Open, "Open a data file", {{"Data files", {"*.txt", "*.sav"}}, {"Every file", {}}}, dataPath};
+  WhenFileDialog([&](QFileDialog& d) {
+    EXPECT_EQ(d.objectName(), "FileDialog");
+    EXPECT_EQ(d.windowTitle(), "Open a data file");
+    EXPECT_EQ(d.acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(d.fileMode(), QFileDialog::ExistingFile);
+    EXPECT_EQ(d.nameFilters(), QStringList({"Data files (*.txt *.sav)", "Every file (*)"}));
+    EXPECT_EQ(d.directory().absolutePath(), QDir(dir.path()).absolutePath());
+    PressAccept(d);
+  });
+  EXPECT_EQ(frontEnd.AskFileName(open), dataPath);
+
+  WhenFileDialog([](QFileDialog& d) { d.reject(); });
+  EXPECT_EQ(frontEnd.AskFileName(open), std::nullopt);
+
+  // Saving under a name proposed in the folder; the title is Windows-1252 text.
+  const std::string pagePath = QFile::encodeName(dir.path() + "/01SiMg.ps").toStdString();
+  const FileDialogRequest save{FileDialogKind::Save, "Page \xE9", {{"PostScript pages", {"*.ps"}}}, pagePath};
+  WhenFileDialog([](QFileDialog& d) {
+    EXPECT_EQ(d.acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(d.windowTitle(), QString("Page ") + QChar(0xE9));
+    PressAccept(d);
+  });
+  EXPECT_EQ(frontEnd.AskFileName(save), pagePath);
 }
 
 }  // namespace
