@@ -1,6 +1,8 @@
 #include "shell/script.h"
 
 #include <algorithm>
+#include <cctype>
+#include <initializer_list>
 #include <fstream>
 #include <ostream>
 
@@ -51,6 +53,122 @@ std::string Quote(std::string_view text) {
   return quoted;
 }
 
+// The language as users read it: every form of every action, in the order of the help.
+struct ActionForm {
+  const char* verb;
+  const char* form;
+  const char* meaning;
+};
+
+constexpr ActionForm kActionForms[] = {
+    {"menu", "menu \"CAPTION\"",
+     "choose a menu item by its caption, \"&\" and blanks included (\"&Triangle \")"},
+    {"click", "click NAME", "press a button, or click a check box"},
+    {"click", "click NAME N",
+     "click item N (from 1) of a list or check-list (a check-list entry's tick\n"
+     "toggles); press the up (1) or down (-1) arrow of an up-down"},
+    {"click", "click NAME \"ITEM\"", "click the item of a list or check-list that reads ITEM"},
+    {"choose", "choose NAME \"CAPTION\"", "choose an item of a radio group"},
+    {"type", "type NAME \"TEXT\"", "replace the text of an edit, or of the import editor's Memo"},
+    {"paste", "paste \"TEXT\"", "put TEXT on the clipboard (the import editor's Coller pastes it)"},
+    {"close", "close", "the close box of the open modal window"},
+    {"answer-file", "answer-file \"PATH\"",
+     "the answer of the next file dialog; answers queue up in their order, and a\n"
+     "dialog with no answer queued is cancelled"},
+    {"save-diagram", "save-diagram FILE.png", "write the diagram window's image as PNG"},
+    {"save-legend", "save-legend FILE.png", "write the legend window's image as PNG"},
+    {"dump", "dump FILE", "write the main window's controls and menus, one a line"},
+    {"expect", "expect NAME visible|hidden", "a control is shown or hidden"},
+    {"expect", "expect NAME checked|unchecked", "a check box is ticked or not"},
+    {"expect", "expect NAME caption|text|hint|items \"TEXT\"",
+     "a control's text; items are joined by \"|\", a ticked entry starts with \"+\""},
+    {"expect", "expect menu \"CAPTION\" visible|hidden|enabled|disabled", "the state of a menu item"},
+    {"expect", "expect caption \"TEXT\"", "the main window's caption"},
+    {"expect", "expect window CLASS caption \"TEXT\"",
+     "the caption of a window: TMainForm, TOutputForm, TImageForm, TSymColForm or\n"
+     "TEditForm"},
+    {"expect", "expect message \"TEXT\"", "the text of the last message box"},
+};
+
+std::string ActionUsage(std::string_view verb) {
+  std::string usage;
+  std::size_t count = 0;
+  for (const ActionForm& a : kActionForms) count += verb == a.verb;
+  std::size_t seen = 0;
+  for (const ActionForm& a : kActionForms) {
+    if (verb != a.verb) continue;
+    if (seen > 0) usage += ++seen == count ? " or " : ", ";
+    else ++seen;
+    usage += a.form;
+  }
+  return usage;
+}
+
+std::string JoinNames(const std::vector<std::string>& names, const char* separator = ", ") {
+  std::string out;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) out += separator;
+    out += names[i];
+  }
+  return out;
+}
+
+// "list", "check-list or up-down": the kinds as a user calls them.
+std::string KindNoun(ControlKind kind, bool plural) {
+  const char* noun = "";
+  switch (kind) {
+    case ControlKind::Button: noun = "button"; break;
+    case ControlKind::CheckBox: return plural ? "check boxes" : "check box";
+    case ControlKind::Edit: noun = "edit"; break;
+    case ControlKind::Memo: noun = "memo"; break;
+    case ControlKind::Label: noun = "label"; break;
+    case ControlKind::List: noun = "list"; break;
+    case ControlKind::CheckList: noun = "check-list"; break;
+    case ControlKind::RadioGroup: noun = "radio group"; break;
+    case ControlKind::UpDown: noun = "up-down"; break;
+  }
+  return plural ? std::string(noun) + "s" : std::string(noun);
+}
+
+std::string WithArticle(const std::string& noun) {
+  const bool vowel = !noun.empty() && std::string_view("aeiou").find(noun[0]) != std::string_view::npos;
+  return (vowel ? "an " : "a ") + noun;
+}
+
+std::string KindsNoun(std::initializer_list<ControlKind> kinds) {
+  std::vector<std::string> nouns;
+  for (ControlKind k : kinds) nouns.push_back(KindNoun(k, false));
+  if (nouns.size() < 2) return JoinNames(nouns);
+  const std::string last = nouns.back();
+  nouns.pop_back();
+  return JoinNames(nouns) + " or " + last;
+}
+
+// Letters compared without regard to case.
+bool SameLetters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto x = static_cast<unsigned char>(a[i]);
+    const auto y = static_cast<unsigned char>(b[i]);
+    if (std::tolower(x) != std::tolower(y)) return false;
+  }
+  return true;
+}
+
+// A menu caption as a user may type it: without the accelerator mark and outer blanks.
+std::string PlainCaption(std::string_view caption) {
+  std::string plain;
+  for (char c : caption)
+    if (c != '&') plain += c;
+  const std::size_t first = plain.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return plain.substr(first, plain.find_last_not_of(' ') - first + 1);
+}
+
+void PrintFileDialogs(ScriptHost& host, std::ostream& out) {
+  for (const std::string& note : host.TakeFileDialogNotes()) out << note << '\n';
+}
+
 class Runner {
  public:
   Runner(Shell& shell, ScriptHost& host, std::ostream& out, std::ostream& err)
@@ -65,6 +183,7 @@ class Runner {
       if (auto error = TokenizeScriptLine(lines[i], tokens)) return CannotRun(*error);
       if (tokens.empty()) continue;
       const int code = RunLine(tokens);
+      PrintFileDialogs(host_, out_);
       PrintMessages(shell_, out_);
       if (code != kScriptOk) return code;
     }
@@ -80,88 +199,236 @@ class Runner {
     err_ << "line " << line_ << ": " << what << '\n';
     return kScriptExpectFailed;
   }
+  int WrongForm(std::string_view verb) { return CannotRun("expected " + ActionUsage(verb)); }
 
-  bool ModalOpen() const { return shell_.Modal() != ModalState::None; }
+  const ControlModel& Model() const { return shell_.Model(); }
+  WindowId Active() const { return shell_.ActiveWindow(); }
+  std::string WindowText(WindowId w) const {
+    return std::string(WindowClassName(w)) + " " + Quote(Model()[w].caption);
+  }
 
-  std::optional<ControlId> Control(const ScriptToken& t) {
-    if (t.quoted) return std::nullopt;
-    return FindControl(t.text);
+  // Before a menu command or a saved image: the main window must take events.
+  std::optional<int> MainWindowClosed() {
+    if (shell_.Modal() == ModalState::None) return std::nullopt;
+    return CannotRun("the modal window " + WindowText(Active()) + " is open; close it first (close, or its OK)");
+  }
+
+  // The names of the controls of these kinds in the window that takes events now:
+  // "lists are ListBoxField, ListBoxX; check-lists are ChkListSelec".
+  std::string NamesOfKinds(std::initializer_list<ControlKind> kinds) const {
+    std::vector<std::string> groups;
+    for (ControlKind kind : kinds) {
+      std::vector<std::string> names;
+      for (const geo::Control& c : Model().controls)
+        if (c.kind == kind && c.window == Active()) names.push_back(c.name);
+      if (!names.empty()) groups.push_back(KindNoun(kind, true) + " are " + JoinNames(names));
+    }
+    if (groups.empty()) return std::string(WindowClassName(Active())) + " has no " + KindsNoun(kinds);
+    return JoinNames(groups, "; ");
+  }
+
+  std::string NoControl(const std::string& name, std::initializer_list<ControlKind> kinds) const {
+    std::string what = "no " + KindsNoun(kinds) + " " + Quote(name) + "; ";
+    for (const geo::Control& c : Model().controls)
+      if (SameLetters(name, c.name)) return what + "did you mean " + c.name + "?";
+    return what + NamesOfKinds(kinds);
+  }
+
+  std::string NoControl(const std::string& name) const {
+    std::string what = "no control " + Quote(name) + "; ";
+    for (const geo::Control& c : Model().controls)
+      if (SameLetters(name, c.name)) return what + "did you mean " + c.name + "?";
+    std::vector<std::string> names;
+    for (const geo::Control& c : Model().controls)
+      if (c.window == Active()) names.push_back(c.name);
+    return what + "the controls of " + WindowClassName(Active()) + " are " + JoinNames(names);
+  }
+
+  std::string WrongKind(const geo::Control& c, std::initializer_list<ControlKind> kinds) const {
+    return std::string(c.name) + " is " + WithArticle(KindNoun(c.kind, false)) + ", not " + WithArticle(KindsNoun(kinds));
+  }
+
+  // Why a control took no event.
+  std::string NotOffered(const geo::Control& c) const {
+    const std::string name = c.name;
+    if (c.window != Active()) {
+      if (shell_.Modal() == ModalState::None)
+        return name + " belongs to " + WindowClassName(c.window) + ", which is not open";
+      return name + " belongs to " + WindowClassName(c.window) + ", but the modal window " + WindowText(Active()) +
+             " is open";
+    }
+    if (!c.visible) return name + " is hidden";
+    if (!c.enabled) return name + " is disabled";
+    return name + " is not offered";
+  }
+
+  // Looks a control up by name (the window that takes events first). Fills `error`
+  // with what was expected when there is none.
+  std::optional<ControlId> Find(const ScriptToken& t, std::initializer_list<ControlKind> kinds, std::string& error) {
+    std::optional<ControlId> id;
+    if (!t.quoted) id = shell_.FindControl(t.text);
+    if (!id) {
+      error = NoControl(t.text, kinds);
+      return std::nullopt;
+    }
+    const geo::Control& c = Model()[*id];
+    if (std::find(kinds.begin(), kinds.end(), c.kind) == kinds.end()) {
+      error = WrongKind(c, kinds);
+      return std::nullopt;
+    }
+    return id;
+  }
+
+  std::string ItemsOf(const geo::Control& c) const {
+    std::vector<std::string> quoted;
+    for (const std::string& item : c.items) quoted.push_back(Quote(item));
+    if (quoted.empty()) return std::string(c.name) + " has no items now";
+    return "its items are " + JoinNames(quoted);
+  }
+
+  // The captions of the menu commands that can be chosen now.
+  std::string OfferedMenuCaptions() const {
+    const ControlModel& m = Model();
+    std::vector<std::string> captions;
+    for (const MenuItem& item : m.menus) {
+      bool opensItems = !item.parent;
+      for (const MenuItem& other : m.menus) opensItems = opensItems || other.parent == item.id;
+      if (!opensItems && m.MenuOffered(item.id)) captions.push_back(Quote(item.caption));
+    }
+    if (captions.empty()) return "no menu item is offered now";
+    return "the items offered now are " + JoinNames(captions);
+  }
+
+  std::string AllMenuCaptions() const {
+    std::vector<std::string> captions;
+    for (const MenuItem& item : Model().menus) captions.push_back(Quote(item.caption));
+    return "menu items are " + JoinNames(captions);
+  }
+
+  std::string NoMenuItem(const std::string& caption, bool offeredOnly) const {
+    std::string what = "no menu item " + Quote(caption) + "; ";
+    const std::string plain = PlainCaption(caption);
+    for (const MenuItem& item : Model().menus)
+      if (SameLetters(plain, PlainCaption(item.caption))) return what + "did you mean " + Quote(item.caption) + "?";
+    return what + (offeredOnly ? OfferedMenuCaptions() : AllMenuCaptions());
+  }
+
+  // Why a menu item was not chosen: the first item of its chain that is hidden or disabled.
+  std::string MenuNotOffered(MenuId id) const {
+    const ControlModel& m = Model();
+    std::string what = "menu item " + Quote(m[id].caption) + " is not offered now";
+    for (std::optional<MenuId> cur = id; cur; cur = m[*cur].parent) {
+      const MenuItem& item = m[*cur];
+      if (item.visible && item.enabled) continue;
+      const std::string state = item.visible ? "disabled" : "hidden";
+      if (*cur == id) return "menu item " + Quote(item.caption) + " is " + state;
+      return what + ": its menu " + Quote(item.caption) + " is " + state;
+    }
+    return what;
   }
 
   int RunLine(const std::vector<ScriptToken>& t) {
     const std::string& verb = t[0].text;
     if (t[0].quoted) return CannotRun("an action name is not quoted: " + Quote(verb));
     const std::size_t n = t.size();
+    std::string error;
     if (verb == "menu") {
-      if (n != 2) return CannotRun("menu takes one caption");
-      if (ModalOpen()) return CannotRun("a modal window is open");
-      const auto id = FindMenuByCaption(shell_.Model(), t[1].text);
-      if (!id) return CannotRun("no menu item " + Quote(t[1].text));
-      if (!shell_.ChooseMenu(*id)) return CannotRun("menu item " + Quote(t[1].text) + " is not offered");
+      if (n != 2) return WrongForm(verb);
+      if (auto closed = MainWindowClosed()) return *closed;
+      const auto id = FindMenuByCaption(Model(), t[1].text);
+      if (!id) return CannotRun(NoMenuItem(t[1].text, true));
+      if (!shell_.ChooseMenu(*id)) return CannotRun(MenuNotOffered(*id));
       return kScriptOk;
     }
     if (verb == "click") {
-      if (n != 2 && n != 3) return CannotRun("click takes a name and an optional number");
-      const auto id = Control(t[1]);
-      if (!id) return CannotRun("no control " + t[1].text);
-      const geo::Control& c = shell_.Model()[*id];
+      if (n != 2 && n != 3) return WrongForm(verb);
       if (n == 2) {
-        if (c.kind != ControlKind::Button && c.kind != ControlKind::CheckBox)
-          return CannotRun(t[1].text + " needs an item number");
-        if (!shell_.Click(*id)) return CannotRun(t[1].text + " is not offered");
+        const auto id = Find(t[1], {ControlKind::Button, ControlKind::CheckBox}, error);
+        if (!id) {
+          // A list or an up-down named without its item: say what it takes.
+          const auto other = t[1].quoted ? std::nullopt : shell_.FindControl(t[1].text);
+          const ControlKind kind = other ? Model()[*other].kind : ControlKind::Button;
+          if (kind == ControlKind::List || kind == ControlKind::CheckList)
+            error += "; expected click " + t[1].text + " N or click " + t[1].text + " \"ITEM\"";
+          else if (kind == ControlKind::UpDown)
+            error += "; expected click " + t[1].text + " 1 or click " + t[1].text + " -1";
+          return CannotRun(error);
+        }
+        if (!shell_.Click(*id)) return CannotRun(NotOffered(Model()[*id]));
         return kScriptOk;
       }
+      if (t[2].quoted) {
+        const auto id = Find(t[1], {ControlKind::List, ControlKind::CheckList}, error);
+        if (!id) return CannotRun(error);
+        const geo::Control& c = Model()[*id];
+        const auto it = std::find(c.items.begin(), c.items.end(), t[2].text);
+        if (it == c.items.end()) return CannotRun(t[1].text + " has no item " + Quote(t[2].text) + "; " + ItemsOf(c));
+        if (!shell_.ClickItem(*id, static_cast<int>(it - c.items.begin()) + 1)) return CannotRun(NotOffered(c));
+        return kScriptOk;
+      }
+      const auto id = Find(t[1], {ControlKind::List, ControlKind::CheckList, ControlKind::UpDown}, error);
+      if (!id) return CannotRun(error);
+      const geo::Control& c = Model()[*id];
       int number = 0;
-      if (!ParseInt(t[2].text, number)) return CannotRun("bad number " + Quote(t[2].text));
-      bool done = false;
-      if (c.kind == ControlKind::List || c.kind == ControlKind::CheckList) done = shell_.ClickItem(*id, number);
-      else if (c.kind == ControlKind::UpDown) done = shell_.PressUpDown(*id, number);
-      else return CannotRun(t[1].text + " takes no item number");
-      if (!done) return CannotRun(t[1].text + " " + t[2].text + " is not offered");
+      if (!ParseInt(t[2].text, number))
+        return CannotRun(c.kind == ControlKind::UpDown
+                             ? "expected 1 or -1 for the arrow of " + t[1].text + ", found " + t[2].text
+                             : "expected an item number or a quoted item text, found " + t[2].text);
+      if (c.kind == ControlKind::UpDown) {
+        if (number != 1 && number != -1)
+          return CannotRun("expected 1 or -1 for the arrow of " + t[1].text + ", found " + t[2].text);
+        if (!shell_.PressUpDown(*id, number)) return CannotRun(NotOffered(c));
+        return kScriptOk;
+      }
+      if (c.visible && c.enabled && c.window == Active() &&
+          (number < 1 || number > static_cast<int>(c.items.size())))
+        return CannotRun(t[1].text + " has no item " + t[2].text + "; it has " + std::to_string(c.items.size()) +
+                         (c.items.size() == 1 ? " item" : " items"));
+      if (!shell_.ClickItem(*id, number)) return CannotRun(NotOffered(c));
       return kScriptOk;
     }
     if (verb == "choose") {
-      if (n != 3) return CannotRun("choose takes a name and a caption");
-      const auto id = Control(t[1]);
-      if (!id) return CannotRun("no control " + t[1].text);
-      const geo::Control& c = shell_.Model()[*id];
-      if (c.kind != ControlKind::RadioGroup) return CannotRun(t[1].text + " is not a radio group");
+      if (n != 3) return WrongForm(verb);
+      const auto id = Find(t[1], {ControlKind::RadioGroup}, error);
+      if (!id) return CannotRun(error);
+      const geo::Control& c = Model()[*id];
       const auto it = std::find(c.items.begin(), c.items.end(), t[2].text);
-      if (it == c.items.end()) return CannotRun(t[1].text + " has no item " + Quote(t[2].text));
-      if (!shell_.ChooseRadio(*id, static_cast<int>(it - c.items.begin())))
-        return CannotRun(t[1].text + " is not offered");
+      if (it == c.items.end()) return CannotRun(t[1].text + " has no item " + Quote(t[2].text) + "; " + ItemsOf(c));
+      if (!shell_.ChooseRadio(*id, static_cast<int>(it - c.items.begin()))) return CannotRun(NotOffered(c));
       return kScriptOk;
     }
     if (verb == "type") {
-      if (n != 3) return CannotRun("type takes a name and a text");
-      const auto id = Control(t[1]);
-      if (!id) return CannotRun("no control " + t[1].text);
-      const ControlKind kind = shell_.Model()[*id].kind;
-      if (kind != ControlKind::Edit && kind != ControlKind::Memo)
-        return CannotRun(t[1].text + " is not an edit");
-      if (!shell_.ChangeText(*id, t[2].text)) return CannotRun(t[1].text + " is not offered");
+      if (n != 3) return WrongForm(verb);
+      const auto id = Find(t[1], {ControlKind::Edit, ControlKind::Memo}, error);
+      if (!id) return CannotRun(error);
+      if (!shell_.ChangeText(*id, t[2].text)) return CannotRun(NotOffered(Model()[*id]));
       return kScriptOk;
     }
     if (verb == "paste") {
-      if (n != 2) return CannotRun("paste takes one text");
+      if (n != 2) return WrongForm(verb);
       host_.SetClipboard(t[1].text);
       return kScriptOk;
     }
     if (verb == "close") {
-      if (n != 1) return CannotRun("close takes nothing");
+      if (n != 1) return WrongForm(verb);
       if (!shell_.CloseModal()) return CannotRun("no modal window is open");
       return kScriptOk;
     }
+    if (verb == "answer-file") {
+      if (n != 2) return WrongForm(verb);
+      host_.QueueFileAnswer(t[1].text);
+      return kScriptOk;
+    }
     if (verb == "save-diagram" || verb == "save-legend") {
-      if (n != 2) return CannotRun(verb + " takes a file name");
-      if (ModalOpen()) return CannotRun("a modal window is open");
+      if (n != 2) return WrongForm(verb);
+      if (auto closed = MainWindowClosed()) return *closed;
       const bool ok = verb == "save-diagram" ? host_.SaveDiagramImage(t[1].text)
                                              : host_.SaveLegendImage(t[1].text);
       if (!ok) return CannotRun("cannot write " + t[1].text);
       return kScriptOk;
     }
     if (verb == "dump") {
-      if (n != 2) return CannotRun("dump takes a file name");
+      if (n != 2) return WrongForm(verb);
       std::ofstream file(t[1].text, std::ios::binary | std::ios::trunc);
       file << DumpMainWindow(shell_);
       file.close();
@@ -169,7 +436,7 @@ class Runner {
       return kScriptOk;
     }
     if (verb == "expect") return Expect(t);
-    return CannotRun("unknown action " + verb);
+    return CannotRun("unknown action " + Quote(verb) + "; actions are " + JoinNames(ScriptActionNames()));
   }
 
   static bool ParseInt(const std::string& text, int& value) {
@@ -192,27 +459,31 @@ class Runner {
 
   int Expect(const std::vector<ScriptToken>& t) {
     const std::size_t n = t.size();
-    if (n < 2) return CannotRun("expect takes a subject");
-    const ControlModel& m = shell_.Model();
+    if (n < 2) return WrongForm("expect");
+    const ControlModel& m = Model();
     const std::string& subject = t[1].text;
     if (!t[1].quoted && subject == "caption") {
-      if (n != 3) return CannotRun("expect caption takes a text");
+      if (n != 3) return CannotRun("expected expect caption \"TEXT\"");
       return ExpectText("the caption", m[WindowId::TMainForm].caption, t[2].text);
     }
     if (!t[1].quoted && subject == "message") {
-      if (n != 3) return CannotRun("expect message takes a text");
+      if (n != 3) return CannotRun("expected expect message \"TEXT\"");
       return ExpectText("the message", shell_.LastMessage(), t[2].text);
     }
     if (!t[1].quoted && subject == "window") {
-      if (n != 5 || t[3].text != "caption") return CannotRun("expect window CLASS caption \"TEXT\"");
+      if (n != 5 || t[3].text != "caption") return CannotRun("expected expect window CLASS caption \"TEXT\"");
       const auto w = FindWindow(t[2].text);
-      if (!w) return CannotRun("no window " + t[2].text);
+      if (!w) {
+        std::vector<std::string> classes;
+        for (const WindowModel& win : m.windows) classes.push_back(win.className);
+        return CannotRun("no window " + Quote(t[2].text) + "; windows are " + JoinNames(classes));
+      }
       return ExpectText(t[2].text + " caption", m[*w].caption, t[4].text);
     }
     if (!t[1].quoted && subject == "menu") {
-      if (n != 4) return CannotRun("expect menu \"CAPTION\" visible|hidden|enabled|disabled");
+      if (n != 4) return CannotRun("expected expect menu \"CAPTION\" visible|hidden|enabled|disabled");
       const auto id = FindMenuByCaption(m, t[2].text);
-      if (!id) return CannotRun("no menu item " + Quote(t[2].text));
+      if (!id) return CannotRun(NoMenuItem(t[2].text, false));
       const MenuItem& item = m[*id];
       const std::string& state = t[3].text;
       bool ok;
@@ -224,43 +495,45 @@ class Runner {
         ok = item.enabled == (state == "enabled");
         found = item.enabled ? "enabled" : "disabled";
       } else {
-        return CannotRun("unknown menu state " + state);
+        return CannotRun("unknown menu state " + Quote(state) + "; states are visible, hidden, enabled, disabled");
       }
       if (ok) return kScriptOk;
       return Failed("expected menu " + Quote(t[2].text) + " " + state + ", found " + found);
     }
-    const auto id = Control(t[1]);
-    if (!id) return CannotRun("no control " + subject);
+    if (n != 3 && n != 4) return WrongForm("expect");
+    const std::string& what = t[2].text;
+    const bool checkState = n == 3 && (what == "checked" || what == "unchecked");
+    std::optional<ControlId> id;
+    if (!t[1].quoted) id = shell_.FindControl(subject);
+    if (!id) {
+      if (checkState) return CannotRun(NoControl(subject, {ControlKind::CheckBox}));
+      return CannotRun(NoControl(subject) + "; other subjects are caption, message, window and menu");
+    }
     const geo::Control& c = m[*id];
     if (n == 3) {
-      const std::string& state = t[2].text;
-      if (state == "visible" || state == "hidden") {
-        if (c.visible == (state == "visible")) return kScriptOk;
-        return Failed("expected " + subject + " " + state + ", found " + (c.visible ? "visible" : "hidden"));
+      if (what == "visible" || what == "hidden") {
+        if (c.visible == (what == "visible")) return kScriptOk;
+        return Failed("expected " + subject + " " + what + ", found " + (c.visible ? "visible" : "hidden"));
       }
-      if (state == "checked" || state == "unchecked") {
-        if (c.kind != ControlKind::CheckBox) return CannotRun(subject + " is not a check box");
-        if (c.checked == (state == "checked")) return kScriptOk;
-        return Failed("expected " + subject + " " + state + ", found " + (c.checked ? "checked" : "unchecked"));
+      if (checkState) {
+        if (c.kind != ControlKind::CheckBox) return CannotRun(WrongKind(c, {ControlKind::CheckBox}));
+        if (c.checked == (what == "checked")) return kScriptOk;
+        return Failed("expected " + subject + " " + what + ", found " + (c.checked ? "checked" : "unchecked"));
       }
-      return CannotRun("unknown state " + state);
+      return CannotRun("unknown state " + Quote(what) + "; states are visible, hidden, checked, unchecked");
     }
-    if (n == 4) {
-      const std::string& what = t[2].text;
-      if (what == "caption") return ExpectText(subject + " caption", c.caption, t[3].text);
-      if (what == "text") {
-        if (c.kind == ControlKind::Memo) {
-          std::string joined;
-          for (const std::string& line : c.items) joined += line + "\n";
-          return ExpectText(subject + " text", joined, t[3].text);
-        }
-        return ExpectText(subject + " text", c.text, t[3].text);
+    if (what == "caption") return ExpectText(subject + " caption", c.caption, t[3].text);
+    if (what == "text") {
+      if (c.kind == ControlKind::Memo) {
+        std::string joined;
+        for (const std::string& line : c.items) joined += line + "\n";
+        return ExpectText(subject + " text", joined, t[3].text);
       }
-      if (what == "hint") return ExpectText(subject + " hint", c.hint, t[3].text);
-      if (what == "items") return ExpectText(subject + " items", JoinItems(c), t[3].text);
-      return CannotRun("unknown property " + what);
+      return ExpectText(subject + " text", c.text, t[3].text);
     }
-    return CannotRun("bad expect");
+    if (what == "hint") return ExpectText(subject + " hint", c.hint, t[3].text);
+    if (what == "items") return ExpectText(subject + " items", JoinItems(c), t[3].text);
+    return CannotRun("unknown property " + Quote(what) + "; properties are caption, text, hint, items");
   }
 
   Shell& shell_;
@@ -368,12 +641,73 @@ std::string DumpMainWindow(const Shell& shell) {
   return out;
 }
 
+std::string ScriptLanguageHelp() {
+  std::string help =
+      "A script holds one user action a line:\n"
+      "\n";
+  for (const ActionForm& a : kActionForms) {
+    help += "  " + std::string(a.form) + "\n      ";
+    for (const char* c = a.meaning; *c != '\0'; ++c) help += *c == '\n' ? std::string("\n      ") : std::string(1, *c);
+    help += "\n";
+  }
+  help +=
+      "\n"
+      "Words are separated by blanks. A text with blanks goes in double quotes, with the\n"
+      "escapes \\t \\n \\\\ \\\" and \\xHH (one byte of Windows-1252); \"#\" outside quotes\n"
+      "starts a comment. NAME is the name of a control as the windows define it\n"
+      "(ListBoxX, btnDraw, cbZeroOk; the dump action lists those of the main window);\n"
+      "while a modal window is open, a name means that window's control first, so\n"
+      "\"click BitBtnOK\" presses the OK of whichever is open. A CAPTION or ITEM is\n"
+      "written exactly as shown, blanks and \"&\" included. Files are named relative to\n"
+      "the current folder; the program folder (--folder) holds the data and PS folders.\n"
+      "\n"
+      "Printed on standard output: each message box as \"message: TEXT\", each file\n"
+      "dialog as 'file dialog \"TITLE\": PATH' or 'file dialog \"TITLE\": cancelled'.\n"
+      "A line that fails stops the run and is reported on standard error as\n"
+      "\"line N: \" followed by what was wrong and what was expected there.\n"
+      "\n"
+      "Exit codes:\n"
+      "  0  every line ran\n"
+      "  1  an expect found something else than it expected\n"
+      "  2  a line could not run (unknown action or name, a control not offered,\n"
+      "     a quoting error), or the script could not be read\n";
+  return help;
+}
+
+std::vector<std::string> ScriptActionNames() {
+  std::vector<std::string> names;
+  for (const ActionForm& a : kActionForms)
+    if (std::find(names.begin(), names.end(), a.verb) == names.end()) names.push_back(a.verb);
+  return names;
+}
+
+std::optional<std::string> ScriptHost::AskFileName(const FileDialogRequest& request) {
+  std::string note = "file dialog " + Quote(request.title) + ": ";
+  if (fileAnswers_.empty()) {
+    fileDialogNotes_.push_back(note + "cancelled");
+    return std::nullopt;
+  }
+  std::string path = std::move(fileAnswers_.front());
+  fileAnswers_.pop_front();
+  fileDialogNotes_.push_back(note + path);
+  return path;
+}
+
+void ScriptHost::QueueFileAnswer(std::string path) { fileAnswers_.push_back(std::move(path)); }
+
+std::vector<std::string> ScriptHost::TakeFileDialogNotes() {
+  std::vector<std::string> notes;
+  notes.swap(fileDialogNotes_);
+  return notes;
+}
+
 void PrintMessages(Shell& shell, std::ostream& out) {
   for (const std::string& text : shell.TakeMessages()) out << "message: " << text << '\n';
 }
 
 int RunScript(Shell& shell, ScriptHost& host, std::string_view script, std::ostream& out,
               std::ostream& err) {
+  PrintFileDialogs(host, out);
   PrintMessages(shell, out);
   Runner runner(shell, host, out, err);
   return runner.Run(script);

@@ -4,6 +4,7 @@
 // also save its images and hold a clipboard, so it runs with the real Qt images in
 // geodraw-script and with recording canvases in the tests.
 #include <cstddef>
+#include <deque>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -38,12 +39,27 @@ std::optional<std::string> TokenizeScriptLine(std::string_view line, std::vector
 std::vector<std::string> SplitScriptLines(std::string_view text);
 
 // A FrontEnd that the driver can also ask to save its images and to fill its clipboard.
+// Its file dialogs are answered from the script: each takes the oldest answer queued by
+// answer-file, and one with no answer queued is cancelled.
 class ScriptHost : public FrontEnd {
  public:
   virtual void SetClipboard(const std::string& text) = 0;
   // Writes the diagram or legend image as PNG; false when it cannot.
   virtual bool SaveDiagramImage(const std::string& path) = 0;
   virtual bool SaveLegendImage(const std::string& path) = 0;
+
+  std::optional<std::string> AskFileName(const FileDialogRequest& request) final;
+  // The answer of the next file dialog, after those queued before.
+  void QueueFileAnswer(std::string path);
+  std::size_t QueuedFileAnswers() const { return fileAnswers_.size(); }
+  // What the file dialogs asked since the last call answered, one line each, oldest
+  // first: `file dialog "TITLE": PATH`, or `file dialog "TITLE": cancelled` when no
+  // answer was queued.
+  std::vector<std::string> TakeFileDialogNotes();
+
+ private:
+  std::deque<std::string> fileAnswers_;
+  std::vector<std::string> fileDialogNotes_;
 };
 
 // Exit codes of a script run.
@@ -51,13 +67,20 @@ inline constexpr int kScriptOk = 0;
 inline constexpr int kScriptExpectFailed = 1;
 inline constexpr int kScriptCannotRun = 2;
 
+// The command language for users: every action with its arguments and what it does,
+// the quoting rules, what the run prints, and the exit codes. Lines end in LF.
+std::string ScriptLanguageHelp();
+// The action names of the language, in the order of the help.
+std::vector<std::string> ScriptActionNames();
+
 // The state of the main window as the dump command writes it: one line per control and
 // per menu item and one for the window, sorted by their first cell, ending in LF.
 std::string DumpMainWindow(const Shell& shell);
 
 // Runs the script text against shell (already started). Message boxes are printed to
-// out as "message: TEXT"; a failing line is reported to err as "line N: ...". Returns
-// kScriptOk, kScriptExpectFailed or kScriptCannotRun.
+// out as "message: TEXT" and file dialogs as the notes of ScriptHost; a failing line is
+// reported to err as "line N: " and what was wrong and what was expected there.
+// Returns kScriptOk, kScriptExpectFailed or kScriptCannotRun.
 int RunScript(Shell& shell, ScriptHost& host, std::string_view script, std::ostream& out,
               std::ostream& err);
 

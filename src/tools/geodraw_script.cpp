@@ -1,28 +1,7 @@
-// geodraw-script [--folder DIR] SCRIPT
-// Runs a script of user actions against the program's shell without windows; the
-// diagrams are drawn on real images, which the script can save as PNG. DIR is the
-// program folder (by default the folder of this executable); SCRIPT "-" reads standard
-// input. Exit 0 when every line ran, 1 when an expect failed, 2 when a line could not
-// run.
-//
-// One action a line ("#" starts a comment; texts with blanks in double quotes, with the
-// escapes \t \n \\ \" and \xHH):
-//   menu "CAPTION"                 choose a menu item by its caption ("&Triangle ")
-//   click NAME [N]                 a button or check box; item N (from 1) of a list or
-//                                  check-list; the up (1) or down (-1) arrow of an up-down
-//   choose NAME "CAPTION"          an item of a radio group
-//   type NAME "TEXT"               the text of an edit or of the import editor's Memo
-//   paste "TEXT"                   put TEXT on the clipboard
-//   close                          the close box of the open modal window
-//   expect NAME visible|hidden|checked|unchecked
-//   expect NAME caption|text|hint|items "TEXT"   (items "A|B", a ticked entry "+A")
-//   expect menu "CAPTION" visible|hidden|enabled|disabled
-//   expect caption "TEXT"          the main window's caption
-//   expect window CLASS caption "TEXT"
-//   expect message "TEXT"          the last message box
-//   save-diagram FILE.png, save-legend FILE.png
-//   dump FILE                      the main window's controls and menus, one a line
-// Message boxes are printed as "message: TEXT"; a failing line as "line N: ...".
+// geodraw-script: runs a script of user actions against the program's shell without
+// windows; the diagrams are drawn on real images, which the script can save as PNG. It
+// replays a session on new data, or draws the same diagrams for many files in a batch.
+// --help prints the command language (ScriptLanguageHelp) and the exit codes.
 #include <QGuiApplication>
 #include <QImage>
 #include <QString>
@@ -63,9 +42,26 @@ class QtScriptHost final : public geo::ScriptHost {
   std::string clipboard_;
 };
 
-int Usage() {
-  std::cerr << "usage: geodraw-script [--folder DIR] SCRIPT\n";
+constexpr const char* kUsage = "usage: geodraw-script [--folder DIR] SCRIPT\n";
+
+int Usage(const std::string& problem) {
+  std::cerr << problem << '\n' << kUsage << "geodraw-script --help describes the command language.\n";
   return geo::kScriptCannotRun;
+}
+
+void PrintHelp() {
+  std::cout << kUsage
+            << "       geodraw-script --help | --version\n"
+               "\n"
+               "Runs SCRIPT (\"-\" for standard input) against the program without windows.\n"
+               "\n"
+               "  --folder DIR  the program folder: the data files, _spiders.txt, the PostScript\n"
+               "                templates, and the DAT and PS folders that results go to\n"
+               "                (by default the folder of geodraw-script itself)\n"
+               "  --help        this text\n"
+               "  --version     the version of the program\n"
+               "\n"
+            << geo::ScriptLanguageHelp();
 }
 
 }  // namespace
@@ -76,16 +72,26 @@ int main(int argc, char** argv) {
   std::string scriptPath;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      PrintHelp();
+      return geo::kScriptOk;
+    }
+    if (arg == "--version") {
+      std::cout << "geodraw-script " GEODRAW_VERSION "\n";
+      return geo::kScriptOk;
+    }
     if (arg == "--folder") {
-      if (++i >= argc) return Usage();
+      if (++i >= argc) return Usage("--folder needs a folder");
       folder = argv[i];
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      return Usage("unknown option " + arg);
     } else if (scriptPath.empty()) {
       scriptPath = arg;
     } else {
-      return Usage();
+      return Usage("one script only: " + scriptPath + " and " + arg);
     }
   }
-  if (scriptPath.empty()) return Usage();
+  if (scriptPath.empty()) return Usage("no script given");
 
   std::string script;
   if (scriptPath == "-") {

@@ -1,4 +1,6 @@
-// The script reader, the dump format and the number readers of the edits.
+// The script reader and runner (its help, its reports of lines that cannot run, items
+// by text, file dialog answers, names looked up by window), the dump format and the
+// number readers of the edits.
 #include "shell/commands.h"
 #include "shell_fixture.h"
 
@@ -116,5 +118,187 @@ TEST(EditNumbers, IntFromEditGrammar) {
   EXPECT_EQ(run.C(ControlId::edXLow).hint, "X in 0..10");
 }
 
+// Every action of the help is one the runner knows: alone on a line, each is refused for
+// its missing words (close for want of a modal window), never as an unknown action.
+TEST(ScriptLanguage, TheHelpNamesEveryActionTheRunnerKnows) {
+  const std::string help = ScriptLanguageHelp();
+  ShellRun run;
+  for (const std::string& verb : ScriptActionNames()) {
+    SCOPED_TRACE(verb);
+    EXPECT_NE(help.find("\n  " + verb), std::string::npos);
+    run.err.clear();
+    EXPECT_EQ(run.Run(verb + "\n"), kScriptCannotRun);
+    EXPECT_EQ(run.err.find("unknown action"), std::string::npos) << run.err;
+  }
+  run.err.clear();
+  EXPECT_EQ(run.Run("frobnicate\n"), kScriptCannotRun);
+  EXPECT_EQ(run.err,
+            "line 1: unknown action \"frobnicate\"; actions are menu, click, choose, type, paste, close, "
+            "answer-file, save-diagram, save-legend, dump, expect\n");
+  for (const char* codes : {"\n  0  every line ran\n", "\n  1  an expect", "\n  2  a line could not run"})
+    EXPECT_NE(help.find(codes), std::string::npos) << codes;
+}
+
+struct ErrorCase {
+  std::string script;
+  const char* report;  // what the run writes to err
+  bool start = false;  // the report only starts so
+};
+
+// A line that cannot run names its number, what was wrong and what was expected there:
+// the names of the right kind in the window that takes events, the items of a list or
+// radio group, the states and properties, or the name meant when only the case differs.
+TEST(ScriptErrors, NameTheLineAndWhatWasExpected) {
+  const std::string xy = "menu \"&Test\"\nmenu \"&X-Y draw\"\n";
+  const std::string editor = "menu \"Single File\"\n";
+  const ErrorCase cases[] = {
+      {"click ListBoxQ 3\n",
+       "line 1: no list, check-list or up-down \"ListBoxQ\"; lists are ListBoxField, ListBoxSelec, ListBoxX, "
+       "ListBoxY, ListBoxZ, lisBoxSpd; check-lists are ChkListSelec, ChkListProfil; up-downs are updoEd2, "
+       "updoEd4, updoBrbX, updoBrbY\n"},
+      {"click ListBoxQ \"SiO2\"\n",
+       "line 1: no list or check-list \"ListBoxQ\"; lists are ListBoxField, ListBoxSelec, ListBoxX, ListBoxY, "
+       "ListBoxZ, lisBoxSpd; check-lists are ChkListSelec, ChkListProfil\n"},
+      {"click listboxx 1\n", "line 1: no list, check-list or up-down \"listboxx\"; did you mean ListBoxX?\n"},
+      {"menu \"Single File\"\nclick btnPast\n",
+       "line 2: no button or check box \"btnPast\"; buttons are btnPaste, btnSavLXY, btnSavLis, btnSavDat, "
+       "btnSavX, btnSavY, BitBtnOK\n"},
+      {"menu \"Single File\"\nclick ListBoxX 1\n",
+       "line 2: ListBoxX belongs to TMainForm, but the modal window TEditForm \"Import Files\" is open\n"},
+      {"menu \"Single File\"\nclick ListBoxZ 1\n", "line 2: ListBoxZ belongs to TMainForm, but the modal window", true},
+      {"menu \"Single File\"\nmenu \"&Test\"\n",
+       "line 2: the modal window TEditForm \"Import Files\" is open; close it first (close, or its OK)\n"},
+      {"click BitBtnOK\n", "line 1: BitBtnOK belongs to TEditForm, which is not open\n"},
+      {"click btnDraw\n", "line 1: btnDraw is hidden\n"},
+      {"menu \"Tset\"\n",
+       "line 1: no menu item \"Tset\"; the items offered now are \"Single File\", \"List / Data Files\", "
+       "\"Separate X Y Files\", \"&Reload\", \"&Test\", \"Show Symbols/Colors\", \"&Quit\"\n"},
+      {"menu \"triangle\"\n", "line 1: no menu item \"triangle\"; did you mean \"&Triangle \"?\n"},
+      {"menu \"&X-Y draw\"\n", "line 1: menu item \"&X-Y draw\" is hidden\n"},
+      {"menu \"&Test\"\nmenu \"&OutputSelections\"\n",
+       "line 2: menu item \"&OutputSelections\" is not offered now: its menu \"&Selections\" is hidden\n"},
+      {"menu \"&Test\" now\n", "line 1: expected menu \"CAPTION\"\n"},
+      {"click\n", "line 1: expected click NAME, click NAME N or click NAME \"ITEM\"\n"},
+      {"click ListBoxX\n",
+       "line 1: ListBoxX is a list, not a button or check box; expected click ListBoxX N or click ListBoxX "
+       "\"ITEM\"\n"},
+      {"click updoBrbX 2\n", "line 1: expected 1 or -1 for the arrow of updoBrbX, found 2\n"},
+      {"click ListBoxX first\n", "line 1: expected an item number or a quoted item text, found first\n"},
+      {xy + "click ListBoxX 43\n", "line 3: ListBoxX has no item 43; it has 42 items\n"},
+      {xy + "click ListBoxField \"ROCKS\"\n",
+       "line 3: ListBoxField has no item \"ROCKS\"; its items are \"SAMPLE\", \"CODE\", \"ROCK\", \"SYMBOL\", "
+       "\"SITE\"\n"},
+      {xy + "click cbComplex\nchoose rgpComplex \"Plus\"\n",
+       "line 4: rgpComplex has no item \"Plus\"; its items are \"Reset\", \"PLUS\", \"MINUS\"\n"},
+      {"choose cbComplex \"PLUS\"\n", "line 1: cbComplex is a check box, not a radio group\n"},
+      {"choose rgpSize \"PLUS\"\n", "line 1: no radio group \"rgpSize\"; radio groups are rgpNumDen, rgpComplex\n"},
+      {"type ListBoxX \"a\"\n", "line 1: ListBoxX is a list, not an edit or memo\n"},
+      {"expect window TMain caption \"\"\n",
+       "line 1: no window \"TMain\"; windows are TMainForm, TOutputForm, TImageForm, TSymColForm, TEditForm\n"},
+      {"expect btnDraw shown\n", "line 1: unknown state \"shown\"; states are visible, hidden, checked, unchecked\n"},
+      {"expect btnDraw checked\n", "line 1: btnDraw is a button, not a check box\n"},
+      {"expect cbZeroOK checked\n", "line 1: no check box \"cbZeroOK\"; did you mean cbZeroOk?\n"},
+      {"expect btnDraw colour \"x\"\n",
+       "line 1: unknown property \"colour\"; properties are caption, text, hint, items\n"},
+      {"expect menu \"&File\" shown\n",
+       "line 1: unknown menu state \"shown\"; states are visible, hidden, enabled, disabled\n"},
+      {"expect menu \"File\" visible\n", "line 1: no menu item \"File\"; did you mean \"&File\"?\n"},
+      {"expect menu \"Fichier\" visible\n", "line 1: no menu item \"Fichier\"; menu items are \"&File\", \"Input Data\", ",
+       true},
+      {"expect Foo visible\n", "line 1: no control \"Foo\"; the controls of TMainForm are ListBoxField, lbList, ",
+       true},
+      {editor + "expect Foo visible\n",
+       "line 2: no control \"Foo\"; the controls of TEditForm are Memo, btnPaste, btnSavLXY, btnSavLis, "
+       "btnSavDat, btnSavX, btnSavY, BitBtnOK; other subjects are caption, message, window and menu\n"},
+  };
+  for (const ErrorCase& c : cases) {
+    SCOPED_TRACE(c.script);
+    ShellRun run;
+    EXPECT_EQ(run.Run(c.script), kScriptCannotRun);
+    if (c.start)
+      EXPECT_EQ(run.err.rfind(c.report, 0), 0u) << run.err;
+    else
+      EXPECT_EQ(run.err, c.report);
+  }
+}
+
+// Replaying on new data: an item named by its text is the item of that number, whatever
+// place the column has in this data set.
+TEST(ScriptItems, AnItemByItsTextIsTheItemOfThatNumber) {
+  ShellRun byText, byNumber;
+  ASSERT_EQ(byText.Run("menu \"&Test\"\nmenu \"&X-Y draw\"\nclick ListBoxX \"SiO2\"\nclick ListBoxY \"K2O\"\n"
+                       "menu \"&Select Series\"\nclick ListBoxField \"ROCK\"\nclick ChkListSelec \"DACITE.\"\n"),
+            kScriptOk)
+      << byText.err;
+  ASSERT_EQ(byNumber.Run("menu \"&Test\"\nmenu \"&X-Y draw\"\nclick ListBoxX 1\nclick ListBoxY 9\n"
+                         "menu \"&Select Series\"\nclick ListBoxField 3\n"),
+            kScriptOk)
+      << byNumber.err;
+  const Control& selec = byNumber.C(ControlId::ChkListSelec);
+  const auto dacite = std::find(selec.items.begin(), selec.items.end(), "DACITE.");
+  ASSERT_NE(dacite, selec.items.end());
+  ASSERT_EQ(byNumber.Run("click ChkListSelec " + std::to_string(dacite - selec.items.begin() + 1) + "\n"), kScriptOk);
+  EXPECT_EQ(byText.S().shell.axisTitle[1], "K2O");
+  EXPECT_EQ(DumpMainWindow(*byText.shell), DumpMainWindow(*byNumber.shell));
+}
+
+// File dialogs answer from the queue that answer-file fills, oldest first; one with no
+// answer queued is cancelled, and the run says so on its output.
+TEST(ScriptFileDialogs, QueuedAnswersInTheirOrderThenCancelled) {
+  ShellRun run;
+  ASSERT_EQ(run.Run("answer-file \"/data/north flank.txt\"\nanswer-file \"page.ps\"\n"), kScriptOk) << run.err;
+  EXPECT_EQ(run.host.QueuedFileAnswers(), 2u);
+  const FileDialogRequest open{FileDialogKind::Open, "Open a data file", {{"Data files", {"*.txt", "*.sav"}}}, ""};
+  const FileDialogRequest save{FileDialogKind::Save, "Save the page", {{"PostScript", {"*.ps"}}}, "01SiMg.ps"};
+  // As a command asks: through the session's front end.
+  FrontEnd& frontEnd = run.S().frontEnd;
+  EXPECT_EQ(frontEnd.AskFileName(open), "/data/north flank.txt");
+  EXPECT_EQ(frontEnd.AskFileName(save), "page.ps");
+  EXPECT_EQ(frontEnd.AskFileName(open), std::nullopt);
+  ASSERT_EQ(run.Run(""), kScriptOk);
+  EXPECT_NE(run.out.find("file dialog \"Open a data file\": /data/north flank.txt\n"
+                         "file dialog \"Save the page\": page.ps\n"
+                         "file dialog \"Open a data file\": cancelled\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.Run("answer-file\n"), kScriptCannotRun);
+  EXPECT_EQ(run.err, "line 1: expected answer-file \"PATH\"\n");
+}
+
+// Several modal windows will each have an OK named BitBtnOK: a name means the control of
+// the window that takes events before those of the others.
+TEST(ControlNames, ANameMeansTheActiveWindowsControlFirst) {
+  ControlModel m = ControlModel::Defined();
+  m[ControlId::btnOK].name = "BitBtnOK";  // the output options' OK under the shared name
+  EXPECT_EQ(FindControl(m, "BitBtnOK", WindowId::TOutputForm), ControlId::btnOK);
+  EXPECT_EQ(FindControl(m, "BitBtnOK", WindowId::TEditForm), ControlId::BitBtnOK);
+  EXPECT_EQ(FindControl(m, "BitBtnOK", WindowId::TMainForm), ControlId::BitBtnOK);  // the first defined
+  EXPECT_EQ(FindControl(m, "ListBoxX", WindowId::TEditForm), ControlId::ListBoxX);  // then other windows
+  EXPECT_EQ(FindControl(m, "bitbtnok", WindowId::TEditForm), std::nullopt);         // names are exact
+  // The names defined today are unique: each finds its own control from any window.
+  const ControlModel defined = ControlModel::Defined();
+  for (const Control& c : defined.controls)
+    for (const WindowModel& w : defined.windows) EXPECT_EQ(FindControl(defined, c.name, w.id), c.id) << c.name;
+}
+
+TEST(ControlNames, TheDriverPressesTheOKOfTheOpenModalWindow) {
+  ShellRun run;
+  ASSERT_EQ(run.Run("menu \"&Test\"\nmenu \"&X-Y draw\"\n"), kScriptOk) << run.err;
+  run.S().model[ControlId::btnOK].name = "BitBtnOK";
+  EXPECT_EQ(run.shell->FindControl("BitBtnOK"), ControlId::BitBtnOK);
+  ASSERT_EQ(run.Run("menu \"&OutputSelections\"\nchoose rgpDiagramSize \"1 to 6 Diagrams 75 x 75 mm\"\n"),
+            kScriptOk)
+      << run.err;
+  EXPECT_EQ(run.shell->ActiveWindow(), WindowId::TOutputForm);
+  EXPECT_EQ(run.shell->FindControl("BitBtnOK"), ControlId::btnOK);
+  ASSERT_EQ(run.Run("click BitBtnOK\n"), kScriptOk) << run.err;
+  EXPECT_EQ(run.shell->Modal(), ModalState::None);
+  EXPECT_EQ(run.S().shell.psDiagramsPerPage, 6);  // read back as the options' OK does
+  ASSERT_EQ(run.Run("menu \"List / Data Files\"\nclick BitBtnOK\n"), kScriptOk) << run.err;
+  EXPECT_EQ(run.shell->Modal(), ModalState::None);
+  EXPECT_EQ(run.C(ControlId::btnOK).window, WindowId::TOutputForm);
+}
+
 }  // namespace
 }  // namespace geo::test
+

@@ -206,7 +206,10 @@ TEST(GeodrawScript, ExitCodes) {
       << r.out;
   r = RunDriver(dir, "cannot_run.gds");
   EXPECT_EQ(r.code, 2) << r.out;
-  EXPECT_NE(r.out.find("line 2: no control NoSuchControl"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("line 2: no button or check box \"NoSuchControl\"; buttons are btnRead, btnDraw, btnSav, "
+                       "btnSavNew; check boxes are cbAtomX, "),
+            std::string::npos)
+      << r.out;
   r = RunDriver(dir, "quit.gds");
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_EQ(dir.Read("_log.txt").substr(0, 9), "RES=530\r\n");
@@ -218,6 +221,36 @@ TEST(GeodrawScript, ExitCodes) {
   }
   r = RunDriver(dir, "", "# a comment\n\nmenu \"&Test\" # and another\nexpect menu \"&Test\" visible\n");
   EXPECT_EQ(r.code, 0) << r.out;
+}
+
+// The command line itself: --help and --version answer without a script, and a word
+// that is neither an option nor a script is refused.
+TEST(GeodrawScript, HelpVersionAndBadArguments) {
+  ProgramFolder dir;
+  auto run = [&](const std::string& arguments) {
+    Result r;
+    FILE* pipe = popen(("'" GEODRAW_SCRIPT_EXE "' " + arguments + " 2>&1").c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 4096> buffer;
+    std::size_t got;
+    while ((got = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.out.append(buffer.data(), got);
+    const int status = pclose(pipe);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+  };
+  Result r = run("--help");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(r.out.rfind("usage: geodraw-script [--folder DIR] SCRIPT\n", 0), 0u) << r.out;
+  for (const char* part : {"\n  click NAME \"ITEM\"\n", "\n  answer-file \"PATH\"\n", "\n  --version ", "Exit codes:\n"})
+    EXPECT_NE(r.out.find(part), std::string::npos) << part;
+  r = run("--version");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, "geodraw-script " GEODRAW_VERSION "\n");
+  for (const char* bad : {"", "--frobnicate", "--folder", "a.gds b.gds"}) {
+    r = run(bad);
+    EXPECT_EQ(r.code, 2) << bad << r.out;
+    EXPECT_NE(r.out.find("usage: geodraw-script"), std::string::npos) << r.out;
+  }
 }
 
 }  // namespace
