@@ -1,0 +1,181 @@
+// The examples of the README's "Batch and replay" section, run exactly as written: its
+// scripts are saved under the names their first lines give, and its shell commands run
+// with sh, one block after the other, in a folder that stands for the project folder,
+// whose build/bin is the program folder of this build. A README that drifts from the
+// program fails here.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QString>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct CodeBlock {
+  std::string language;  // the word after the opening fence
+  std::string text;      // its lines, each ending in LF
+};
+
+// The fenced blocks of the README section that starts with the heading line `heading`
+// and ends at the next heading of the same level.
+std::vector<CodeBlock> SectionBlocks(const std::string& readme, const std::string& heading) {
+  std::vector<CodeBlock> blocks;
+  std::istringstream lines(readme);
+  std::string line;
+  bool inSection = false;
+  CodeBlock* open = nullptr;
+  while (std::getline(lines, line)) {
+    if (open == nullptr && line.rfind("## ", 0) == 0) {
+      if (inSection) break;
+      inSection = line == heading;
+      continue;
+    }
+    if (!inSection) continue;
+    if (line.rfind("```", 0) == 0) {
+      if (open != nullptr) {
+        open = nullptr;
+      } else {
+        blocks.push_back({line.substr(3), {}});
+        open = &blocks.back();
+      }
+      continue;
+    }
+    if (open != nullptr) open->text += line + "\n";
+  }
+  return blocks;
+}
+
+class ProjectFolder {
+ public:
+  ProjectFolder() {
+    std::string pattern = (fs::temp_directory_path() / "geodraw-readme-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+    path_ = pattern;
+    fs::create_directory(path_ / "build");
+    fs::create_directory_symlink(GEODRAW_BIN_DIR, path_ / "build" / "bin");
+  }
+  ~ProjectFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);  // leaves the build's own folder alone: bin is a link
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+struct ShellRun {
+  int code = -1;
+  std::string out;
+};
+
+ShellRun RunShell(const fs::path& folder, const fs::path& script) {
+  const std::string command = "cd '" + folder.string() + "' && sh -e '" + script.string() + "' 2>&1";
+  ShellRun r;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return r;
+  std::array<char, 4096> buffer;
+  std::size_t got;
+  while ((got = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.out.append(buffer.data(), got);
+  const int status = pclose(pipe);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+// A diagram image of the default size with something drawn on it.
+void ExpectDiagramImage(const fs::path& png) {
+  SCOPED_TRACE(png.string());
+  QImage image(QString::fromStdString(png.string()));
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.width(), 530);
+  EXPECT_EQ(image.height(), 530);
+  int coloured = 0;
+  for (int y = 1; y + 1 < image.height(); ++y)
+    for (int x = 1; x + 1 < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      coloured += c.saturation() > 100 && c.value() > 60;
+    }
+  EXPECT_GT(coloured, 30);
+}
+
+void ExpectPage(const fs::path& page) {
+  SCOPED_TRACE(page.string());
+  const std::string text = ReadFile(page);
+  ASSERT_GE(text.size(), 10u);
+  EXPECT_EQ(text.compare(text.size() - 10, 10, "showpage\r\n"), 0);
+}
+
+TEST(ReadmeBatchAndReplay, TheExamplesRunAsWritten) {
+  const std::string readme = ReadFile(fs::path(GEODRAW_SOURCE_DIR) / "README.md");
+  const std::vector<CodeBlock> blocks = SectionBlocks(readme, "## Batch and replay");
+  ProjectFolder project;
+
+  // The scripts, under the names their first lines give ("# example.gds: ...").
+  std::vector<std::string> scripts;
+  std::vector<std::string> shellBlocks;
+  for (const CodeBlock& b : blocks) {
+    if (b.language == "gds") {
+      ASSERT_EQ(b.text.rfind("# ", 0), 0u) << b.text;
+      const std::string name = b.text.substr(2, b.text.find(':') - 2);
+      std::ofstream(project.path() / name, std::ios::binary) << b.text;
+      scripts.push_back(name);
+    } else if (b.language == "sh") {
+      shellBlocks.push_back(b.text);
+    }
+  }
+  ASSERT_EQ(scripts, (std::vector<std::string>{"example.gds", "one_file.gds"}));
+  ASSERT_EQ(shellBlocks.size(), 2u);
+
+  // Two data files of a user: one as the import editor writes it, one exported from a
+  // spreadsheet, without a title line and without the end line.
+  fs::create_directory(project.path() / "analyses");
+  const std::string single = ReadFile(fs::path(GEODRAW_FIXTURE_DIR) / "shell_single.txt");
+  std::ofstream(project.path() / "analyses" / "north.txt", std::ios::binary) << single;
+  const std::size_t titleEnd = single.find("\r\n") + 2;
+  const std::size_t endLine = single.rfind("\xA7");
+  std::ofstream(project.path() / "analyses" / "south.txt", std::ios::binary)
+      << single.substr(titleEnd, endLine - titleEnd);
+
+  for (std::size_t i = 0; i < shellBlocks.size(); ++i) {
+    SCOPED_TRACE(shellBlocks[i]);
+    const fs::path file = project.path() / ("block" + std::to_string(i + 1) + ".sh");
+    std::ofstream(file, std::ios::binary) << shellBlocks[i];
+    const ShellRun r = RunShell(project.path(), file);
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.out.find("failed"), std::string::npos) << r.out;
+  }
+
+  const fs::path korvel = project.path() / "korvel";
+  for (const char* png : {"spider.png", "xy.png"}) ExpectDiagramImage(korvel / png);
+  for (const char* page : {"01SPD.ps", "02SiK_.ps", "lab_02SiK_.ps", "leg_02SiK_.ps"}) ExpectPage(korvel / "PS" / page);
+
+  for (const char* name : {"north", "south"}) {
+    SCOPED_TRACE(name);
+    const fs::path results = project.path() / "results" / name;
+    const std::string log = ReadFile(results / "log.txt");
+    EXPECT_EQ(log.find("line "), std::string::npos) << log;
+    for (const char* png : {"spider.png", "xy.png"}) ExpectDiagramImage(results / png);
+    for (const char* page : {"01SPD.ps", "02SiK_.ps", "lab_02SiK_.ps"}) ExpectPage(results / "PS" / page);
+    // The last sample is read although the exported file has no end line.
+    EXPECT_NE(ReadFile(results / "PS" / "lab_02SiK_.ps").find("(S6)show"), std::string::npos);
+  }
+}
+
+}  // namespace
