@@ -1,9 +1,8 @@
 #include "shell/script.h"
 
 #include <algorithm>
-#include <cctype>
-#include <initializer_list>
 #include <fstream>
+#include <initializer_list>
 #include <ostream>
 
 #include "shell/commands.h"
@@ -90,20 +89,6 @@ constexpr ActionForm kActionForms[] = {
     {"expect", "expect message \"TEXT\"", "the text of the last message box"},
 };
 
-std::string ActionUsage(std::string_view verb) {
-  std::string usage;
-  std::size_t count = 0;
-  for (const ActionForm& a : kActionForms) count += verb == a.verb;
-  std::size_t seen = 0;
-  for (const ActionForm& a : kActionForms) {
-    if (verb != a.verb) continue;
-    if (seen > 0) usage += ++seen == count ? " or " : ", ";
-    else ++seen;
-    usage += a.form;
-  }
-  return usage;
-}
-
 std::string JoinNames(const std::vector<std::string>& names, const char* separator = ", ") {
   std::string out;
   for (std::size_t i = 0; i < names.size(); ++i) {
@@ -111,6 +96,22 @@ std::string JoinNames(const std::vector<std::string>& names, const char* separat
     out += names[i];
   }
   return out;
+}
+
+// "a, b or c".
+std::string JoinAlternatives(std::vector<std::string> names) {
+  if (names.size() < 2) return JoinNames(names);
+  const std::string last = names.back();
+  names.pop_back();
+  return JoinNames(names) + " or " + last;
+}
+
+// Every form of an action: "click NAME, click NAME N or click NAME \"ITEM\"".
+std::string ActionUsage(std::string_view verb) {
+  std::vector<std::string> forms;
+  for (const ActionForm& a : kActionForms)
+    if (verb == a.verb) forms.push_back(a.form);
+  return JoinAlternatives(forms);
 }
 
 // "list", "check-list or up-down": the kinds as a user calls them.
@@ -138,20 +139,15 @@ std::string WithArticle(const std::string& noun) {
 std::string KindsNoun(std::initializer_list<ControlKind> kinds) {
   std::vector<std::string> nouns;
   for (ControlKind k : kinds) nouns.push_back(KindNoun(k, false));
-  if (nouns.size() < 2) return JoinNames(nouns);
-  const std::string last = nouns.back();
-  nouns.pop_back();
-  return JoinNames(nouns) + " or " + last;
+  return JoinAlternatives(nouns);
 }
 
-// Letters compared without regard to case.
+// Letters compared without regard to their case (A to Z only, whatever the locale).
 bool SameLetters(std::string_view a, std::string_view b) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
   if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto x = static_cast<unsigned char>(a[i]);
-    const auto y = static_cast<unsigned char>(b[i]);
-    if (std::tolower(x) != std::tolower(y)) return false;
-  }
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (lower(a[i]) != lower(b[i])) return false;
   return true;
 }
 
@@ -227,17 +223,22 @@ class Runner {
     return JoinNames(groups, "; ");
   }
 
+  // The name meant when only the case of its letters differs.
+  std::optional<std::string> NameMeant(const std::string& name) const {
+    for (const geo::Control& c : Model().controls)
+      if (SameLetters(name, c.name)) return std::string(c.name);
+    return std::nullopt;
+  }
+
   std::string NoControl(const std::string& name, std::initializer_list<ControlKind> kinds) const {
     std::string what = "no " + KindsNoun(kinds) + " " + Quote(name) + "; ";
-    for (const geo::Control& c : Model().controls)
-      if (SameLetters(name, c.name)) return what + "did you mean " + c.name + "?";
+    if (auto meant = NameMeant(name)) return what + "did you mean " + *meant + "?";
     return what + NamesOfKinds(kinds);
   }
 
   std::string NoControl(const std::string& name) const {
     std::string what = "no control " + Quote(name) + "; ";
-    for (const geo::Control& c : Model().controls)
-      if (SameLetters(name, c.name)) return what + "did you mean " + c.name + "?";
+    if (auto meant = NameMeant(name)) return what + "did you mean " + *meant + "?";
     std::vector<std::string> names;
     for (const geo::Control& c : Model().controls)
       if (c.window == Active()) names.push_back(c.name);
@@ -265,8 +266,11 @@ class Runner {
   // Looks a control up by name (the window that takes events first). Fills `error`
   // with what was expected when there is none.
   std::optional<ControlId> Find(const ScriptToken& t, std::initializer_list<ControlKind> kinds, std::string& error) {
-    std::optional<ControlId> id;
-    if (!t.quoted) id = shell_.FindControl(t.text);
+    if (t.quoted) {
+      error = shell_.FindControl(t.text) ? "a control name is not quoted: write " + t.text : NoControl(t.text, kinds);
+      return std::nullopt;
+    }
+    const std::optional<ControlId> id = shell_.FindControl(t.text);
     if (!id) {
       error = NoControl(t.text, kinds);
       return std::nullopt;
@@ -327,6 +331,54 @@ class Runner {
     return what;
   }
 
+  int Click(const std::vector<ScriptToken>& t) {
+    std::string error;
+    const std::string& name = t[1].text;
+    if (t.size() == 2) {
+      const auto id = Find(t[1], {ControlKind::Button, ControlKind::CheckBox}, error);
+      if (!id) {
+        // A list or an up-down named without its item: say what it takes.
+        const auto other = t[1].quoted ? std::nullopt : shell_.FindControl(name);
+        const ControlKind kind = other ? Model()[*other].kind : ControlKind::Button;
+        if (kind == ControlKind::List || kind == ControlKind::CheckList)
+          error += "; expected click " + name + " N or click " + name + " \"ITEM\"";
+        else if (kind == ControlKind::UpDown)
+          error += "; expected click " + name + " 1 or click " + name + " -1";
+        return CannotRun(error);
+      }
+      if (!shell_.Click(*id)) return CannotRun(NotOffered(Model()[*id]));
+      return kScriptOk;
+    }
+    const ScriptToken& which = t[2];
+    if (which.quoted) {
+      const auto id = Find(t[1], {ControlKind::List, ControlKind::CheckList}, error);
+      if (!id) return CannotRun(error);
+      const geo::Control& c = Model()[*id];
+      const auto it = std::find(c.items.begin(), c.items.end(), which.text);
+      if (it == c.items.end()) return CannotRun(name + " has no item " + Quote(which.text) + "; " + ItemsOf(c));
+      if (!shell_.ClickItem(*id, static_cast<int>(it - c.items.begin()) + 1)) return CannotRun(NotOffered(c));
+      return kScriptOk;
+    }
+    const auto id = Find(t[1], {ControlKind::List, ControlKind::CheckList, ControlKind::UpDown}, error);
+    if (!id) return CannotRun(error);
+    const geo::Control& c = Model()[*id];
+    int number = 0;
+    const bool isNumber = ParseInt(which.text, number);
+    if (c.kind == ControlKind::UpDown) {
+      if (!isNumber || (number != 1 && number != -1))
+        return CannotRun("expected 1 or -1 for the arrow of " + name + ", found " + which.text);
+      if (!shell_.PressUpDown(*id, number)) return CannotRun(NotOffered(c));
+      return kScriptOk;
+    }
+    if (!isNumber) return CannotRun("expected an item number or a quoted item text, found " + which.text);
+    const bool offered = c.visible && c.enabled && c.window == Active();
+    if (offered && (number < 1 || number > static_cast<int>(c.items.size())))
+      return CannotRun(name + " has no item " + which.text + "; it has " + std::to_string(c.items.size()) +
+                       (c.items.size() == 1 ? " item" : " items"));
+    if (!shell_.ClickItem(*id, number)) return CannotRun(NotOffered(c));
+    return kScriptOk;
+  }
+
   int RunLine(const std::vector<ScriptToken>& t) {
     const std::string& verb = t[0].text;
     if (t[0].quoted) return CannotRun("an action name is not quoted: " + Quote(verb));
@@ -342,50 +394,7 @@ class Runner {
     }
     if (verb == "click") {
       if (n != 2 && n != 3) return WrongForm(verb);
-      if (n == 2) {
-        const auto id = Find(t[1], {ControlKind::Button, ControlKind::CheckBox}, error);
-        if (!id) {
-          // A list or an up-down named without its item: say what it takes.
-          const auto other = t[1].quoted ? std::nullopt : shell_.FindControl(t[1].text);
-          const ControlKind kind = other ? Model()[*other].kind : ControlKind::Button;
-          if (kind == ControlKind::List || kind == ControlKind::CheckList)
-            error += "; expected click " + t[1].text + " N or click " + t[1].text + " \"ITEM\"";
-          else if (kind == ControlKind::UpDown)
-            error += "; expected click " + t[1].text + " 1 or click " + t[1].text + " -1";
-          return CannotRun(error);
-        }
-        if (!shell_.Click(*id)) return CannotRun(NotOffered(Model()[*id]));
-        return kScriptOk;
-      }
-      if (t[2].quoted) {
-        const auto id = Find(t[1], {ControlKind::List, ControlKind::CheckList}, error);
-        if (!id) return CannotRun(error);
-        const geo::Control& c = Model()[*id];
-        const auto it = std::find(c.items.begin(), c.items.end(), t[2].text);
-        if (it == c.items.end()) return CannotRun(t[1].text + " has no item " + Quote(t[2].text) + "; " + ItemsOf(c));
-        if (!shell_.ClickItem(*id, static_cast<int>(it - c.items.begin()) + 1)) return CannotRun(NotOffered(c));
-        return kScriptOk;
-      }
-      const auto id = Find(t[1], {ControlKind::List, ControlKind::CheckList, ControlKind::UpDown}, error);
-      if (!id) return CannotRun(error);
-      const geo::Control& c = Model()[*id];
-      int number = 0;
-      if (!ParseInt(t[2].text, number))
-        return CannotRun(c.kind == ControlKind::UpDown
-                             ? "expected 1 or -1 for the arrow of " + t[1].text + ", found " + t[2].text
-                             : "expected an item number or a quoted item text, found " + t[2].text);
-      if (c.kind == ControlKind::UpDown) {
-        if (number != 1 && number != -1)
-          return CannotRun("expected 1 or -1 for the arrow of " + t[1].text + ", found " + t[2].text);
-        if (!shell_.PressUpDown(*id, number)) return CannotRun(NotOffered(c));
-        return kScriptOk;
-      }
-      if (c.visible && c.enabled && c.window == Active() &&
-          (number < 1 || number > static_cast<int>(c.items.size())))
-        return CannotRun(t[1].text + " has no item " + t[2].text + "; it has " + std::to_string(c.items.size()) +
-                         (c.items.size() == 1 ? " item" : " items"));
-      if (!shell_.ClickItem(*id, number)) return CannotRun(NotOffered(c));
-      return kScriptOk;
+      return Click(t);
     }
     if (verb == "choose") {
       if (n != 3) return WrongForm(verb);

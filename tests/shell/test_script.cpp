@@ -170,6 +170,8 @@ TEST(ScriptErrors, NameTheLineAndWhatWasExpected) {
        "line 2: the modal window TEditForm \"Import Files\" is open; close it first (close, or its OK)\n"},
       {"click BitBtnOK\n", "line 1: BitBtnOK belongs to TEditForm, which is not open\n"},
       {"click btnDraw\n", "line 1: btnDraw is hidden\n"},
+      {"click ListBoxX 1\n", "line 1: ListBoxX is hidden\n"},
+      {"click \"btnDraw\"\n", "line 1: a control name is not quoted: write btnDraw\n"},
       {"menu \"Tset\"\n",
        "line 1: no menu item \"Tset\"; the items offered now are \"Single File\", \"List / Data Files\", "
        "\"Separate X Y Files\", \"&Reload\", \"&Test\", \"Show Symbols/Colors\", \"&Quit\"\n"},
