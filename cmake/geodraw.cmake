@@ -14,8 +14,10 @@ function(geodraw_core_library name)
 endfunction()
 
 # geodraw_test(NAME SOURCES ... [LIBS ...] [QT])
-# A GoogleTest executable. QT marks tests that use Qt: they carry the label "qt" and
-# are left out of the sanitizer run. Every test gets the source and resource folders.
+# A GoogleTest executable. QT marks tests that use Qt: they carry the label "qt", run on
+# the offscreen platform, and in the sanitizer build read the LeakSanitizer
+# suppressions of tests/lsan_qt.supp (leaks of the libraries below Qt, never ours).
+# Every test gets the source and resource folders.
 function(geodraw_test name)
   cmake_parse_arguments(ARG "QT" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -28,7 +30,14 @@ function(geodraw_test name)
     GEODRAW_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   if(ARG_QT)
-    gtest_discover_tests(${name} PROPERTIES LABELS qt ENVIRONMENT "QT_QPA_PLATFORM=offscreen" DISCOVERY_TIMEOUT 60)
+    # One value a property: gtest_discover_tests flattens a list-valued property.
+    set(lsan)
+    if(GEODRAW_SANITIZE)
+      set(lsan ENVIRONMENT_MODIFICATION
+          "LSAN_OPTIONS=set:suppressions=${CMAKE_SOURCE_DIR}/tests/lsan_qt.supp:print_suppressions=0")
+    endif()
+    gtest_discover_tests(${name} PROPERTIES LABELS qt ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${lsan}
+                         DISCOVERY_TIMEOUT 60)
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
   endif()
