@@ -6,14 +6,13 @@
 #include <QImage>
 #include <QString>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
+
+#include "command_run.h"
 
 namespace {
 
@@ -47,10 +46,9 @@ class ProgramFolder {
   fs::path path_;
 };
 
-struct Result {
-  int code = -1;
-  std::string out;  // standard output and error together
-};
+// Standard output and error together.
+using Result = geo::test::CommandRun;
+using geo::test::RunCommand;
 
 // Runs the driver in the program folder (also its current folder, so that relative
 // image names land there) on a script of tests/tools/scripts, or on standard input.
@@ -63,15 +61,7 @@ Result RunDriver(const ProgramFolder& dir, const std::string& script, const std:
     command += "'" GEODRAW_SCRIPT_EXE "' --folder '" + dir.path().string() + "' '" GEODRAW_SCRIPT_DIR "/" +
                script + "' 2>&1";
   }
-  Result r;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return r;
-  std::array<char, 4096> buffer;
-  std::size_t got;
-  while ((got = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.out.append(buffer.data(), got);
-  const int status = pclose(pipe);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return RunCommand(command);
 }
 
 // Pixels that are neither white nor black: symbols drawn in colour.
@@ -226,17 +216,8 @@ TEST(GeodrawScript, ExitCodes) {
 // The command line itself: --help and --version answer without a script, and a word
 // that is neither an option nor a script is refused.
 TEST(GeodrawScript, HelpVersionAndBadArguments) {
-  ProgramFolder dir;
-  auto run = [&](const std::string& arguments) {
-    Result r;
-    FILE* pipe = popen(("'" GEODRAW_SCRIPT_EXE "' " + arguments + " 2>&1").c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buffer;
-    std::size_t got;
-    while ((got = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.out.append(buffer.data(), got);
-    const int status = pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+  auto run = [](const std::string& arguments) {
+    return RunCommand("'" GEODRAW_SCRIPT_EXE "' " + arguments + " 2>&1");
   };
   Result r = run("--help");
   EXPECT_EQ(r.code, 0) << r.out;

@@ -8,14 +8,13 @@
 #include <QImage>
 #include <QString>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
+
+#include "command_run.h"
 
 namespace {
 
@@ -81,22 +80,8 @@ class ProjectFolder {
   fs::path path_;
 };
 
-struct ShellRun {
-  int code = -1;
-  std::string out;
-};
-
-ShellRun RunShell(const fs::path& folder, const fs::path& script) {
-  const std::string command = "cd '" + folder.string() + "' && sh -e '" + script.string() + "' 2>&1";
-  ShellRun r;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return r;
-  std::array<char, 4096> buffer;
-  std::size_t got;
-  while ((got = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.out.append(buffer.data(), got);
-  const int status = pclose(pipe);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+geo::test::CommandRun RunShell(const fs::path& folder, const fs::path& script) {
+  return geo::test::RunCommand("cd '" + folder.string() + "' && sh -e '" + script.string() + "' 2>&1");
 }
 
 // A diagram image of the default size with something drawn on it.
@@ -157,7 +142,7 @@ TEST(ReadmeBatchAndReplay, TheExamplesRunAsWritten) {
     SCOPED_TRACE(shellBlocks[i]);
     const fs::path file = project.path() / ("block" + std::to_string(i + 1) + ".sh");
     std::ofstream(file, std::ios::binary) << shellBlocks[i];
-    const ShellRun r = RunShell(project.path(), file);
+    const geo::test::CommandRun r = RunShell(project.path(), file);
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(r.out.find("failed"), std::string::npos) << r.out;
   }
