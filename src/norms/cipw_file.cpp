@@ -109,7 +109,9 @@ void Check(const std::ostream& out) {
 
 }  // namespace
 
-static_assert(kColumnCount <= kMaxElements, "the result file must open again as a data set");
+// Read back, the TAB after the last header cell adds one more column: all of them must
+// fit in a data set.
+static_assert(kColumnCount + 1 <= kMaxElements, "the result file must open again whole");
 
 CipwRun RunCipw(const Forme& dataSet, const SampleList& samples, const CipwOptions& options) {
   CipwRun run;
@@ -140,8 +142,9 @@ std::string CipwTitle(const Forme& dataSet, const CipwOptions& options) {
   t += "; iron ";
   t += AdjustmentWords(options.ironAdjustment);
   if (options.ironAdjustment == IronAdjustment::FixedRatio) {
-    t += ' ';
-    t += FormatGeneral5(options.fixedRatio);
+    const std::string ratio = FormatGeneral5(options.fixedRatio);
+    t += ratio.front() == '.' ? " 0" : " ";
+    t += ratio;
   }
   if (options.ironAdjustment != IronAdjustment::AsAnalysed)
     t += options.ironScope == IronScope::EverySample ? ", every sample"

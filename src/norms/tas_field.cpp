@@ -80,6 +80,14 @@ std::string_view TasFieldCode(TasField field) {
   return {};
 }
 
+std::vector<TasPoint> TasFieldVertices(TasField field) {
+  std::vector<TasPoint> out;
+  for (const Polygon& poly : kFields)
+    if (poly.field == field)
+      for (std::size_t i = 0; i < poly.count; ++i) out.push_back({poly.v[i].x, poly.v[i].y});
+  return out;
+}
+
 double MiddlemostFe2O3ToFeO(TasField field, double alkali) {
   switch (field) {
     case TasField::Picrobasalt:

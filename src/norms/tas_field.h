@@ -4,6 +4,7 @@
 // adjustment of Middlemost (1989) needs it.
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace geo {
 
@@ -33,6 +34,12 @@ TasField FindTasField(double silica, double alkali);
 
 // The field's code in the diagram ("Pc", "B", "O1" ... "F"); empty for None.
 std::string_view TasFieldCode(TasField field);
+
+// The vertices of a field in order (SiO2, Na2O + K2O); none for None.
+struct TasPoint {
+  double silica, alkali;
+};
+std::vector<TasPoint> TasFieldVertices(TasField field);
 
 // Fe2O3/FeO by mass for an analysis of this field and total alkali (Middlemost 1989,
 // Chem. Geol. 77, 19-26); a negative number for None.

@@ -80,6 +80,13 @@ inline void LoadText(const std::string& text, DataSet& ds) {
   }
 }
 
+// A FIELD cell as the reader stores it: padded with "." to 7 characters.
+inline std::string PadTo7(const std::string& s) {
+  std::string r = s.substr(0, 7);
+  r.append(7 - r.size(), '.');
+  return r;
+}
+
 // The majors in the order of Major from a list of 11 numbers.
 inline MajorArray Majors(std::initializer_list<double> wt) {
   MajorArray a{};
