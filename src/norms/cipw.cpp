@@ -39,6 +39,39 @@ const OxideWeights& Weights() {
 // Apatite holds 10/3 CaO per P2O5 (Ca5(PO4)3(OH,F) written as oxides).
 constexpr double kApatiteCaO = 10.0 / 3.0;
 
+// Formula weights of the minerals, the Fe-bearing ones with (Fe,Mn)O of feoWeight.
+CipwMineralArray FormulaWeights(double feoWeight) {
+  const OxideWeights& w = Weights();
+  return {
+      w.si,                        // Q
+      w.al,                        // C
+      w.k + w.al + 6 * w.si,       // Or
+      w.na + w.al + 6 * w.si,      // Ab
+      w.ca + w.al + 2 * w.si,      // An
+      w.k + w.al + 4 * w.si,       // Lc
+      w.na + w.al + 2 * w.si,      // Ne
+      w.k + w.al + 2 * w.si,       // Kp
+      w.na + w.fe3 + 4 * w.si,     // Ac
+      w.na + w.si,                 // Ns
+      w.k + w.si,                  // Ks
+      w.ca + w.si,                 // Wo
+      2 * w.ca + w.si,             // Cs
+      w.ca + w.mg + 2 * w.si,      // DiMg
+      w.ca + feoWeight + 2 * w.si, // DiFe
+      w.mg + w.si,                 // HyMg
+      feoWeight + w.si,            // HyFe
+      2 * w.mg + w.si,             // Fo
+      2 * feoWeight + w.si,        // Fa
+      w.fe3 + feoWeight,           // Mt
+      w.fe3,                       // Hm
+      feoWeight + w.ti,            // Il
+      w.ca + w.ti + w.si,          // Tn
+      w.ca + w.ti,                 // Pf
+      w.ti,                        // Ru
+      kApatiteCaO * w.ca + w.p,    // Ap
+  };
+}
+
 // Takes the smaller of a and b from both and returns it.
 double TakeMin(double& a, double& b) {
   const double t = std::min(a, b);
@@ -48,6 +81,15 @@ double TakeMin(double& a, double& b) {
 }
 
 }  // namespace
+
+double CipwFormulaWeight(CipwMineral m, double feoWeight) {
+  return FormulaWeights(feoWeight)[I(m)];
+}
+
+double CipwNorm::Moles(CipwMineral m) const {
+  const double weight = CipwFormulaWeight(m, feoWeight > 0.0 ? feoWeight : Weights().fe);
+  return Wt(m) / weight;
+}
 
 std::string CipwOptionsError(const CipwOptions& options) {
   if (options.ironAdjustment == IronAdjustment::FixedRatio &&
@@ -78,7 +120,7 @@ CipwNorm CipwNormOfOxides(const MajorArray& wt, bool mnoWithFeO) {
     fe += mn;
   }
 
-  CipwMineralArray& m = n.moles;
+  CipwMineralArray m{};
   using M = CipwMineral;
 
   // Apatite. With too little CaO it takes all there is (3/10 CaO as P2O5); the rest of
@@ -197,37 +239,11 @@ CipwNorm CipwNormOfOxides(const MajorArray& wt, bool mnoWithFeO) {
   m[I(M::Fo)] = olivine * xMg;
   m[I(M::Fa)] = olivine * (1.0 - xMg);
 
-  const CipwMineralArray formulaWeight = {
-      w.si,                        // Q
-      w.al,                        // C
-      w.k + w.al + 6 * w.si,       // Or
-      w.na + w.al + 6 * w.si,      // Ab
-      w.ca + w.al + 2 * w.si,      // An
-      w.k + w.al + 4 * w.si,       // Lc
-      w.na + w.al + 2 * w.si,      // Ne
-      w.k + w.al + 2 * w.si,       // Kp
-      w.na + w.fe3 + 4 * w.si,     // Ac
-      w.na + w.si,                 // Ns
-      w.k + w.si,                  // Ks
-      w.ca + w.si,                 // Wo
-      2 * w.ca + w.si,             // Cs
-      w.ca + w.mg + 2 * w.si,      // DiMg
-      w.ca + feoWeight + 2 * w.si, // DiFe
-      w.mg + w.si,                 // HyMg
-      feoWeight + w.si,            // HyFe
-      2 * w.mg + w.si,             // Fo
-      2 * feoWeight + w.si,        // Fa
-      w.fe3 + feoWeight,           // Mt
-      w.fe3,                       // Hm
-      feoWeight + w.ti,            // Il
-      w.ca + w.ti + w.si,          // Tn
-      w.ca + w.ti,                 // Pf
-      w.ti,                        // Ru
-      kApatiteCaO * w.ca + w.p,    // Ap
-  };
+
+  n.feoWeight = feoWeight;
+  const CipwMineralArray formulaWeight = FormulaWeights(feoWeight);
   for (std::size_t i = 0; i < m.size(); ++i) {
-    if (m[i] < kNoAmount) m[i] = 0.0;
-    n.wt[i] = m[i] * formulaWeight[i];
+    n.wt[i] = m[i] < kNoAmount ? 0.0 : m[i] * formulaWeight[i];
     n.sum += n.wt[i];
   }
   n.differentiationIndex = n.Wt(M::Q) + n.Wt(M::Or) + n.Wt(M::Ab) + n.Wt(M::Ne) +

@@ -80,8 +80,8 @@ struct CipwNorm {
   std::uint8_t notes = kNoteNone;
   std::string_view negativeColumn;  // for NegativeValue: the column name
   MajorArray oxides{};              // the oxides the norm was computed from (wt %)
-  CipwMineralArray moles{};         // moles of each mineral per 100 g
   CipwMineralArray wt{};            // weight percent of each mineral
+  double feoWeight = 0;             // formula weight of (Fe,Mn)O in the Fe-bearing minerals
   double silicaDeficit = 0;         // SiO2 the cascade could not make up, wt %
   double excessP2O5 = 0;            // P2O5 left out of apatite for want of CaO, wt %
   double differentiationIndex = 0;  // Q + Or + Ab + Ne + Lc + Kp (Thornton & Tuttle 1960)
@@ -89,11 +89,15 @@ struct CipwNorm {
 
   bool Computed() const { return status == CipwStatus::Computed; }
   double Wt(CipwMineral m) const { return wt[static_cast<std::size_t>(m)]; }
-  double Moles(CipwMineral m) const { return moles[static_cast<std::size_t>(m)]; }
+  // Moles of the mineral's oxide formula per 100 g.
+  double Moles(CipwMineral m) const;
   double Di() const { return Wt(CipwMineral::DiMg) + Wt(CipwMineral::DiFe); }
   double Hy() const { return Wt(CipwMineral::HyMg) + Wt(CipwMineral::HyFe); }
   double Ol() const { return Wt(CipwMineral::Fo) + Wt(CipwMineral::Fa); }
 };
+
+// Formula weight of a mineral's oxide formula, its (Fe,Mn)O weighing feoWeight.
+double CipwFormulaWeight(CipwMineral m, double feoWeight);
 
 // The norm of oxides taken as they are (no recalculation, no iron adjustment).
 CipwNorm CipwNormOfOxides(const MajorArray& wt, bool mnoWithFeO);

@@ -200,6 +200,27 @@ TEST(CipwFile, EveryCellFollowedByATabEveryLineEndedByCrLf) {
   EXPECT_EQ(lines[2].substr(0, 5), "B-1\t\t");  // an empty NOTE
 }
 
+// Sample names read from cells with blanks before them may begin with a comment or an
+// end mark; at the start of a result row they would lose the row or the rest of the file.
+TEST(CipwFile, NamesBeginningWithAMarkKeepTheirRows) {
+  Written w;
+  WriteAndReadBack(
+      ".N\tSiO2\tAl2O3\tCaO\tNa2O\tK2O\r\n"
+      " .a\t50\t15\t9\t3\t1\r\n"
+      " $b\t50\t15\t9\t3\t1\r\n"
+      " !c\t50\t15\t9\t3\t1\r\n"
+      " \xA7"
+      "d\t50\t15\t9\t3\t1\r\n"
+      "e\t50\t15\t9\t3\t1\r\n"
+      "\xA7\r\n",
+      CipwOptions{}, w);
+  ASSERT_EQ(w.input.samples.count, 5u);
+  ASSERT_EQ(w.output.samples.count, 5u);
+  const std::vector<std::string> names = {"_.a", "_$b", "_!c", "_\xA7" "d", "e"};
+  std::size_t i = 0;
+  for (const SampleNode* n = w.output.samples.head; n; n = n->next) EXPECT_EQ(n->row.fields[1], test::PadTo7(names[i++]));
+}
+
 // A stream that takes `room` characters and then fails.
 class FailingBuffer : public std::streambuf {
  public:
