@@ -284,6 +284,18 @@ TEST(CipwRules, MnOLeftOutWhenNotCountedWithFeO) {
   EXPECT_LT(with.Wt(M::HyFe) / with.Moles(M::HyFe), feo + si);
 }
 
+TEST(CipwRules, NoteCodesFitTheSevenCharactersOfAField) {
+  CipwNorm n;
+  n.notes = kNoteApatiteShortOfCaO | kNoteSilicaDeficit | kNoteOutsideTas | kNoteIronAboveTotal;
+  EXPECT_EQ(CipwNoteCode(n), "Ap+Def");  // the others are left to the message
+  EXPECT_EQ(CipwNoteText(n),
+            "CaO short of apatite: the P2O5 left is not allocated; silica deficit left after "
+            "the silica-poor minerals; outside every TAS field: iron as analysed; FeO or Fe2O3 "
+            "above the total iron: the other counts 0");
+  n.notes = kNoteOutsideTas | kNoteIronAboveTotal;
+  EXPECT_EQ(CipwNoteCode(n), "TAS+FeT");
+}
+
 TEST(CipwOptionsCheck, FixedRatioMustBeANumberOfZeroOrMore) {
   CipwOptions o;
   EXPECT_EQ(CipwOptionsError(o), "");

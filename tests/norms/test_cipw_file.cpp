@@ -267,6 +267,18 @@ TEST(CipwFile, SummaryNamesTheMissingColumns) {
             "No column for TiO2, FeO/Fe2O3, MnO, MgO, P2O5: counted as 0.");
 }
 
+TEST(CipwFile, IronAboveItsTotalIsNoted) {
+  test::DataSet ds;
+  test::LoadText(".N\tSiO2\tAl2O3\tCaO\tNa2O\tK2O\tFeO\tFeOT\r\na\t50\t15\t9\t3\t1\t10\t9\r\n\xA7\r\n", ds);
+  const CipwRun run = RunCipw(ds.forme, ds.samples, CipwOptions{});
+  ASSERT_EQ(run.norms.size(), 1u);
+  EXPECT_TRUE(run.norms[0].Computed());
+  EXPECT_EQ(CipwNoteCode(run.norms[0]), "FeT");
+  EXPECT_EQ(run.touched, 1u);
+  EXPECT_NE(CipwSummary(run).find("FeO or Fe2O3 above the total iron: the other counts 0: 1 sample."),
+            std::string::npos);
+}
+
 TEST(CipwFile, TitleNamesTheOptions) {
   Forme untitled;
   CipwOptions o;
