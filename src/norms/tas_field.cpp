@@ -44,16 +44,30 @@ constexpr std::array<Polygon, 15> kFields = {{
      {{{30, 0}, {41, 0}, {41, 7}, {45, 9.4}, {48.4, 11.5}, {52.5, 14}, {30, 24.15}}}},
 }};
 
+// How far from an edge (in weight percent) a point still counts as on it.
+constexpr double kOnEdge = 1e-9;
+
 bool OnSegment(Point p, Point a, Point b) {
+  if (p.x < std::min(a.x, b.x) - kOnEdge || p.x > std::max(a.x, b.x) + kOnEdge ||
+      p.y < std::min(a.y, b.y) - kOnEdge || p.y > std::max(a.y, b.y) + kOnEdge)
+    return false;
+  // The cross product is the distance to the line times the edge's length.
   const double cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
-  const double length = std::hypot(b.x - a.x, b.y - a.y);
-  if (std::fabs(cross) > 1e-9 * std::max(1.0, length)) return false;
-  return p.x >= std::min(a.x, b.x) - 1e-9 && p.x <= std::max(a.x, b.x) + 1e-9 &&
-         p.y >= std::min(a.y, b.y) - 1e-9 && p.y <= std::max(a.y, b.y) + 1e-9;
+  const double length2 = (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
+  return cross * cross <= kOnEdge * kOnEdge * std::max(1.0, length2);
 }
 
 // Inside or on the boundary.
 bool Contains(const Polygon& poly, Point p) {
+  double left = poly.v[0].x, right = left, bottom = poly.v[0].y, top = bottom;
+  for (std::size_t i = 1; i < poly.count; ++i) {
+    left = std::min(left, poly.v[i].x);
+    right = std::max(right, poly.v[i].x);
+    bottom = std::min(bottom, poly.v[i].y);
+    top = std::max(top, poly.v[i].y);
+  }
+  if (p.x < left - kOnEdge || p.x > right + kOnEdge || p.y < bottom - kOnEdge || p.y > top + kOnEdge)
+    return false;
   bool inside = false;
   for (std::size_t i = 0, j = poly.count - 1; i < poly.count; j = i++) {
     const Point a = poly.v[i], b = poly.v[j];
