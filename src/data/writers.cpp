@@ -22,15 +22,17 @@ std::string TrimDots(std::string_view s) {
 
 }  // namespace
 
-void WriteFieldHeader(TextWriter& file, const Forme& forme) {
+std::string FieldHeaderText(const Forme& forme) {
   std::string line;
   for (int i = 1; i <= FieldCount(forme); ++i) {
     line += '.';
     line += TrimDots(forme.fieldNames[i].view().substr(0, 6));
     line += kTab;
   }
-  file.Write(line);
+  return line;
 }
+
+void WriteFieldHeader(TextWriter& file, const Forme& forme) { file.Write(FieldHeaderText(forme)); }
 
 void WriteHeader(TextWriter& file, const Forme& forme) {
   if (!forme.title.empty()) file.WriteLine(forme.title);
@@ -43,13 +45,17 @@ void WriteHeader(TextWriter& file, const Forme& forme) {
   file.WriteLine(line);
 }
 
-void WriteFieldValues(TextWriter& file, const Forme& forme, const SampleRow& row) {
+std::string FieldValuesText(const Forme& forme, const SampleRow& row) {
   std::string line;
   for (int i = 1; i <= FieldCount(forme); ++i) {
     line += TrimDots(row.fields[i].view());
     line += kTab;
   }
-  file.Write(line);
+  return line;
+}
+
+void WriteFieldValues(TextWriter& file, const Forme& forme, const SampleRow& row) {
+  file.Write(FieldValuesText(forme, row));
 }
 
 void WriteValues(TextWriter& file, const Forme& forme, const PresentFlags& flags,

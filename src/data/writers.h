@@ -3,6 +3,8 @@
 // results, join reports, mineral results), so that a written file opens again as a data
 // set. Every cell is followed by a TAB, the last of a line included; lines end in CR LF.
 // Write failures raise IoError through the TextWriter.
+#include <string>
+
 #include "chem/io.h"
 #include "data/forme.h"
 
@@ -11,12 +13,16 @@ namespace geo {
 // The FIELDS part of a header line: "." and the first 6 characters of each FIELD name,
 // trailing "." removed.
 void WriteFieldHeader(TextWriter& file, const Forme& forme);
+// The same cells as a text, for result files written to other streams.
+std::string FieldHeaderText(const Forme& forme);
 
 // The title line (when the title is not empty) and the whole header line.
 void WriteHeader(TextWriter& file, const Forme& forme);
 
 // The FIELDS part of a data row, trailing "." removed.
 void WriteFieldValues(TextWriter& file, const Forme& forme, const SampleRow& row);
+// The same cells as a text, for result files written to other streams.
+std::string FieldValuesText(const Forme& forme, const SampleRow& row);
 
 // The value part of a data row, three significant digits; "_" for a column whose flag
 // is cleared.
