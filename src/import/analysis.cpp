@@ -136,7 +136,8 @@ TableAnalysis AnalyseTable(TableSource& source, const std::string& sourceName, c
   std::vector<std::string> keys(n);
   for (std::size_t j = 0; j < n; ++j) {
     ColumnInfo& c = a.columns[j];
-    keys[j] = UpperAZ(StoredElementName(ElementColumnName(c.split.base)));
+    // The whole name, not the 7 characters kept of it: LOCATION and LOCATION COMMENT differ.
+    keys[j] = UpperAZ(ElementColumnName(c.split.base));
     if (c.split.base.empty()) continue;
     for (std::size_t i = 0; i < j; ++i) {
       if (!a.columns[i].split.base.empty() && keys[i] == keys[j]) {

@@ -13,10 +13,14 @@ namespace geo {
 
 namespace {
 
+// 10000, 0.0001, 0.001: unit factors as a geochemist writes them.
 std::string FactorText(double f) {
-  char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, f);
-  return std::string(buf, r.ptr);
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, f, std::chars_format::fixed, 12);
+  std::string s(buf, r.ptr);
+  while (s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  return s;
 }
 
 std::string Symbol(std::string_view code) {
@@ -36,7 +40,7 @@ void AddReadings(HeaderCheck& check, const std::vector<std::pair<std::string, bo
     if (FindElement(code) == 0) continue;
     auto [it, added] = firstOfCode.try_emplace(UpperAZ(code), stored);
     if (!added)
-      check.readings.push_back({stored, "code " + code + " is also that of " + it->second +
+      check.readings.push_back({stored, "code " + code + " is also that of the column " + it->second +
                                             ": a diagram or calculation that looks for " + Symbol(code) +
                                             " takes the first"});
   }
@@ -49,11 +53,11 @@ std::vector<std::string> ElementReadings(const std::string& storedName, bool che
   const std::string header = HeaderCode(storedName);
   const ElementFormula f = ParseElementName(storedName);
   const bool element = FindElement(f.code) > 0;
-  if (!EqualsIgnoreCaseAZ(header, f.code)) {
+  if (!EqualsIgnoreCaseAZ(header, f.code) && FindElement(header) > 0) {
     notes.push_back("the header gives the code " + header + ", but the formula reads as " + f.code +
                     (element ? "" : ", no element") + ": the calculations do not count it as " + Symbol(header));
   } else if (!element) {
-    if (f.code != "Lo" && f.code != "Hu")
+    if (storedName != "LoI" && storedName != "Hum")
       notes.push_back("code " + f.code + " is no element: drawn as it is, never converted or used in a calculation");
   } else if (!chemical) {
     notes.push_back("no element or oxide name, but it carries the code " + f.code +
@@ -86,8 +90,9 @@ HeaderCheck CheckImport(const TableAnalysis& a, const ImportPlan& plan, const Im
                                         std::to_string(result.rows) + " samples"});
   if (result.guardedFirstCells > 0)
     check.facts.push_back({"First cells", std::to_string(result.guardedFirstCells) +
-                                              " rows begin with \"_\" added: their first cell began with a comment "
-                                              "or end-of-data character"});
+                                              (result.guardedFirstCells == 1 ? " row begins" : " rows begin") +
+                                              " with \"_\" added: the first cell began with a character that "
+                                              "makes a comment line or ends the data"});
 
   std::map<std::size_t, std::pair<std::string, const PlanColumn*>> chosen;
   for (std::size_t i = 0; i < plan.fields.size(); ++i)
@@ -334,7 +339,7 @@ void WriteHeaderCheck(const HeaderCheck& check, std::ostream& out) {
   }
   for (const auto& [cp, r] : check.replacements) {
     cell(CodePointName(cp));
-    cell(r.with.empty() ? std::string("(removed)") : r.with);
+    cell(r.with.empty() ? std::string("(removed)") : "\"" + r.with + "\"");
     cell(std::to_string(r.count) + (r.count == 1 ? " time" : " times"));
     end();
   }

@@ -133,11 +133,10 @@ SplitName SplitUnit(std::string_view header) {
         continue;
       }
       const ColumnUnit unit = UnitOf(inside);
-      if (unit != ColumnUnit::none) {
-        SetUnit(s, unit, inside);
-      } else {
-        s.method = s.method.empty() ? std::string(inside) : std::string(inside) + " " + s.method;
-      }
+      // Parentheses that hold no unit are part of the name: LATITUDE (MIN.) and
+      // LATITUDE (MAX.) are two columns.
+      if (unit == ColumnUnit::none) break;
+      SetUnit(s, unit, inside);
       t = before;
     } else {
       break;

@@ -30,8 +30,9 @@ struct SplitName {
 };
 
 // Takes the unit and the method off a header cell (Windows-1252). Brackets at the end
-// hold a method unless they hold a unit; parentheses hold a unit, except (T), (TOT) and
-// (TOTAL), which name total iron and join the name (FEO(T) is FEOT); a last word after
+// hold a method unless they hold a unit; parentheses at the end hold a unit when they
+// hold one, (T), (TOT) and (TOTAL) name total iron and join the name (FEO(T) is FEOT),
+// and any other parentheses stay part of the name (LATITUDE (MIN.)); a last word after
 // "_" or a blank is a unit when it is one (Rb_ppm).
 SplitName SplitUnit(std::string_view header);
 
