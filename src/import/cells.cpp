@@ -81,6 +81,10 @@ double ParseNumber(std::string_view text) {
 }
 
 void AppendNumberText(std::string& out, std::string_view text) {
+  if (!text.empty() && text[0] >= '0' && text[0] <= '9' && text.find(',') == std::string_view::npos) {
+    out.append(text);  // the common case: nothing to change
+    return;
+  }
   std::size_t i = 0;
   if (!text.empty() && (text[0] == '+' || text[0] == '-')) out += text[i++];
   if (i < text.size() && (text[i] == '.' || text[i] == ',')) out += '0';

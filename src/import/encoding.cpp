@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 
 namespace geo {
 
@@ -9,8 +10,20 @@ namespace geo {
 // UTF-8 check (RFC 3629: no overlong forms, no surrogates, nothing above U+10FFFF)
 
 void Utf8Check::Feed(std::string_view bytes) {
-  for (char ch : bytes) {
-    const auto b = static_cast<unsigned char>(ch);
+  std::size_t i = 0;
+  const std::size_t n = bytes.size();
+  while (i < n) {
+    // Tables are mostly ASCII: eight bytes at a time while no character is open.
+    if (pending_ == 0) {
+      while (i + 8 <= n) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        if (word & 0x8080808080808080ull) break;
+        i += 8;
+      }
+      if (i >= n) break;
+    }
+    const auto b = static_cast<unsigned char>(bytes[i++]);
     if (!valid_) return;
     if (pending_ > 0) {
       if ((b & 0xC0) != 0x80) {
