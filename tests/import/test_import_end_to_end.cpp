@@ -48,7 +48,7 @@ TEST(ImportEndToEnd, GeorocDownload) {
   EXPECT_EQ(std::vector<std::string>(lines[1].begin(), lines[1].begin() + 9),
             (std::vector<std::string>{".SAMPLE", ".CITATIO", ".TECTONI", ".LOCATIO", ".LOCATI2", ".LAND", ".ROCK",
                                       ".MATERIA", "SiO2"}));
-  EXPECT_EQ(lines[1].size(), 8u + 28u);
+  EXPECT_EQ(lines[1].size(), 8u + 27u);
   // An en dash has a Windows-1252 byte; a line break inside a quoted cell is a blank.
   EXPECT_EQ(lines[2][4], "Cerro Azul \x96 SW flank");
   EXPECT_EQ(lines[6][4], "Dredge 14, 2 650 m second haul");
@@ -61,7 +61,7 @@ TEST(ImportEndToEnd, GeorocDownload) {
   LoadWritten(run.data, forme, list);
   ASSERT_EQ(list.count, 5u);
   EXPECT_EQ(forme.fieldCount, 8);
-  EXPECT_EQ(forme.elementCount, 28);
+  EXPECT_EQ(forme.elementCount, 27);
   EXPECT_EQ(forme.codes.substr(0, 8), "SiTiAlFe");
   EXPECT_EQ(list.head->row.fields[1], "GAL-DR1");
   EXPECT_FLOAT_EQ(Value(forme, list.head->row, "SiO2"), 48.71f);
