@@ -178,17 +178,23 @@ TableAnalysis AnalyseTable(TableSource& source, const std::string& sourceName, c
         ++c.numbers;
         continue;
       }
-      // Only a text can hold characters beyond ASCII: numbers never pay for the decoding.
-      const std::string text = CleanText(raw, utf8, scratch, nullptr);
-      if (IsNumberText(text, dc)) {
-        ++c.numbers;
-        continue;
+      // Only a text beyond ASCII needs decoding (a number written with the minus sign
+      // U+2212); plain texts are taken as they are, and copied only while the first few
+      // are collected.
+      if (utf8 && HasHighBytes(raw)) {
+        const std::string& text = CleanText(raw, utf8, scratch, nullptr);
+        if (IsNumberText(text, dc)) {
+          ++c.numbers;
+          continue;
+        }
       }
       ++c.texts;
-      if (IsMissingMarker(text)) ++c.markers;
-      if (c.firstTexts.size() < kFirstTexts &&
-          std::find(c.firstTexts.begin(), c.firstTexts.end(), text) == c.firstTexts.end())
-        c.firstTexts.push_back(text);
+      if (IsMissingMarker(raw)) ++c.markers;
+      if (c.firstTexts.size() < kFirstTexts) {
+        const std::string& text = CleanText(raw, utf8, scratch, nullptr);
+        if (std::find(c.firstTexts.begin(), c.firstTexts.end(), text) == c.firstTexts.end())
+          c.firstTexts.push_back(text);
+      }
     }
     for (std::size_t j : repeats) {
       ColumnInfo& c = a.columns[j];

@@ -16,14 +16,14 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
+}  // namespace
+
 bool HasHighBytes(std::string_view s) {
   for (char c : s) {
     if (static_cast<unsigned char>(c) >= 0x80) return true;
   }
   return false;
 }
-
-}  // namespace
 
 bool IsEmptyRecord(const std::vector<std::string_view>& cells) {
   for (std::string_view c : cells) {
@@ -52,7 +52,7 @@ void AppendCleanText(std::string& out, std::string_view cell, bool utf8, Replace
   out.erase(start, first - start);
 }
 
-std::string CleanText(std::string_view cell, bool utf8, std::string& scratch, ReplacementLog* log) {
+const std::string& CleanText(std::string_view cell, bool utf8, std::string& scratch, ReplacementLog* log) {
   scratch.clear();
   AppendCleanText(scratch, cell, utf8, log);
   return scratch;

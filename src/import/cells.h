@@ -9,6 +9,9 @@
 
 namespace geo {
 
+// True when a text holds a byte above 0x7F.
+bool HasHighBytes(std::string_view s);
+
 // True when every cell of a record is blank.
 bool IsEmptyRecord(const std::vector<std::string_view>& cells);
 
@@ -16,8 +19,8 @@ bool IsEmptyRecord(const std::vector<std::string_view>& cells);
 // converted to Windows-1252 (replacements counted in log when given), and a TAB or line
 // break inside made a blank, so that the cell never breaks a line of the data file.
 void AppendCleanText(std::string& out, std::string_view cell, bool utf8, ReplacementLog* log);
-// The same as a new text; scratch is working space.
-std::string CleanText(std::string_view cell, bool utf8, std::string& scratch, ReplacementLog* log);
+// The same in scratch, which it returns.
+const std::string& CleanText(std::string_view cell, bool utf8, std::string& scratch, ReplacementLog* log);
 
 // The value of a number text (IsNumberText holds): a decimal comma reads as the point.
 double ParseNumber(std::string_view text);

@@ -243,13 +243,16 @@ bool IsMissingMarker(std::string_view cell) {
   cell = Trim(cell);
   if (cell.empty()) return false;
   if (cell[0] == '<' || cell[0] == '>') return true;
+  if (cell.size() > 12) return false;  // longer than any of the words below with its dots
   bool dashes = true;
-  std::string key;
+  char buf[12];
+  std::size_t n = 0;
   for (char c : cell) {
     if (c != '-' && c != '\x96' && c != '\x97') dashes = false;
     if (IsDigit(c)) return false;
-    if (IsLetter(c)) key += LowerAZ(c);
+    if (IsLetter(c)) buf[n++] = LowerAZ(c);
   }
+  const std::string_view key(buf, n);
   if (dashes) return true;
   static const std::array<std::string_view, 12> kWords = {"nd", "na", "bdl", "bd", "bld", "null",
                                                           "nan", "none", "lod", "nm", "ns", "nr"};

@@ -259,8 +259,11 @@ CsvSource::Parse CsvSource::ParseRecord() {
           ++q;
           continue;
         }
-        quoted_ += c;
-        ++q;
+        // A run of plain characters is copied at once.
+        std::size_t r = q + 1;
+        while (r < end && buf[r] != '"' && buf[r] != '\r' && buf[r] != '\n') ++r;
+        quoted_.append(buf + q, r - q);
+        q = r;
       }
       if (!closed) {
         if (!eof_) return Parse::needMore;

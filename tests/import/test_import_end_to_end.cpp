@@ -61,7 +61,10 @@ TEST(ImportEndToEnd, GeorocDownload) {
   LoadWritten(run.data, forme, list);
   ASSERT_EQ(list.count, 5u);
   EXPECT_EQ(forme.fieldCount, 8);
-  EXPECT_EQ(forme.elementCount, 27);
+  // The TAB after the last header cell leaves an empty cell that the reader counts as a
+  // column "*.", as in every file the program's writers make.
+  EXPECT_EQ(forme.elementCount, 28);
+  EXPECT_EQ(forme.elementNames[28], "*.");
   EXPECT_EQ(forme.codes.substr(0, 8), "SiTiAlFe");
   EXPECT_EQ(list.head->row.fields[1], "GAL-DR1");
   EXPECT_FLOAT_EQ(Value(forme, list.head->row, "SiO2"), 48.71f);
