@@ -126,6 +126,8 @@ TableAnalysis AnalyseTable(TableSource& source, const std::string& sourceName, c
     c.index = j;
     c.header = CleanText(cells[j], utf8, scratch, &a.headerReplacements);
     c.split = SplitUnit(c.header);
+    // A column without a name is named by its place, as a spreadsheet names it.
+    if (c.split.base.empty()) c.split.base = "C" + std::to_string(j + 1);
     c.kind = KindOfName(c.split.base);
     c.factor = UnitFactor(c.kind, c.split.unit);
     a.columns.push_back(std::move(c));
@@ -138,9 +140,8 @@ TableAnalysis AnalyseTable(TableSource& source, const std::string& sourceName, c
     ColumnInfo& c = a.columns[j];
     // The whole name, not the 7 characters kept of it: LOCATION and LOCATION COMMENT differ.
     keys[j] = UpperAZ(ElementColumnName(c.split.base));
-    if (c.split.base.empty()) continue;
     for (std::size_t i = 0; i < j; ++i) {
-      if (!a.columns[i].split.base.empty() && keys[i] == keys[j]) {
+      if (keys[i] == keys[j]) {
         c.repeatOf = static_cast<long>(i);
         c.repeatSameValues = true;
         break;
