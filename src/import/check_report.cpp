@@ -1,0 +1,351 @@
+#include "import/check_report.h"
+
+#include <algorithm>
+#include <charconv>
+#include <map>
+
+#include "chem/elements.h"
+#include "chem/text_utils.h"
+#include "data/reader.h"
+#include "import/cells.h"
+
+namespace geo {
+
+namespace {
+
+// 10000, 0.0001, 0.001: unit factors as a geochemist writes them.
+std::string FactorText(double f) {
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, f, std::chars_format::fixed, 12);
+  std::string s(buf, r.ptr);
+  while (s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  return s;
+}
+
+std::string Symbol(std::string_view code) {
+  std::string s;
+  for (char c : code) {
+    if (c != '.') s += s.empty() ? UpperAZ(c) : LowerAZ(c);
+  }
+  return s;
+}
+
+// Notes of the element columns: the readings of each, and a code met before.
+void AddReadings(HeaderCheck& check, const std::vector<std::pair<std::string, bool>>& columns) {
+  std::map<std::string, std::string> firstOfCode;
+  for (const auto& [stored, chemical] : columns) {
+    for (std::string& note : ElementReadings(stored, chemical)) check.readings.push_back({stored, std::move(note)});
+    const std::string code = ParseElementName(stored).code;
+    if (FindElement(code) == 0) continue;
+    auto [it, added] = firstOfCode.try_emplace(UpperAZ(code), stored);
+    if (!added)
+      check.readings.push_back({stored, "code " + code + " is also that of the column " + it->second +
+                                            ": a diagram or calculation that looks for " + Symbol(code) +
+                                            " takes the first"});
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> ElementReadings(const std::string& storedName, bool chemical) {
+  std::vector<std::string> notes;
+  const std::string header = HeaderCode(storedName);
+  const ElementFormula f = ParseElementName(storedName);
+  const bool element = FindElement(f.code) > 0;
+  if (!EqualsIgnoreCaseAZ(header, f.code) && FindElement(header) > 0) {
+    notes.push_back("the header gives the code " + header + ", but the formula reads as " + f.code +
+                    (element ? "" : ", no element") + ": the calculations do not count it as " + Symbol(header));
+  } else if (!element) {
+    if (storedName != "LoI" && storedName != "Hum")
+      notes.push_back("code " + f.code + " is no element: drawn as it is, never converted or used in a calculation");
+  } else if (!chemical) {
+    notes.push_back("no element or oxide name, but it carries the code " + f.code +
+                    ": diagrams and calculations take it as " + Symbol(f.code));
+  }
+  if (element && storedName.size() == 2 && storedName[1] == '.')
+    notes.push_back("one letter: read as the element " + Symbol(f.code) + " in ppm");
+  return notes;
+}
+
+HeaderCheck CheckImport(const TableAnalysis& a, const ImportPlan& plan, const ImportResult& result,
+                        const std::string& dataFileName) {
+  HeaderCheck check;
+  check.title = "Header check of " + a.sourceName;
+  check.positionWord = a.positionWord;
+  const std::string& w = a.positionWord;
+  check.facts.push_back({"Read as", a.description});
+  check.facts.push_back({"Header", w + " " + std::to_string(a.headerPosition)});
+  check.facts.push_back({"Samples", std::to_string(a.rows) + ", " + w + "s " + std::to_string(a.firstPosition) +
+                                        " to " + std::to_string(a.lastPosition)});
+  if (!a.endReason.empty()) {
+    check.facts.push_back({"End of data", w + " " + std::to_string(a.endPosition) + ": " + a.endReason + "; " +
+                                              std::to_string(a.recordsAfterEnd) + " records after it not read"});
+  }
+  if (a.longRecords > 0)
+    check.facts.push_back({"Long records", std::to_string(a.longRecords) +
+                                               " samples have more cells than the header: the extra cells are not read"});
+  check.facts.push_back({"Written", dataFileName + ": " + std::to_string(plan.fields.size()) + " FIELDS, " +
+                                        std::to_string(plan.elements.size()) + " element columns, " +
+                                        std::to_string(result.rows) + " samples"});
+  if (result.guardedFirstCells > 0)
+    check.facts.push_back({"First cells", std::to_string(result.guardedFirstCells) +
+                                              (result.guardedFirstCells == 1 ? " row begins" : " rows begin") +
+                                              " with \"_\" added: the first cell began with a character that "
+                                              "makes a comment line or ends the data"});
+
+  std::map<std::size_t, std::pair<std::string, const PlanColumn*>> chosen;
+  for (std::size_t i = 0; i < plan.fields.size(); ++i)
+    chosen[plan.fields[i].source] = {"FIELD " + std::to_string(i + 1), &plan.fields[i]};
+  for (std::size_t i = 0; i < plan.elements.size(); ++i)
+    chosen[plan.elements[i].source] = {"element " + std::to_string(i + 1), &plan.elements[i]};
+
+  std::vector<std::pair<std::size_t, std::pair<std::string, bool>>> elementNames;  // place, (name, chemical)
+  for (const ColumnInfo& c : a.columns) {
+    CheckColumn r;
+    r.number = c.index + 1;
+    r.source = c.header;
+    r.numbers = c.numbers;
+    r.texts = c.firstTexts;
+    const auto it = chosen.find(c.index);
+    if (it == chosen.end()) {
+      r.became = "skipped";
+      r.why = c.role == ColumnRole::skipped ? c.reason : "not chosen";
+      r.missing = a.rows - c.numbers;
+    } else {
+      const PlanColumn& p = *it->second.second;
+      r.became = it->second.first;
+      r.name = p.name;
+      const bool isElement = r.became.starts_with("element");
+      if (isElement) {
+        r.name = StoredElementName(p.name);
+        r.code = HeaderCode(p.name);
+        r.unit = UnitWord(c.split.unit, c.split.unitText);
+        r.factor = FactorText(p.factor);
+        r.missing = a.rows - c.numbers;
+        elementNames.push_back({static_cast<std::size_t>(std::stoi(r.became.substr(8))),
+                                {r.name, c.kind != ChemicalKind::other}});
+      } else {
+        r.missing = c.empties;
+      }
+      r.why = c.role == ColumnRole::skipped ? "chosen" : c.reason;
+      if (isElement && p.factor != c.factor && c.role != ColumnRole::skipped) r.why += "; factor set to " + r.factor;
+    }
+    check.columns.push_back(std::move(r));
+  }
+  std::sort(elementNames.begin(), elementNames.end());
+  std::vector<std::pair<std::string, bool>> names;
+  for (const auto& e : elementNames) names.push_back(e.second);
+  AddReadings(check, names);
+  check.clashes = result.clashes;
+  check.replacements = result.replacements;
+  return check;
+}
+
+HeaderCheck CheckDataFile(LineReader& file, const std::string& name) {
+  HeaderCheck check;
+  check.title = "Header check of " + name;
+  check.facts.push_back({"Read as", "a data file of the program: TAB-separated Windows-1252 text"});
+
+  // The header line is split here as well, to list every cell, the ignored ones too.
+  std::string title, header;
+  LineReader copy;  // ReadHeader leaves file at the first row; the header is read again here
+  bool have = file.ReadLine(header);
+  std::size_t headerLine = 1;
+  if (have && !header.empty() && header[0] == '_') {
+    title = header.substr(0, header.find('\t'));
+    have = file.ReadLine(header);
+    headerLine = 2;
+  }
+  Forme forme;
+  {
+    LineReader h;
+    h.OpenText((title.empty() ? "" : title + "\r\n") + header + "\r\n");
+    if (!ReadHeader(h, forme, false))
+      check.facts.push_back({"Header", "refused: more than 10 FIELDS, or a FIELD after an element column"});
+  }
+  if (!title.empty()) check.facts.push_back({"Title", title});
+  check.facts.push_back({"Header", "line " + std::to_string(headerLine)});
+
+  std::vector<std::string> cells;
+  {
+    std::size_t start = 0;
+    while (have && start <= header.size()) {
+      std::size_t stop = header.find('\t', start);
+      if (stop == std::string::npos) stop = header.size();
+      cells.push_back(header.substr(start, stop - start));
+      start = stop + 1;
+    }
+  }
+  const std::size_t n = cells.size();
+  std::vector<std::size_t> numbers(n), missing(n);
+  std::vector<std::vector<std::string>> texts(n);
+  std::vector<NameClash> clashes;
+  std::size_t rows = 0, line = headerLine;
+  NameClash* unused = nullptr;
+  (void)unused;
+  std::map<std::string, std::pair<std::string, std::size_t>> firstOfCut;
+  std::map<std::string, std::size_t> clashIndex;
+  std::string_view row;
+  while (file.ReadLineView(row)) {
+    ++line;
+    if (IsCommentLine(row)) continue;
+    if (row.empty() || IsEndCharacter(row[0])) break;
+    ++rows;
+    std::size_t start = 0, c = 0;
+    while (start <= row.size() && c < n) {
+      std::size_t stop = row.find('\t', start);
+      if (stop == std::string_view::npos) stop = row.size();
+      const std::string_view cell = TrimCell(row.substr(start, stop - start));
+      if (c == 0 && forme.fieldCount > 0 && !forme.numbered) {
+        const std::string cut(cell.substr(0, kTextWidth));
+        auto [it, added] = firstOfCut.try_emplace(cut, std::string(cell), line);
+        if (!added && it->second.first != cell) {
+          auto [ci, newClash] = clashIndex.try_emplace(cut, clashes.size());
+          if (newClash) clashes.push_back({cut, {it->second.first}, {it->second.second}});
+          NameClash& k = clashes[ci->second];
+          if (k.names.size() < 5 && std::find(k.names.begin(), k.names.end(), cell) == k.names.end()) {
+            k.names.emplace_back(cell);
+            k.positions.push_back(line);
+          }
+        }
+      }
+      if (IsNumberText(cell, true)) {
+        ++numbers[c];
+      } else {
+        ++missing[c];
+        if (!cell.empty() && texts[c].size() < 3 &&
+            std::find(texts[c].begin(), texts[c].end(), cell) == texts[c].end())
+          texts[c].emplace_back(cell);
+      }
+      start = stop + 1;
+      ++c;
+    }
+    for (; c < n; ++c) ++missing[c];  // a short row: the program reads 0 there
+  }
+  check.facts.push_back({"Samples", std::to_string(rows)});
+
+  std::size_t fields = 0, elements = 0;
+  std::vector<std::pair<std::string, bool>> names;
+  for (std::size_t c = 0; c < n; ++c) {
+    CheckColumn r;
+    r.number = c + 1;
+    r.source = cells[c];
+    r.numbers = numbers[c];
+    r.texts = texts[c];
+    const std::string_view t = cells[c].empty() ? std::string_view(c == 0 ? "_" : "*") : std::string_view(cells[c]);
+    if (t[0] == '.' || t[0] == '_') {
+      if (fields < static_cast<std::size_t>(kMaxFields) && c == fields) {
+        ++fields;
+        r.became = "FIELD " + std::to_string(fields);
+        r.name = std::string(t.substr(1, kTextWidth));
+        r.why = c == 0 ? "sample name" : "text column";
+        r.missing = 0;
+      } else {
+        r.became = "skipped";
+        r.why = fields >= static_cast<std::size_t>(kMaxFields) ? "beyond the 10 FIELDS" : "a FIELD after an element column";
+      }
+    } else if (elements < static_cast<std::size_t>(kMaxElements) && elements < forme.elementCount) {
+      ++elements;
+      r.became = "element " + std::to_string(elements);
+      r.name = forme.elementNames[elements].str();
+      r.code = forme.codes.substr(2 * (elements - 1), 2);
+      const ChemicalKind kind = KindOfName(t);
+      r.unit = kind == ChemicalKind::oxide ? "wt%" : kind == ChemicalKind::element ? "ppm" : "";
+      r.factor = "1";
+      r.missing = missing[c];
+      r.why = kind == ChemicalKind::oxide ? "oxide" : kind == ChemicalKind::element ? "element" : "numeric column";
+      names.push_back({r.name, kind != ChemicalKind::other});
+    } else {
+      r.became = "skipped";
+      r.why = "beyond the 60 element columns";
+      r.missing = missing[c];
+    }
+    check.columns.push_back(std::move(r));
+  }
+  AddReadings(check, names);
+  check.clashes = std::move(clashes);
+  check.facts.push_back({"Characters", "none replaced: the file is read as Windows-1252"});
+  return check;
+}
+
+void WriteHeaderCheck(const HeaderCheck& check, std::ostream& out) {
+  std::string s;
+  auto cell = [&](std::string_view t) {
+    for (char c : t) s += (c == '\t' || c == '\r' || c == '\n') ? ' ' : c;
+    s += '\t';
+  };
+  auto end = [&] { s += "\r\n"; };
+  cell(check.title);
+  end();
+  end();
+  for (const auto& [what, fact] : check.facts) {
+    cell(what);
+    cell(fact);
+    end();
+  }
+  end();
+  cell("Columns");
+  end();
+  for (auto h : {"No", "Column", "Became", "Name", "Code", "Unit", "Factor", "Numbers", "Missing", "Texts met", "Why"}) cell(h);
+  end();
+  for (const CheckColumn& c : check.columns) {
+    cell(std::to_string(c.number));
+    cell(c.source);
+    cell(c.became);
+    cell(c.name);
+    cell(c.code);
+    cell(c.unit);
+    cell(c.factor);
+    cell(std::to_string(c.numbers));
+    cell(std::to_string(c.missing));
+    std::string texts;
+    for (const std::string& t : c.texts) texts += (texts.empty() ? "" : " | ") + t;
+    cell(texts);
+    cell(c.why);
+    end();
+  }
+  end();
+  cell("Readings to check");
+  end();
+  if (check.readings.empty()) {
+    cell("none");
+    end();
+  }
+  for (const CheckReading& r : check.readings) {
+    cell(r.column);
+    cell(r.note);
+    end();
+  }
+  end();
+  cell("Sample names not unique in their first 7 characters");
+  end();
+  if (check.clashes.empty()) {
+    cell("none");
+    end();
+  }
+  for (const NameClash& k : check.clashes) {
+    cell(k.cut);
+    for (std::size_t i = 0; i < k.names.size(); ++i)
+      cell(k.names[i] + " (" + check.positionWord + " " + std::to_string(k.positions[i]) + ")");
+    end();
+  }
+  end();
+  cell("Characters replaced in the conversion to Windows-1252");
+  end();
+  if (check.replacements.empty()) {
+    cell("none");
+    end();
+  }
+  for (const auto& [cp, r] : check.replacements) {
+    cell(CodePointName(cp));
+    cell(r.with.empty() ? std::string("(removed)") : "\"" + r.with + "\"");
+    cell(std::to_string(r.count) + (r.count == 1 ? " time" : " times"));
+    end();
+  }
+  out.write(s.data(), static_cast<std::streamsize>(s.size()));
+  out.flush();
+  if (!out) throw IoError("The header check report cannot be written");
+}
+
+}  // namespace geo

@@ -1,0 +1,51 @@
+#pragma once
+// Writes the chosen columns of a table from outside as a data file of the program's own
+// format: Windows-1252, lines ending in CR LF, a TAB after every cell; a title line "_"
+// and the source file's name, the header (".NAME" for a FIELD, the element names), one
+// row a sample, and the line holding the byte 0xA7 that ends the data.
+#include <cstddef>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "import/analysis.h"
+
+namespace geo {
+
+// Sample names that are different in full but the same in their first 7 characters,
+// which is all the FIELDS lists keep of them.
+struct NameClash {
+  std::string cut;                      // the first 7 characters
+  std::vector<std::string> names;       // the full names met (at most 5)
+  std::vector<std::size_t> positions;   // where each was met
+};
+
+struct ImportResult {
+  std::size_t rows = 0;
+  ReplacementLog replacements;        // in the header and the cells written
+  std::vector<NameClash> clashes;
+  std::size_t guardedFirstCells = 0;  // rows whose first cell got a "_" in front
+};
+
+// Reads source again from its first record and writes the columns of plan (which
+// CheckPlan accepts) to out. The values are those of the source: a number with unit
+// factor 1 keeps its text (a decimal comma becomes a point), other numbers are the
+// product written with the digits of the source; a cell that holds no number keeps its
+// text, an empty cell stays empty. A first cell that begins with a character the program
+// reads as a comment or an end of data ($ * . ! and the pound and section signs) gets a
+// "_" in front. Raises ImportError when the table is no longer what the analysis read,
+// and the errors of out as IoError.
+ImportResult WriteImportedTable(TableSource& source, const TableAnalysis& analysis, const ImportPlan& plan,
+                                std::ostream& out);
+
+// The default name of the imported data file: the source's name without its folder and
+// extension, with ".txt" (GALAPAGOS_RIDGE.csv gives GALAPAGOS_RIDGE.txt).
+std::string DefaultImportName(const std::string& sourcePath);
+
+// The name of the header check report beside a data file: GALAPAGOS_RIDGE_check.txt.
+std::string CheckReportName(const std::string& dataFileName);
+
+// The file name without its folder, as the program's text (UTF-8 names converted).
+std::string SourceFileName(const std::string& path);
+
+}  // namespace geo

@@ -1,0 +1,43 @@
+#pragma once
+// Workbooks of Excel and its kin (.xlsx, Office Open XML): the list of sheets and the
+// cells of one sheet, record by record. Numbers come as stored (the shortest text that
+// gives the same number back), shared and inline strings as text, cells whose style is a
+// date format as dates in text (2019-05-14, with the time when it has one), booleans as
+// TRUE and FALSE, errors as written (#N/A). An empty row of the sheet is an empty record.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "import/table_source.h"
+
+namespace geo {
+
+struct XlsxArchive;  // the open zip archive, shared by the workbook and its sheets
+
+class XlsxWorkbook {
+ public:
+  // Opens a workbook file. Raises ImportError when it is not a zip archive, is no
+  // workbook, or is damaged.
+  explicit XlsxWorkbook(const std::string& path);
+  // A workbook held in memory (tests, fuzzing); name is used in messages.
+  XlsxWorkbook(std::string bytes, const std::string& name);
+  ~XlsxWorkbook();
+  XlsxWorkbook(const XlsxWorkbook&) = delete;
+  XlsxWorkbook& operator=(const XlsxWorkbook&) = delete;
+
+  // The names of the sheets in workbook order, in Windows-1252.
+  std::vector<std::string> SheetNames() const;
+  // Index of the sheet of that name (Windows-1252), or -1.
+  int FindSheet(const std::string& name) const;
+  // Reads sheet i (0-based). Raises ImportError when the sheet cannot be found.
+  std::unique_ptr<TableSource> OpenSheet(std::size_t i) const;
+
+ private:
+  void Load();
+  std::shared_ptr<XlsxArchive> archive_;
+};
+
+// True when the bytes begin like a zip archive (as every .xlsx workbook does).
+bool LooksLikeZip(std::string_view head);
+
+}  // namespace geo
