@@ -6,9 +6,9 @@
 
 #include "bench_sizes.h"
 #include "chem/elements.h"
-#include "chem/io.h"
+#include "base/io.h"
 #include "data/conversions.h"
-#include "data/forme.h"
+#include "base/forme.h"
 #include "data/loading.h"
 #include "data/reader.h"
 #include "support/generator.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "bench_sizes.h"
-#include "chem/io.h"
-#include "data/forme.h"
+#include "base/io.h"
+#include "base/forme.h"
 #include "data/loading.h"
 #include "data/reader.h"
 #include "support/generator.h"

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "bench_sizes.h"
-#include "chem/io.h"
-#include "data/forme.h"
+#include "base/io.h"
+#include "base/forme.h"
 #include "data/loading.h"
 #include "data/reader.h"
 #include "support/generator.h"

@@ -8,8 +8,8 @@
 
 #include "bench_sizes.h"
 #include "chem/elements.h"
-#include "chem/io.h"
-#include "data/forme.h"
+#include "base/io.h"
+#include "base/forme.h"
 #include "data/loading.h"
 #include "data/reader.h"
 #include "plot/expression.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "chem/elements.h"
-#include "chem/io.h"
+#include "base/io.h"
 #include "data/reader.h"
 #include "plot/spider.h"
 

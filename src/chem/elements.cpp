@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "chem/text_utils.h"
+#include "base/text_utils.h"
 
 namespace geo {
 

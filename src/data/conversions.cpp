@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "chem/elements.h"
-#include "chem/io.h"
-#include "chem/text_utils.h"
+#include "base/io.h"
+#include "base/text_utils.h"
 #include "data/loading.h"
 #include "data/writers.h"
 

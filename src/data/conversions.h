@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "chem/atom_record.h"
-#include "data/forme.h"
+#include "base/forme.h"
 
 namespace geo {
 

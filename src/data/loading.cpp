@@ -8,7 +8,7 @@
 
 #include "chem/atom_record.h"
 #include "chem/elements.h"
-#include "chem/text_utils.h"
+#include "base/text_utils.h"
 #include "data/reader.h"
 #include "data/writers.h"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "chem/text_utils.h"
+#include "base/text_utils.h"
 
 namespace geo {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "chem/elements.h"
-#include "chem/text_utils.h"
+#include "base/text_utils.h"
 #include "data/writers.h"
 
 namespace geo {

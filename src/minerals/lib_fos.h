@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "chem/atom_record.h"
-#include "chem/io.h"
-#include "data/forme.h"
+#include "base/io.h"
+#include "base/forme.h"
 
 namespace geo {
 

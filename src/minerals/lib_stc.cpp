@@ -6,7 +6,7 @@
 #include <string>
 
 #include "chem/elements.h"
-#include "chem/text_utils.h"
+#include "base/text_utils.h"
 #include "data/writers.h"
 #include "minerals/lib_stc_families.h"
 

@@ -1,6 +1,6 @@
 #include "minerals/mineral_run.h"
 
-#include "chem/io.h"
+#include "base/io.h"
 
 namespace geo {
 

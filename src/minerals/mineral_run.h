@@ -2,7 +2,7 @@
 // The driver of the three mineral calculations over the loaded data set.
 #include <string>
 
-#include "data/forme.h"
+#include "base/forme.h"
 #include "minerals/lib_arg.h"
 #include "minerals/lib_fos.h"
 #include "minerals/lib_stc.h"

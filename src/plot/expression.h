@@ -6,7 +6,7 @@
 #include <string>
 
 #include "chem/atom_record.h"
-#include "data/forme.h"
+#include "base/forme.h"
 #include "plot/input_mode.h"
 
 namespace geo {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "chem/text_utils.h"
+#include "base/text_utils.h"
 #include "plot/codes.h"
 
 namespace geo {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "data/forme.h"
+#include "base/forme.h"
 #include "plot/expression.h"
 #include "plot/input_mode.h"
 #include "render/plot_state.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "data/forme.h"
+#include "base/forme.h"
 #include "plot/expression.h"
 #include "plot/points.h"
 #include "render/plot_state.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "chem/elements.h"
-#include "chem/io.h"
-#include "chem/text_utils.h"
+#include "base/io.h"
+#include "base/text_utils.h"
 #include "data/reader.h"
 #include "plot/codes.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "chem/atom_record.h"
-#include "chem/io.h"
-#include "data/forme.h"
+#include "base/io.h"
+#include "base/forme.h"
 #include "plot/points.h"
 #include "plot/profile.h"
 #include "render/plot_state.h"

@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "chem/text_utils.h"
+#include "base/text_utils.h"
 #include "plot/codes.h"
 
 namespace geo {

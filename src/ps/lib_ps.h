@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "chem/io.h"
-#include "data/forme.h"
-#include "data/text7.h"
+#include "base/io.h"
+#include "base/forme.h"
+#include "base/text7.h"
 #include "render/plot_state.h"
 
 namespace geo {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "chem/text_utils.h"
+#include "base/text_utils.h"
 #include "ps/lib_ps.h"
 
 namespace geo {

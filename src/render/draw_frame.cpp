@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "chem/text_utils.h"
+#include "base/text_utils.h"
 #include "render/canvas.h"
 #include "render/plot_state.h"
 

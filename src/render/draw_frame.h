@@ -3,7 +3,7 @@
 // its corner names and grid, and the spider frame.
 #include <string_view>
 
-#include "data/forme.h"
+#include "base/forme.h"
 
 namespace geo {
 

@@ -2,7 +2,7 @@
 // The legends drawn in the legend window, and the test chart of every symbol and colour.
 #include <string_view>
 
-#include "data/forme.h"
+#include "base/forme.h"
 
 namespace geo {
 

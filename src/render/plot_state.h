@@ -6,12 +6,11 @@
 #include <cstdint>
 #include <string>
 
-#include "data/text7.h"
+#include "base/capacities.h"
+#include "base/text7.h"
 #include "plot/expression.h"
 
 namespace geo {
-
-inline constexpr int kMaxPoints = 800;
 
 // Per-point arrays are indexed by point number 1 to 800; entry 0 is unused.
 using PointXYArray = std::array<std::array<float, 2>, kMaxPoints + 1>;  // [k][0] X, [k][1] Y

@@ -1,6 +1,6 @@
 // The Conversion menu: the data set rewritten as converted data files, and the mineral
 // calculations whose result file is shown in the editor's window.
-#include "chem/io.h"
+#include "base/io.h"
 #include "data/conversions.h"
 #include "minerals/mineral_run.h"
 #include "shell/commands.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <system_error>
 
-#include "chem/text_utils.h"
+#include "base/text_utils.h"
 #include "plot/points.h"
 #include "plot/profile.h"
 #include "render/lib_grf.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string_view>
 
-#include "chem/io.h"
-#include "chem/text_utils.h"
+#include "base/io.h"
+#include "base/text_utils.h"
 
 namespace geo {
 

@@ -2,7 +2,7 @@
 // run (data set open or not, input mode, diagram kind), and the element lists.
 #include <initializer_list>
 
-#include "chem/text_utils.h"
+#include "base/text_utils.h"
 #include "shell/commands.h"
 #include "shell/spider_controls.h"
 

@@ -2,7 +2,7 @@
 // the labels and the selection of the samples.
 #include <algorithm>
 
-#include "data/text7.h"
+#include "base/text7.h"
 #include "shell/commands.h"
 
 namespace geo {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "chem/atom_record.h"
-#include "data/forme.h"
+#include "base/forme.h"
 #include "plot/expression.h"
 #include "plot/input_mode.h"
 #include "render/plot_state.h"

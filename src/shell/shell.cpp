@@ -4,7 +4,7 @@
 #include <exception>
 #include <system_error>
 
-#include "chem/io.h"
+#include "base/io.h"
 #include "shell/commands.h"
 #include "shell/session.h"
 

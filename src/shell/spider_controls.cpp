@@ -1,6 +1,6 @@
 #include "shell/spider_controls.h"
 
-#include "chem/text_utils.h"
+#include "base/text_utils.h"
 #include "plot/spider.h"
 #include "render/lib_grf.h"
 #include "shell/commands.h"

@@ -1,6 +1,6 @@
 // Start-up and Quit: the defaults of the run, the environment file, the working folders
 // and the page templates.
-#include "chem/io.h"
+#include "base/io.h"
 #include "plot/expression.h"
 #include "shell/commands.h"
 #include "shell/environment.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "chem/elements.h"
-#include "chem/io.h"
-#include "data/forme.h"
+#include "base/io.h"
+#include "base/forme.h"
 #include "data/reader.h"
 #include "plot/expression.h"
 #include "plot/points.h"

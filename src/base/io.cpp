@@ -1,4 +1,4 @@
-#include "chem/io.h"
+#include "base/io.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "chem/text_utils.h"
+#include "base/text_utils.h"
 
 namespace geo {
 

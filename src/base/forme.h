@@ -6,12 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "data/text7.h"
+#include "base/capacities.h"
+#include "base/text7.h"
 
 namespace geo {
 
-inline constexpr int kMaxFields = 10;    // FIELDS columns of a data file
-inline constexpr int kMaxElements = 60;  // element columns of a data file
 inline constexpr float kMissing = -1.0f;  // a cell that is not a number
 
 using FieldTexts = std::array<Text7, kMaxFields + 1>;      // entry 0 empty
