@@ -16,7 +16,7 @@
 #include "plot/points.h"
 #include "plot/profile.h"
 #include "plot/spider.h"
-#include "render/plot_state.h"
+#include "plot/plot_state.h"
 #include "support/generator.h"
 
 namespace {

@@ -148,4 +148,29 @@ std::uint16_t ComputeXYPoints(PlotState& plot, const SampleNode* head, const Axi
   return pointCount;
 }
 
+int FillTestChart(PlotState& plot, int plotWidth, int plotHeight) {
+  constexpr int kChartPoints = kSymbolCount + kColourCount;
+  SetMargins(plot, static_cast<std::uint16_t>(plotWidth), static_cast<std::uint16_t>(plotHeight),
+             30, 30, 30, 30);
+  plot.axisMin = {0.0f, 0.0f};
+  plot.axisMax = {1000.0f, 1000.0f};
+  plot.logScale[kAxisY] = false;
+  plot.logMax[kAxisY] = 1000.0f;
+  for (int a = 1; a <= kSymbolCount; ++a) {
+    plot.pointXY[a] = {static_cast<float>(((a - 1) % 10 + 1) * 80),
+                       static_cast<float>(1000 - ((a - 1) / 10 + 1) * 100)};
+    plot.pointSymbol[a] = static_cast<std::uint8_t>(a);
+    plot.pointColour[a] = 3;
+    plot.pointLabel[a] = SymbolName(a);
+  }
+  for (int j = 1; j <= kColourCount; ++j) {
+    const int k = kSymbolCount + j;
+    plot.pointXY[k] = {static_cast<float>(80 * j), 500.0f};
+    plot.pointSymbol[k] = 1;
+    plot.pointColour[k] = static_cast<std::uint8_t>(j);
+    plot.pointLabel[k] = std::string(1, ColourLetter(j));
+  }
+  return kChartPoints;
+}
+
 }  // namespace geo

@@ -8,7 +8,7 @@
 #include "base/forme.h"
 #include "plot/expression.h"
 #include "plot/input_mode.h"
-#include "render/plot_state.h"
+#include "plot/plot_state.h"
 
 namespace geo {
 
@@ -52,5 +52,11 @@ Text7 PointLabel(const PlotState& plot, const SampleRow& row);
 // 800); dataMin and dataMax cover every accepted sample, also those beyond the 800th.
 std::uint16_t ComputeXYPoints(PlotState& plot, const SampleNode* head, const AxisInputs& axes,
                               bool triangle, bool autoSymbols, bool csFromOneField);
+
+// Fills plot with the chart of every symbol and colour on a plotWidth x plotHeight
+// diagram: frame and linear axes from 0 to 1000, the 34 symbols in green labelled with
+// their letters, then the filled square in each of the 8 colours labelled with its
+// letter. Returns the number of points of the chart (42), the caller's point count.
+int FillTestChart(PlotState& plot, int plotWidth, int plotHeight);
 
 }  // namespace geo

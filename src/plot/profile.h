@@ -6,7 +6,7 @@
 #include "base/forme.h"
 #include "plot/expression.h"
 #include "plot/points.h"
-#include "render/plot_state.h"
+#include "plot/plot_state.h"
 
 namespace geo {
 

@@ -155,6 +155,13 @@ SpiderBatch ComputeSpiderPoints(PlotState& plot, SpiderState& spider, SampleNode
   return batch;
 }
 
+void SetSpiderAxes(PlotState& plot, int elementCount) {
+  const int n = std::min(elementCount, kMaxElements);
+  plot.logScale[kAxisY] = true;
+  plot.axisMax[kAxisX] = static_cast<float>(n - 1);
+  plot.dataMax[kAxisX] = static_cast<float>(n - 1);
+}
+
 void FillSpiderGaps(int n, const Values& norm, Values& values) {
   // L[k] is the logarithm of the normalised value; present[k] says whether there is one.
   // Presence is kept apart from L so that a value equal to its normaliser (L = 0) is not

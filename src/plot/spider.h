@@ -11,7 +11,7 @@
 #include "base/forme.h"
 #include "plot/points.h"
 #include "plot/profile.h"
-#include "render/plot_state.h"
+#include "plot/plot_state.h"
 
 namespace geo {
 
@@ -76,6 +76,11 @@ struct SpiderBatch {
 SpiderBatch ComputeSpiderPoints(PlotState& plot, SpiderState& spider, SampleNode*& cursor,
                                 const AxisInputs& axes, bool csFromOneField, bool autoSymbols,
                                 const PresentFlags& spiderFlags);
+
+// The axes of the spider frame over the elements of a normalisation (elementCount, at
+// most 60 count): a logarithmic Y axis, and an X axis whose top and largest value are the
+// place of the last element, element k standing at k - 1. Set before the frame is drawn.
+void SetSpiderAxes(PlotState& plot, int elementCount);
 
 // Fills the elements at positions 6 and 8 of the normalisation order from their
 // neighbours when they are missing, linearly in the logarithm of the normalised value.

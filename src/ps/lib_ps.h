@@ -13,7 +13,7 @@
 #include "base/io.h"
 #include "base/forme.h"
 #include "base/text7.h"
-#include "render/plot_state.h"
+#include "plot/plot_state.h"
 
 namespace geo {
 
@@ -29,6 +29,9 @@ struct PsWriter {
   std::string plotName;      // repeated in the section comments
   std::uint8_t lastColour = 0;
   std::uint8_t lastSymbol = 0;
+  // The last save wrote a legend of automatic colours and symbols: its codes and labels
+  // were the automatic values, which the shell then keeps as the code lists it shows.
+  bool automaticCaptionsWritten = false;
   std::int32_t psSpanX = 10000;  // plot width in hundredths of a millimetre
   std::int32_t psSpanY = 10000;
 };
@@ -100,10 +103,11 @@ void WriteProfileCaptions(PsWriter& w, std::int32_t x, std::int32_t y, const For
 // names: legend names 1 to 12; count is cut to 12.
 void WriteSampleNames(PsWriter& w, bool histogram, std::int32_t x, std::int32_t y, std::uint8_t count,
                       const SeriesNames& names);
-// With `automatic`, codeValues and codeLabels of plot become autoValues first.
-// perColumn 0 never starts a new column.
-void WriteCaptions(PsWriter& w, PlotState& plot, std::int32_t x, std::int32_t y, std::uint8_t perColumn,
-                   bool codes, bool automatic, bool symbols, bool colours);
+// The legend sections of a page. With `automatic` the codes and their labels are the
+// automatic values of plot (and automaticCaptionsWritten is set). perColumn 0 never
+// starts a new column.
+void WriteCaptions(PsWriter& w, const PlotState& plot, std::int32_t x, std::int32_t y, std::uint8_t perColumn,
+                   const LegendSections& sections);
 void WriteFrame(PsWriter& w, const PlotState& plot, bool spider, bool boxed, std::int32_t m, std::int32_t n,
                 std::int32_t width, std::int32_t height, std::uint8_t barbX, std::uint8_t barbY,
                 std::string_view xTitle, std::string_view yTitle);
@@ -157,6 +161,6 @@ void EndPage(PsWriter& w);
 // psTitleY at their first ".". The caller has advanced psFileCounter and
 // psDiagramsOnPage. IoError on a read or write failure; the page it interrupted is then
 // given up and psDiagramsOnPage is 0.
-void SaveDiagram(PsWriter& w, PsOptions& options, PlotState& plot, const PsDiagram& diagram);
+void SaveDiagram(PsWriter& w, PsOptions& options, const PlotState& plot, const PsDiagram& diagram);
 
 }  // namespace geo

@@ -156,7 +156,7 @@ void EndPage(PsWriter& w) {
 
 namespace {
 
-void WriteDiagram(PsWriter& w, PsOptions& options, PlotState& plot, const PsDiagram& d) {
+void WriteDiagram(PsWriter& w, PsOptions& options, const PlotState& plot, const PsDiagram& d) {
   const std::string programFolder = WithSlash(d.programFolder);
   options.psFileName = programFolder + (options.psGreyScale ? "_korvelgrey.ps" : "_korvel.ps");
   CutAtFirstDot(options.psTitleX);
@@ -180,8 +180,9 @@ void WriteDiagram(PsWriter& w, PsOptions& options, PlotState& plot, const PsDiag
       EndPage(w);
     }
     if (BeginPlot(w, options.psFolder, options.psFileName, "leg_" + name, l.x, l.y, selection)) {
-      WriteCaptions(w, plot, 5, 2 * N + l.hmm - 10, 20, d.csFromOneField, d.autoSymbols, plot.symbolField > 0,
-                    plot.colourField > 0);
+      WriteCaptions(w, plot, 5, 2 * N + l.hmm - 10, 20,
+                    {.codes = d.csFromOneField, .automatic = d.autoSymbols, .symbols = plot.symbolField > 0,
+                     .colours = plot.colourField > 0});
       EndPage(w);
     }
   }
@@ -240,7 +241,8 @@ void WriteDiagram(PsWriter& w, PsOptions& options, PlotState& plot, const PsDiag
 
 }  // namespace
 
-void SaveDiagram(PsWriter& w, PsOptions& options, PlotState& plot, const PsDiagram& d) {
+void SaveDiagram(PsWriter& w, PsOptions& options, const PlotState& plot, const PsDiagram& d) {
+  w.automaticCaptionsWritten = false;
   try {
     WriteDiagram(w, options, plot, d);
   } catch (const IoError&) {

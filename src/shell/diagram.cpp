@@ -329,14 +329,14 @@ void DrawCommand(Session& s) {
       SetMargins(plot, w, h, 30, 30, 30, 30);
       DrawXYFrame(plot, canvas, sh.axisTitle[0] + sh.psTitleX, sh.axisTitle[1] + sh.psTitleY,
                   sh.barbX, sh.barbY);
-      DrawPoints(plot, canvas, false, false, true, sh.pointCount, 4);
+      DrawPoints(plot, canvas, sh.pointCount, {.clip = true});
       sh.xRangeAuto = sh.yRangeAuto = false;
       break;
     case 2:
       ReadRangeEdits(s);
       SetMargins(plot, w, h, 5, 5, 35, 25);
       DrawTriangleFrame(plot, canvas, true, sh.axisTitle[0], sh.axisTitle[1], sh.axisTitle[2]);
-      DrawPoints(plot, canvas, false, true, false, sh.pointCount, 4);
+      DrawPoints(plot, canvas, sh.pointCount, {.triangle = true});
       break;
     case 3: {
       ReadRangeEdits(s);
@@ -347,9 +347,9 @@ void DrawCommand(Session& s) {
       sh.psWithLabels = false;
       sh.psWithFrame = true;
       DrawXYFrame(plot, canvas, sh.axisTitle[0], "", sh.barbX, sh.barbY);
-      DrawPoints(plot, canvas, sh.profileTie, false, true, sh.pointCount, 4);
+      DrawPoints(plot, canvas, sh.pointCount, {.connect = sh.profileTie, .clip = true});
       Canvas& legend = ShowLegendWindow(s);
-      DrawProfileLegend(plot, legend, sh.axisHeaders[1], sh.profileFlags);
+      DrawProfileLegend(legend, sh.axisHeaders[1], sh.profileFlags);
       break;
     }
     case 4:
@@ -359,10 +359,10 @@ void DrawCommand(Session& s) {
         sh.barbX = BarbuleCount(static_cast<double>(plot.axisMax[0]) - plot.axisMin[0]);
         SetMargins(plot, w, h, 30, 30, 30, 30);
         DrawXYFrame(plot, canvas, sh.axisTitle[0], "Nr.Cases", sh.barbX, sh.barbY);
-        DrawPoints(plot, canvas, false, false, true, sh.pointCount, 4);
+        DrawPoints(plot, canvas, sh.pointCount, {.clip = true});
         Canvas& legend = ShowLegendWindow(s);
         for (int i = 1; i <= sh.legendCount && i <= kSeriesNameCount; ++i)
-          DrawHistogramLegendEntry(plot, legend, i, s.spider.seriesNames[i].view());
+          DrawHistogramLegendEntry(legend, i, s.spider.seriesNames[i].view());
         sh.complexOp = 0;
         SetRadio(s, C::rgpComplex, 0);
         sh.xRangeAuto = sh.yRangeAuto = false;
@@ -373,11 +373,11 @@ void DrawCommand(Session& s) {
         ReadRangeEdits(s);
         SetMargins(plot, w, h, 30, 30, 30, 30);
         DrawSpiderDiagram(s, canvas);
-        DrawPoints(plot, canvas, true, false, false, sh.pointCount, 4);
+        DrawPoints(plot, canvas, sh.pointCount, {.connect = true});
         Canvas& legend = ShowLegendWindow(s);
         if (!sh.csFromOneField && !sh.autoSymbols)
           for (int i = 1; i <= sh.legendCount && i <= kSeriesNameCount; ++i)
-            DrawSpiderLegendEntry(plot, legend, i, s.spider.seriesNames[i].view());
+            DrawSpiderLegendEntry(legend, i, s.spider.seriesNames[i].view());
       }
       break;
     default: break;
@@ -385,8 +385,9 @@ void DrawCommand(Session& s) {
   if ((sh.diagramKind == 1 || sh.diagramKind == 2) &&
       (sh.csFromOneField || sh.autoSymbols || plot.symbolField > 0 || plot.colourField > 0)) {
     Canvas& legend = ShowLegendWindow(s);
-    DrawFieldLegend(plot, legend, sh.csFromOneField, sh.autoSymbols, plot.symbolField > 0,
-                    plot.colourField > 0);
+    DrawFieldLegend(plot, legend,
+                    {.codes = sh.csFromOneField, .automatic = sh.autoSymbols,
+                     .symbols = plot.symbolField > 0, .colours = plot.colourField > 0});
   }
   s[C::btnSav].caption = SaveCaption(sh);
   s[C::btnSav].visible = sh.psFilesPresent;
@@ -421,8 +422,9 @@ void ProfileListClick(Session& s) {
 
 void TestChartCommand(Session& s) {
   Canvas& canvas = ShowDiagramWindow(s);
-  s.shell.pointCount = static_cast<std::uint16_t>(
-      DrawTestChart(s.plot, canvas, s.shell.plotWidth, s.shell.plotHeight));
+  const int count = FillTestChart(s.plot, s.shell.plotWidth, s.shell.plotHeight);
+  DrawTestChart(s.plot, canvas, count);
+  s.shell.pointCount = static_cast<std::uint16_t>(count);
 }
 
 void BarbYChanged(Session& s) {

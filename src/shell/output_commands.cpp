@@ -57,7 +57,20 @@ void SaveCommand(Session& s, bool newPage) {
     sh.psFileCounter = static_cast<std::uint8_t>(std::min(sh.psFileCounter + 1, 99));
     if (sh.psFilesPresent && sh.diagramKind >= 1 && sh.diagramKind <= 5) {
       ++sh.psDiagramsOnPage;
-      SaveDiagram(s.ps, sh, s.plot, CurrentDiagram(s));
+      // A page legend of automatic symbols lists the automatic values as its codes; the
+      // diagram keeps them as its code lists afterwards, also when the save failed later.
+      auto keepAutomaticCaptions = [&s] {
+        if (!s.ps.automaticCaptionsWritten) return;
+        s.plot.codeValues = s.plot.autoValues;
+        s.plot.codeLabels = s.plot.autoValues;
+      };
+      try {
+        SaveDiagram(s.ps, sh, s.plot, CurrentDiagram(s));
+      } catch (const IoError&) {
+        keepAutomaticCaptions();
+        throw;
+      }
+      keepAutomaticCaptions();
     }
   }
   s[C::btnSav].visible = false;

@@ -10,7 +10,7 @@
 #include "base/forme.h"
 #include "plot/expression.h"
 #include "plot/input_mode.h"
-#include "render/plot_state.h"
+#include "plot/plot_state.h"
 #include "shell/controls.h"
 #include "minerals/mineral_run.h"
 #include "plot/spider.h"

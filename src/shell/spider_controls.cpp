@@ -78,6 +78,7 @@ std::string SpiderWindowCaption(const Session& s) {
 }
 
 void DrawSpiderDiagram(Session& s, Canvas& canvas) {
+  SetSpiderAxes(s.plot, s.spider.normHeader.elementCount);
   DrawSpiderFrame(s.plot, canvas, s.shell.spiderFlags, s.spider.normHeader, s.spider.normValues,
                   s.shell.spiderNormName);
 }

@@ -512,9 +512,11 @@ TEST(WriteCaptions, AutomaticValuesStartANewColumnAfterTwenty) {
     plot.autoValues += slot;
   }
   plot.codeValues = "junk...";
-  const Lines lines = CaptureLines(w, [&](PsWriter& x) { WriteCaptions(x, plot, 5, 80, 20, false, true, false, false); });
-  EXPECT_EQ(plot.codeValues, plot.autoValues);
-  EXPECT_EQ(plot.codeLabels, plot.autoValues);
+  const Lines lines = CaptureLines(w, [&](PsWriter& x) { WriteCaptions(x, plot, 5, 80, 20, {.automatic = true}); });
+  // The model is only read: the writer records that it wrote the automatic values as
+  // codes, and the shell keeps them as the code lists (tested with SAVE).
+  EXPECT_TRUE(w.automaticCaptionsWritten);
+  EXPECT_EQ(plot.codeValues, "junk...");
   ASSERT_EQ(lines.size(), 4u + 25 + 1 + 2);
   EXPECT_EQ(lines[0], "%%%%CAPTIONS 07SiMg");
   EXPECT_EQ(lines[2], "5 mm 80 mm translate");
@@ -537,7 +539,7 @@ TEST(WriteCaptions, CodeSymbolAndColourSections) {
   plot.symbolLabels = "one....two....three..";
   plot.colourValues = "R......Q......";
   plot.colourLabels = "red....what(..";
-  const Lines lines = CaptureLines(w, [&](PsWriter& x) { WriteCaptions(x, plot, 5, 80, 20, true, false, true, true); });
+  const Lines lines = CaptureLines(w, [&](PsWriter& x) { WriteCaptions(x, plot, 5, 80, 20, {.codes = true, .symbols = true, .colours = true}); });
   EXPECT_EQ(Between(lines, "/Times-Roman findfont 8 scalefont setfont _colB 0.5 sl", "grestore"),
             (Lines{"_colR 5 mm 0 mm _SF _colB 7 mm -1 mm moveto (basalt) show",
                    "_colL 5 mm -4 mm _CE _colB 7 mm -5 mm moveto (dacite) show", "5 mm -4 mm _SF ",
