@@ -61,7 +61,7 @@ MineralData& DataSet(long samples) {
   return *data;
 }
 
-void Run(benchmark::State& st, int kind) {
+void Run(benchmark::State& st, geo::MineralRun kind) {
   MineralData& d = DataSet(st.range(0));
   geo::MineralState state;
   for (auto _ : st) {

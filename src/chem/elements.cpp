@@ -134,7 +134,7 @@ void BuildOxideNames(Rec_Atom& atoms) {
   }
 }
 
-void ConvertValues(std::uint8_t mode, const Rec_Atom& atoms, std::uint8_t n, Values& values) {
+void ConvertValues(ConversionMode mode, const Rec_Atom& atoms, std::uint8_t n, Values& values) {
   const int count = ClampCount(n);
   for (int k = 1; k <= count; ++k) {
     if (!(values[k] > 0.0f)) {
@@ -143,14 +143,14 @@ void ConvertValues(std::uint8_t mode, const Rec_Atom& atoms, std::uint8_t n, Val
     }
     const long double v = values[k];
     switch (mode) {
-      case 0:
+      case ConversionMode::oxide:
         if (atoms.valence[k] > 0)
           values[k] = static_cast<float>(v * atoms.toPpm[k] * atoms.toOxide[k]);
         break;
-      case 1:
+      case ConversionMode::ppm:
         values[k] = static_cast<float>(v * atoms.toPpm[k]);
         break;
-      case 2: {
+      case ConversionMode::atom: {
         const long double cations = atoms.cations[k];
         const long double mass = cations * atoms.weight[k] + atoms.oxygens[k] * 16.0L;
         // A formula with neither cation nor oxygen (a name such as X0) has no mass;
@@ -158,7 +158,7 @@ void ConvertValues(std::uint8_t mode, const Rec_Atom& atoms, std::uint8_t n, Val
         values[k] = mass > 0.0L ? static_cast<float>(10.0L * cations * v / mass) : 0.0f;
         break;
       }
-      default:
+      case ConversionMode::permute:
         break;
     }
   }

@@ -52,9 +52,14 @@ void BuildAtomRecord(const Forme& forme, Rec_Atom& atoms);
 // Fills oxideName from elementCode and valence.
 void BuildOxideNames(Rec_Atom& atoms);
 
-// Converts values 1 to n in place: mode 0 to default oxide weight percent, 1 to element
-// ppm, 2 to atom proportions; any other mode only clears the non-positive values.
-void ConvertValues(std::uint8_t mode, const Rec_Atom& atoms, std::uint8_t n, Values& values);
+// The conversions of the Conversion menu: values as weight percent of each element's
+// default oxide, as element ppm, as atom proportions, or the element columns re-ordered
+// with their values unchanged.
+enum class ConversionMode : std::uint8_t { oxide = 0, ppm = 1, atom = 2, permute = 3 };
+
+// Converts values 1 to n in place as oxide, ppm or atom proportions; every mode (permute
+// too, which changes no value) clears the values that are not above 0.
+void ConvertValues(ConversionMode mode, const Rec_Atom& atoms, std::uint8_t n, Values& values);
 
 // values[i] = values[map[i]] for i = 1 to 60 (0 where map[i] is 0).
 void ReorderValues(const ColumnMap& map, Values& values);

@@ -27,7 +27,4 @@ void MergeSecondFile(bool writeReports, LineReader& file, const Forme& forme1,
                      const Forme& forme2, PresentFlags& flags2, SampleList& list,
                      const std::string& dataFolder, bool zeroOk);
 
-// dataFolder joined with a file name, with one separator between them.
-std::string DataFilePath(const std::string& dataFolder, const std::string& name);
-
 }  // namespace geo

@@ -15,6 +15,10 @@
 
 namespace geo {
 
+// The result file of the clay norm and the trace of its steps, in the data folder.
+inline constexpr const char* kClayResultFile = "ARGILE.TXT";
+inline constexpr const char* kClayTraceFile = "TRACE_CLAY.TXT";
+
 // The ten elements of the clay norm, two characters each.
 inline constexpr std::string_view kClayElementList = "SITIALFEMNMGCANAK.P.";
 inline constexpr int kClayElementCount = 10;

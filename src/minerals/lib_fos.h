@@ -13,6 +13,10 @@
 
 namespace geo {
 
+// The result files of the phosphate norm in the data folder: the norm, and the masses.
+inline constexpr const char* kPhosphateResultFile = "FOSFATE.TXT";
+inline constexpr const char* kPhosphateMassFile = "FOSFATE.MAS";
+
 // The 13 elements of the phosphate norm, two characters each.
 inline constexpr std::string_view kPhosphateElementList = "SIALK.NAFEMNMGCASRP.TINBC.";
 inline constexpr int kPhosphateElementCount = 13;

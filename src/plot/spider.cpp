@@ -109,7 +109,7 @@ SpiderBatch ComputeSpiderPoints(PlotState& plot, SpiderState& spider, SampleNode
 
     // The sample's ppm value of each normalisation element.
     Values w = *v;
-    ConvertValues(1, atoms, std::min<std::uint8_t>(atoms.elementCount, kMaxElements), w);
+    ConvertValues(ConversionMode::ppm, atoms, std::min<std::uint8_t>(atoms.elementCount, kMaxElements), w);
     ReorderValues(spider.spiderMap, w);
     bool ok = false;
     for (int b = 1; b <= n; ++b) ok = ok || w[static_cast<std::size_t>(b)] > 0;

@@ -5,14 +5,11 @@
 
 #include "base/io.h"
 #include "base/text_utils.h"
+#include "ps/lib_ps.h"
 
 namespace geo {
 
 namespace {
-
-std::string WithSeparator(const std::string& folder) {
-  return (folder.empty() || folder.back() == '/') ? folder : folder + '/';
-}
 
 // RES= takes a whole number: an optional sign, then digits and nothing else.
 bool ParseWholeNumber(std::string_view s, long long& value) {
@@ -47,22 +44,22 @@ bool CanOpenForReading(const std::string& path) {
 }  // namespace
 
 std::string EnvironmentFileName(const std::string& programFolder) {
-  return WithSeparator(programFolder) + kEnvironmentFile;
+  return JoinPath(programFolder, kEnvironmentFile);
 }
 std::string DataFolder(const std::string& programFolder) {
-  return WithSeparator(programFolder) + kDataFolderName + '/';
+  return WithSeparator(JoinPath(programFolder, kDataFolderName));
 }
 std::string PsFolder(const std::string& programFolder) {
-  return WithSeparator(programFolder) + kPsFolderName + '/';
+  return WithSeparator(JoinPath(programFolder, kPsFolderName));
 }
 std::string StcFolder(const std::string& programFolder) {
-  return DataFolder(programFolder) + kStcFolderName + '/';
+  return WithSeparator(JoinPath(DataFolder(programFolder), kStcFolderName));
 }
 
 void ReadEnvironment(const std::string& programFolder, EnvironmentSettings& settings) {
   settings.inputMode = InputMode::list;
-  settings.listFileName = "_colsym.sav";
-  settings.xFileName = "_xy.sav";
+  settings.listFileName = kExampleListFile;
+  settings.xFileName = kExampleDataFile;
   std::string lis, x, y;
 
   LineReader file;
@@ -137,9 +134,8 @@ void WriteEnvironment(const std::string& programFolder, const EnvironmentSetting
 }
 
 bool PageTemplatesPresent(const std::string& programFolder) {
-  const std::string folder = WithSeparator(programFolder);
-  bool present = CanOpenForReading(folder + kPageTemplateColour);
-  present = CanOpenForReading(folder + kPageTemplateGrey) && present;
+  bool present = CanOpenForReading(JoinPath(programFolder, kPageTemplateColour));
+  present = CanOpenForReading(JoinPath(programFolder, kPageTemplateGrey)) && present;
   return present;
 }
 

@@ -32,7 +32,7 @@ void SpiderNormalisationClick(Session& s, int item) {
   sh.pointCount = 0;
   s.plot.selectionField = 0;
   s.plot.labelField = 1;
-  sh.diagramKind = 5;
+  sh.diagramKind = DiagramKind::spider;
   sh.spiderCursor = s.samples.head;
   sh.spiderFlags.fill(true);
   sh.spiderFlags[0] = false;

@@ -32,7 +32,7 @@ struct DataSet {
     BuildAtomRecord(header, atoms);
   }
   void Convert(const std::string& folder, const std::string& name, int mode) {
-    ConvertDataSet(folder, name, static_cast<std::uint8_t>(mode), header, atoms, samples,
+    ConvertDataSet(folder, name, static_cast<ConversionMode>(mode), header, atoms, samples,
                    work);
   }
 };
