@@ -50,6 +50,11 @@ float AtomicWeight(std::string_view code) {
   return AtomicWeights[FindElement(code.substr(0, std::min<std::size_t>(code.size(), 2)))];
 }
 
+bool ReadsAsOneLetterOxide(std::string_view name) {
+  return name.size() >= 2 && (name[1] == 'O' || name[1] == 'o') &&
+         std::string_view("PSUW").find(name[0]) != std::string_view::npos;
+}
+
 ElementFormula ParseElementName(std::string_view name) {
   ElementFormula f;
   std::string s(name.substr(0, std::min(name.size(), kTextWidth)));
@@ -57,9 +62,7 @@ ElementFormula ParseElementName(std::string_view name) {
   // The volatile CO2 would otherwise read as cobalt.
   if (EqualsIgnoreCaseAZ(s, "CO2")) s = "C.O2";
   // One-letter elements whose oxide would read as a two-letter symbol (So3 is S O3).
-  if (s.size() >= 2 && (s[1] == 'O' || s[1] == 'o') &&
-      (s[0] == 'P' || s[0] == 'S' || s[0] == 'U' || s[0] == 'W'))
-    s.insert(1, 1, '.');
+  if (ReadsAsOneLetterOxide(s)) s.insert(1, 1, '.');
 
   f.code = "..";
   std::size_t pos = 0;

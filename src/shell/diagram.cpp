@@ -1,10 +1,9 @@
 // The diagram commands, READ and DRAW, the range edits, the option boxes and the test
 // chart. The point sets and the drawing belong to the plot and render modules; this
 // file decides when they run and with which settings.
-#include <charconv>
 #include <cmath>
-#include <system_error>
 
+#include "base/numbers.h"
 #include "base/text_utils.h"
 #include "plot/points.h"
 #include "plot/profile.h"
@@ -18,54 +17,6 @@ namespace {
 
 using C = ControlId;
 using K = DiagramKind;
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// A whole number: an optional sign followed by digits, nothing else.
-bool ParseWhole(const std::string& text, long long& value) {
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  if (i == text.size()) return false;
-  for (std::size_t j = i; j < text.size(); ++j)
-    if (!IsDigit(text[j])) return false;
-  const auto [ptr, ec] = std::from_chars(text.data() + i, text.data() + text.size(), value);
-  if (ec != std::errc() || ptr != text.data() + text.size()) return false;
-  if (negative) value = -value;
-  return true;
-}
-
-// A decimal number: an optional sign, digits with an optional fraction or a fraction
-// alone, then an optional exponent; no blanks.
-bool ParseDecimal(const std::string& text, double& value) {
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  const std::size_t start = i;
-  std::size_t digits = 0;
-  while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
-  }
-  if (digits == 0) return false;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    std::size_t j = i + 1;
-    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
-    const std::size_t expStart = j;
-    while (j < text.size() && IsDigit(text[j])) ++j;
-    if (j == expStart) return false;
-    i = j;
-  }
-  if (i != text.size()) return false;
-  std::string body;
-  if (text[start] == '.') body += '0';
-  body.append(text, start, std::string::npos);
-  const auto [ptr, ec] = std::from_chars(body.data(), body.data() + body.size(), value);
-  if (ec != std::errc() || ptr != body.data() + body.size() || !std::isfinite(value)) return false;
-  if (negative) value = -value;
-  return true;
-}
 
 std::string CommaAsPoint(std::string text) {
   const std::size_t comma = text.find(',');
@@ -119,7 +70,8 @@ std::int32_t IntFromEdit(Session& s, ControlId edit, char letter, std::int32_t c
   if (current < min) current = min;
   const std::string text = CommaAsPoint(e.text);
   long long value = 0;
-  const bool ok = ParseWhole(text, value) || ParseWhole("0" + text, value);
+  // An empty edit reads as 0.
+  const bool ok = ParseWholeNumber(text, value) || ParseWholeNumber("0" + text, value);
   if (ok && value >= min && value <= max) return static_cast<std::int32_t>(value);
   return std::min(max, current);
 }
@@ -132,7 +84,8 @@ float FloatFromEdit(Session& s, ControlId edit, char letter, float current, doub
   if (!(current >= min)) current = static_cast<float>(min);
   const std::string text = CommaAsPoint(e.text);
   double value = 0;
-  const bool ok = ParseDecimal(text, value) || ParseDecimal("0" + text, value);
+  // An empty edit reads as 0, and so does an exponent alone ("e5").
+  const bool ok = ParseDecimalNumber(text, value) || ParseDecimalNumber("0" + text, value);
   if (ok && value >= min && value <= max) return static_cast<float>(value);
   return static_cast<float>(std::min(max, static_cast<double>(current)));
 }
@@ -444,7 +397,7 @@ void TestChartCommand(Session& s) {
 
 void BarbYChanged(Session& s) {
   long long value = 0;
-  if (ParseWhole(s[C::edBrbY].text, value) && value >= 0 && value <= 255)
+  if (ParseWholeNumber(s[C::edBrbY].text, value) && value >= 0 && value <= 255)
     s.shell.barbY = static_cast<std::uint8_t>(value);
 }
 

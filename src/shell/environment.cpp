@@ -4,27 +4,13 @@
 #include <string_view>
 
 #include "base/io.h"
+#include "base/numbers.h"
 #include "base/text_utils.h"
 #include "ps/lib_ps.h"
 
 namespace geo {
 
 namespace {
-
-// RES= takes a whole number: an optional sign, then digits and nothing else.
-bool ParseWholeNumber(std::string_view s, long long& value) {
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-  if (i == s.size()) return false;
-  long long v = 0;
-  for (; i < s.size(); ++i) {
-    if (s[i] < '0' || s[i] > '9') return false;
-    if (v < 1000000000) v = v * 10 + (s[i] - '0');  // anything this large is out of range
-  }
-  value = negative ? -v : v;
-  return true;
-}
 
 // When line begins with key ("LIS="), removes everything up to and including its first
 // "=" and returns true.
@@ -78,6 +64,7 @@ void ReadEnvironment(const std::string& programFolder, EnvironmentSettings& sett
     // then X to ABC.
     if (TakeKey(line, "RES=")) {
       long long v = 0;
+      // RES= takes a whole number.
       if (ParseWholeNumber(line, v) && v >= kMinPlotSize && v <= kMaxPlotSize) {
         settings.plotWidth = static_cast<std::uint16_t>(v);
         settings.plotHeight = settings.plotWidth;

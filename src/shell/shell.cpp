@@ -1,10 +1,9 @@
 #include "shell/shell.h"
 
-#include <charconv>
 #include <exception>
-#include <system_error>
 
 #include "base/io.h"
+#include "base/numbers.h"
 #include "shell/commands.h"
 #include "shell/session.h"
 
@@ -251,13 +250,9 @@ bool Shell::PressUpDown(ControlId id, int direction) {
     return false;
   Control& edit = s[*c.associate];
   int value = c.position;
-  int read = 0;
-  const char* first = edit.text.data();
-  const char* last = first + edit.text.size();
-  // A whole number as the range edits read it: an optional sign, then digits.
-  if (last - first > 1 && first[0] == '+' && first[1] >= '0' && first[1] <= '9') ++first;
-  const auto [ptr, ec] = std::from_chars(first, last, read);
-  if (ec == std::errc() && ptr == last && read >= c.minimum && read <= c.maximum) value = read;
+  // The edit's whole number, read as the range edits read it, when it is in range.
+  long long read = 0;
+  if (ParseWholeNumber(edit.text, read) && read >= c.minimum && read <= c.maximum) value = static_cast<int>(read);
   value += direction;
   if (value < c.minimum) value = c.minimum;
   if (value > c.maximum) value = c.maximum;

@@ -310,8 +310,9 @@ TEST(SelectElements, EmptyOrderTakesTheSourceCodes) {
 }
 
 TEST(SelectElements, HeaderCodesAndAtomCodesDifferInEdgeCases) {
-  // The header codes KO as "K." and a trailing empty cell as "*."; the atom record
-  // reads them as "Ko" and "..".
+  // Header codes that differ from the atom codes: "K." given here for a column KO (the
+  // header reader itself codes it "Ko", as the atom record does) and "*." for a
+  // trailing empty cell, which the atom record reads as "..".
   const Forme src = MakeForme({"Ko", "*."}, "K.*.");
   Forme dest;
   ColumnMap map{};
