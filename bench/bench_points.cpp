@@ -182,8 +182,8 @@ void BM_ComputeSpiderBatches(benchmark::State& state) {
   long batches = 0;
   for (auto _ : state) {
     batches = 0;
-    geo::SampleNode* cursor = d.list.head;
-    while (cursor != nullptr) {
+    geo::SampleCursor cursor(d.list);
+    while (!cursor.AtEnd()) {
       const geo::SpiderBatch b = geo::ComputeSpiderPoints(*plot, spider, cursor, Inputs(d), false, false, flags);
       benchmark::DoNotOptimize(b);
       ++batches;

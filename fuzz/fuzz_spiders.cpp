@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     geo::Rec_Atom work;
     std::string name;
     geo::LoadSpiderNormalisation(file, static_cast<int>(i), header, work, spider, *plot, name);
-    geo::SampleNode* cursor = samples.head;
+    geo::SampleCursor cursor(samples);
     const geo::AxisInputs axes{expressions, atoms, geo::InputMode::single, true};
     geo::ComputeSpiderPoints(*plot, spider, cursor, axes, false, false, flags);
   }

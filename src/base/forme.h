@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -49,13 +50,15 @@ struct SampleNode {
   SampleNode* next = nullptr;
 };
 
-// The samples of the loaded data set in file order. Owns its nodes.
+// The samples of the loaded data set in file order, linked from head to tail. The list
+// owns its nodes: they stay where they are while the list grows or its links are
+// re-ordered (SortSamples), and go only when it is cleared or destroyed. head, tail and
+// count are for reading; Append and Clear change them.
 class SampleList {
  public:
   SampleList() = default;
   SampleList(const SampleList&) = delete;
   SampleList& operator=(const SampleList&) = delete;
-  ~SampleList() { Clear(); }
 
   SampleNode* head = nullptr;
   SampleNode* tail = nullptr;
@@ -63,18 +66,53 @@ class SampleList {
 
   // Links a new node holding row after the tail and returns it.
   SampleNode* Append(const SampleRow& row) {
-    auto* node = new SampleNode{row, nullptr, tail, nullptr};
-    if (tail) tail->next = node; else head = node;
-    tail = node;
+    SampleNode& node = nodes_.emplace_back();
+    node.row = row;
+    node.prev = tail;
+    if (tail) tail->next = &node; else head = &node;
+    tail = &node;
     ++count;
-    return node;
+    return &node;
   }
+  // Frees every node; every cursor on the list then stands at its end.
   void Clear() {
-    SampleNode* n = head;
-    while (n) { SampleNode* next = n->next; delete n; n = next; }
+    nodes_.clear();
     head = tail = nullptr;
     count = 0;
+    alive_ = std::make_shared<const char>('\0');
   }
+
+ private:
+  friend class SampleCursor;
+  std::deque<SampleNode> nodes_;
+  // Replaced at each Clear: a cursor keeps a weak reference to it and knows that its node
+  // is gone when the reference has expired.
+  std::shared_ptr<const char> alive_ = std::make_shared<const char>('\0');
+};
+
+// A place in a sample list that walks it in list order, such as the next sample of a
+// spider batch. It cannot dangle: once the list is cleared or destroyed it stands at the
+// end, however long it is kept.
+class SampleCursor {
+ public:
+  SampleCursor() = default;  // at the end
+  // At the first sample of list (at the end when the list is empty).
+  explicit SampleCursor(const SampleList& list) : node_(list.head), alive_(list.alive_) {}
+
+  // The sample the cursor stands at; nullptr at the end.
+  const SampleNode* Node() const { return alive_.expired() ? nullptr : node_; }
+  const SampleNode* operator->() const { return Node(); }
+  bool AtEnd() const { return Node() == nullptr; }
+  // Moves to the next sample; nothing at the end.
+  void Next() {
+    if (const SampleNode* n = Node()) node_ = n->next;
+  }
+
+  friend bool operator==(const SampleCursor& c, const SampleNode* node) { return c.Node() == node; }
+
+ private:
+  const SampleNode* node_ = nullptr;
+  std::weak_ptr<const char> alive_;
 };
 
 }  // namespace geo

@@ -88,7 +88,7 @@ bool LoadSpiderNormalisation(LineReader& file, int i, const Forme& xHeader, Rec_
   return true;
 }
 
-SpiderBatch ComputeSpiderPoints(PlotState& plot, SpiderState& spider, SampleNode*& cursor,
+SpiderBatch ComputeSpiderPoints(PlotState& plot, SpiderState& spider, SampleCursor& cursor,
                                 const AxisInputs& axes, bool csFromOneField, bool autoSymbols,
                                 const PresentFlags& spiderFlags) {
   SpiderBatch batch;
@@ -101,9 +101,9 @@ SpiderBatch ComputeSpiderPoints(PlotState& plot, SpiderState& spider, SampleNode
   std::uint16_t pointCount = 0;
   bool more = true;
 
-  while (cursor != nullptr && more) {
-    SampleNode* node = cursor;
-    cursor = cursor->next;
+  while (!cursor.AtEnd() && more) {
+    const SampleNode* node = cursor.Node();
+    cursor.Next();
     const Values* v = SampleValues(*node, kAxisX, axes.inputMode);
     if (v == nullptr || !IsSelected(plot, node->row)) continue;
 

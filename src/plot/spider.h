@@ -73,7 +73,7 @@ struct SpiderBatch {
 // values divided by the normalisation, one point per normalisation element it has and
 // spiderFlags keeps. Without FIELD colours a batch holds 12 samples, each in its own
 // colour and symbol; with them, samples until 800 points are reached.
-SpiderBatch ComputeSpiderPoints(PlotState& plot, SpiderState& spider, SampleNode*& cursor,
+SpiderBatch ComputeSpiderPoints(PlotState& plot, SpiderState& spider, SampleCursor& cursor,
                                 const AxisInputs& axes, bool csFromOneField, bool autoSymbols,
                                 const PresentFlags& spiderFlags);
 

@@ -269,7 +269,7 @@ void ReadCommand(Session& s) {
   } else if (sh.diagramKind == K::spider) {
     s[C::lisBoxSpd].visible = false;
     ReadSpiderBatch(s);
-    if (sh.spiderCursor == nullptr) s[C::btnRead].visible = false;
+    if (sh.spiderCursor.AtEnd()) s[C::btnRead].visible = false;
     if (sh.legendCount > 0) {
       ComputeAxisRange(s.plot, false, 1);
       for (C id : {C::edYHih, C::edYLow, C::lbYMax, C::lbYMin}) s[id].visible = true;

@@ -134,8 +134,8 @@ bool OpenDataFile(Session& s, const std::string& path, FileRole role, Forme& hea
     RefreshMenus(s, true);
     SetListItems(s[C::ListBoxField], FieldNames(header));
     SetListItems(s[C::ListBoxX], ElementNames(header));
-    // The spider batches walk the old list; they start again from the new one.
-    sh.spiderCursor = nullptr;
+    // The spider batches walked the old list (a cursor on it stands at its end once it is
+    // freed); they start again from the new one.
     FreeSampleList(s.samples);
     LoadSampleList(role == FileRole::list, file, header, s.samples, sh.xElementFlags,
                    s.fieldValueLists, s.zeroOk);

@@ -30,7 +30,7 @@ void ShowValueList(Session& s, const std::string& values) {
 
 // A spider diagram takes its batches again from the first sample.
 void RestartSpider(Session& s) {
-  s.shell.spiderCursor = s.samples.head;
+  s.shell.spiderCursor = SampleCursor(s.samples);
   s[C::btnRead].visible = true;
 }
 

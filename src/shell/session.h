@@ -79,7 +79,7 @@ struct ShellState : EnvironmentSettings, PsOptions {
   bool profileChosen = false;
   PresentFlags profileFlags{};
   PresentFlags spiderFlags{};
-  SampleNode* spiderCursor = nullptr;
+  SampleCursor spiderCursor;
   std::string spiderNormName;
   std::uint8_t spiderNormCount = 0;
   std::uint8_t legendCount = 0;

@@ -33,7 +33,7 @@ void SpiderNormalisationClick(Session& s, int item) {
   s.plot.selectionField = 0;
   s.plot.labelField = 1;
   sh.diagramKind = DiagramKind::spider;
-  sh.spiderCursor = s.samples.head;
+  sh.spiderCursor = SampleCursor(s.samples);
   sh.spiderFlags.fill(true);
   sh.spiderFlags[0] = false;
   LoadSpiderNormalisation(sh.spidersFileName, item, sh.axisHeaders[0], s.workAtomRecord, s.spider,
