@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/extended.h"
 #include "base/text_utils.h"
 
 namespace geo {

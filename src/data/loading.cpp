@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/extended.h"
 #include "chem/atom_record.h"
 #include "chem/elements.h"
 #include "base/text_utils.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/extended.h"
 #include "base/text_utils.h"
 
 namespace geo {

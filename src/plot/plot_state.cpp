@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "base/extended.h"
+
 namespace geo {
 
 void ResetPlotState(PlotState& plot, AxisExpressions& axisExpressions) {

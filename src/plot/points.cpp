@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/extended.h"
 #include "base/text_utils.h"
 #include "plot/codes.h"
 
