@@ -98,7 +98,7 @@ void BM_ComputeXYPoints(benchmark::State& state) {
   plot->autoValues = d.fieldValues[2];
   std::uint16_t count = 0;
   for (auto _ : state) {
-    count = geo::ComputeXYPoints(*plot, d.list.head, Inputs(d), false, true, false);
+    count = geo::ComputeXYPoints(*plot, d.list.head, Inputs(d), false, {.automatic = true});
     benchmark::DoNotOptimize(count);
   }
   if (count != 800) state.SkipWithError("expected a full point set");
@@ -115,7 +115,7 @@ void BM_ComputeXYPointsPlain(benchmark::State& state) {
   auto plot = std::make_unique<geo::PlotState>();
   std::uint16_t count = 0;
   for (auto _ : state) {
-    count = geo::ComputeXYPoints(*plot, d.list.head, Inputs(d), false, false, false);
+    count = geo::ComputeXYPoints(*plot, d.list.head, Inputs(d), false, {});
     benchmark::DoNotOptimize(count);
   }
   if (count != 800) state.SkipWithError("expected a full point set");
@@ -135,7 +135,7 @@ void BM_ComputeTrianglePoints(benchmark::State& state) {
   plot->colourLabelField = 2;
   std::uint16_t count = 0;
   for (auto _ : state) {
-    count = geo::ComputeXYPoints(*plot, d.list.head, Inputs(d), true, false, false);
+    count = geo::ComputeXYPoints(*plot, d.list.head, Inputs(d), true, {});
     benchmark::DoNotOptimize(count);
   }
   if (count == 0) state.SkipWithError("no points");
@@ -184,7 +184,7 @@ void BM_ComputeSpiderBatches(benchmark::State& state) {
     batches = 0;
     geo::SampleCursor cursor(d.list);
     while (!cursor.AtEnd()) {
-      const geo::SpiderBatch b = geo::ComputeSpiderPoints(*plot, spider, cursor, Inputs(d), false, false, flags);
+      const geo::SpiderBatch b = geo::ComputeSpiderPoints(*plot, spider, cursor, Inputs(d), {}, flags);
       benchmark::DoNotOptimize(b);
       ++batches;
     }

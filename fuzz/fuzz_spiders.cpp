@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     geo::LoadSpiderNormalisation(file, static_cast<int>(i), header, work, spider, *plot, name);
     geo::SampleCursor cursor(samples);
     const geo::AxisInputs axes{expressions, atoms, geo::InputMode::single, true};
-    geo::ComputeSpiderPoints(*plot, spider, cursor, axes, false, false, flags);
+    geo::ComputeSpiderPoints(*plot, spider, cursor, axes, {}, flags);
   }
   return 0;
 }

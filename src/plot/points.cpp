@@ -67,9 +67,9 @@ Text7 PointLabel(const PlotState& plot, const SampleRow& row) {
 }
 
 std::uint16_t ComputeXYPoints(PlotState& plot, const SampleNode* head, const AxisInputs& axes,
-                              bool triangle, bool autoSymbols, bool csFromOneField) {
+                              bool triangle, const MarkFields& marks) {
   std::uint16_t pointCount = 0;
-  const bool codeMode = csFromOneField && plot.codeField != 0;
+  const bool codeMode = marks.codes && plot.codeField != 0;
   if (codeMode) plot.codeValues.clear();
   plot.codeLabels.clear();
   plot.colourValues.clear();
@@ -92,7 +92,7 @@ std::uint16_t ComputeXYPoints(PlotState& plot, const SampleNode* head, const Axi
       const std::string_view c = FieldText(row, plot.codeField);
       cs = CodeColourSymbol(c);
       if (cs.colour > 0) AddLegendValue(plot.codeLabelField, c, plot.codeValues, plot.codeLabels, row);
-    } else if (autoSymbols) {
+    } else if (marks.automatic) {
       cs = AutoColourSymbol(plot, row);
     } else {
       if (plot.symbolField == 0) {

@@ -89,12 +89,12 @@ bool LoadSpiderNormalisation(LineReader& file, int i, const Forme& xHeader, Rec_
 }
 
 SpiderBatch ComputeSpiderPoints(PlotState& plot, SpiderState& spider, SampleCursor& cursor,
-                                const AxisInputs& axes, bool csFromOneField, bool autoSymbols,
+                                const AxisInputs& axes, const MarkFields& marks,
                                 const PresentFlags& spiderFlags) {
   SpiderBatch batch;
   const int n = std::min<int>(spider.normHeader.elementCount, kMaxElements);
   const Rec_Atom& atoms = axes.atoms[kAxisX];
-  const bool fieldColours = csFromOneField || autoSymbols;
+  const bool fieldColours = marks.codes || marks.automatic;
   int legendCount = 0;
   plot.dataMax[1] = 0.0f;
   plot.dataMin[1] = 0.0f;
@@ -115,12 +115,12 @@ SpiderBatch ComputeSpiderPoints(PlotState& plot, SpiderState& spider, SampleCurs
     for (int b = 1; b <= n; ++b) ok = ok || w[static_cast<std::size_t>(b)] > 0;
 
     ColourSymbol cs;
-    if (ok && csFromOneField) {
+    if (ok && marks.codes) {
       const std::size_t f = std::min<std::size_t>(plot.codeField, kMaxFields);
       cs = CodeColourSymbol(node->row.fields[f].view());
       ok = cs.colour > 0 && cs.symbol > 0;
     }
-    if (ok && autoSymbols) {
+    if (ok && marks.automatic) {
       cs = AutoColourSymbol(plot, node->row);
       ok = cs.colour > 0 && cs.symbol > 0;
     }

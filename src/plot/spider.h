@@ -71,10 +71,10 @@ struct SpiderBatch {
 
 // The next batch of samples from cursor (which moves past them): each sample's ppm
 // values divided by the normalisation, one point per normalisation element it has and
-// spiderFlags keeps. Without FIELD colours a batch holds 12 samples, each in its own
-// colour and symbol; with them, samples until 800 points are reached.
+// spiderFlags keeps. Without FIELD colours (marks) a batch holds 12 samples, each in its
+// own colour and symbol; with them, samples until 800 points are reached.
 SpiderBatch ComputeSpiderPoints(PlotState& plot, SpiderState& spider, SampleCursor& cursor,
-                                const AxisInputs& axes, bool csFromOneField, bool autoSymbols,
+                                const AxisInputs& axes, const MarkFields& marks,
                                 const PresentFlags& spiderFlags);
 
 // The axes of the spider frame over the elements of a normalisation (elementCount, at

@@ -304,7 +304,7 @@ void WriteLogBarbules(PsWriter& w, const PlotState& plot, int axis, std::int32_t
 
 }  // namespace
 
-void WriteFrame(PsWriter& w, const PlotState& plot, bool spider, bool boxed, std::int32_t m, std::int32_t n,
+void WriteFrame(PsWriter& w, const PlotState& plot, const FrameOptions& frame, std::int32_t m, std::int32_t n,
                 std::int32_t width, std::int32_t height, std::uint8_t barbX, std::uint8_t barbY,
                 std::string_view xTitle, std::string_view yTitle) {
   w.psSpanX = 100 * width;
@@ -317,7 +317,7 @@ void WriteFrame(PsWriter& w, const PlotState& plot, bool spider, bool boxed, std
   WriteScale(w);
   Line(w, "_colB");
   Line(w, "newpath 0 " + H + " mm moveto 0 0 lineto " + W + " mm 0 lineto " +
-              (boxed ? W + " mm " + H + " mm lineto closepath stroke" : std::string(" stroke")));
+              (frame.boxed ? W + " mm " + H + " mm lineto closepath stroke" : std::string(" stroke")));
   Line(w, Int(width / 2) + " mm -6 mm moveto " + Quoted(xTitle) + " show");
   Line(w, "-4 mm " + Int(height + 4) + " mm moveto " + Quoted(yTitle) + " show");
   std::string ends[2][2];  // [axis][low, high]
@@ -331,7 +331,7 @@ void WriteFrame(PsWriter& w, const PlotState& plot, bool spider, bool boxed, std
       ends[a][1] = RangeText(plot.axisMax[a]);
     }
   }
-  if (!spider) {
+  if (!frame.spider) {
     Line(w, "0 -4 mm moveto " + Quoted(ends[0][0]) + " show");
     Line(w, Int(width - 4) + " mm -4 mm moveto " + Quoted(ends[0][1]) + " show");
   }
@@ -345,8 +345,8 @@ void WriteFrame(PsWriter& w, const PlotState& plot, bool spider, bool boxed, std
   } else if (barbX > 0) {
     for (int q = 0; q <= barbX; ++q) {
       const std::string r = Int(RoundToInt(static_cast<double>(q) * w.psSpanX / barbX));
-      Line(w, r + " ml 0 " + (boxed ? "_barb_xhi" : "_barb_xlo"));
-      Line(w, r + " ml " + H + " mm " + (boxed ? "_barb_xlo" : "_barb_xhi"));
+      Line(w, r + " ml 0 " + (frame.boxed ? "_barb_xhi" : "_barb_xlo"));
+      Line(w, r + " ml " + H + " mm " + (frame.boxed ? "_barb_xlo" : "_barb_xhi"));
     }
   }
   if (plot.logScale[1]) {
@@ -354,8 +354,8 @@ void WriteFrame(PsWriter& w, const PlotState& plot, bool spider, bool boxed, std
   } else if (barbY > 0) {
     for (int q = 0; q <= barbY; ++q) {
       const std::string r = Int(RoundToInt(static_cast<double>(q) * w.psSpanY / barbY));
-      Line(w, "0 " + r + " ml " + (boxed ? "_barb_yrit" : "_barb_ylef"));
-      Line(w, W + " mm " + r + " ml " + (boxed ? "_barb_ylef" : "_barb_yrit"));
+      Line(w, "0 " + r + " ml " + (frame.boxed ? "_barb_yrit" : "_barb_ylef"));
+      Line(w, W + " mm " + r + " ml " + (frame.boxed ? "_barb_ylef" : "_barb_yrit"));
     }
   }
   Line(w, "grestore");

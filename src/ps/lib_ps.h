@@ -125,7 +125,12 @@ void WriteSampleNames(PsWriter& w, bool histogram, std::int32_t x, std::int32_t 
 // starts a new column.
 void WriteCaptions(PsWriter& w, const PlotState& plot, std::int32_t x, std::int32_t y, std::uint8_t perColumn,
                    const LegendSections& sections);
-void WriteFrame(PsWriter& w, const PlotState& plot, bool spider, bool boxed, std::int32_t m, std::int32_t n,
+// How WriteFrame draws a frame.
+struct FrameOptions {
+  bool spider = false;  // the frame of a spider: no X axis ends (its elements stand there)
+  bool boxed = true;    // a closed box with barbules pointing in; else two axes, barbules out
+};
+void WriteFrame(PsWriter& w, const PlotState& plot, const FrameOptions& frame, std::int32_t m, std::int32_t n,
                 std::int32_t width, std::int32_t height, std::uint8_t barbX, std::uint8_t barbY,
                 std::string_view xTitle, std::string_view yTitle);
 void WriteTriangleFrame(PsWriter& w, const PlotState& plot, std::uint8_t t, std::int32_t m, std::int32_t n,

@@ -191,7 +191,7 @@ void WriteDiagram(PsWriter& w, PsOptions& options, const PlotState& plot, const 
   WriteMarks(w, 0, 0, marksW, marksH);
   switch (kind) {
     case DiagramKind::xy:
-      WriteFrame(w, plot, false, options.psWithFrame, M, N, l.width, l.height, d.barbX, d.barbY,
+      WriteFrame(w, plot, {.boxed = options.psWithFrame}, M, N, l.width, l.height, d.barbX, d.barbY,
                  d.axisTitle[0] + options.psTitleX, d.axisTitle[1] + options.psTitleY);
       WriteSymbols(w, plot, false, d.pointCount, 1.1f);
       break;
@@ -201,14 +201,14 @@ void WriteDiagram(PsWriter& w, PsOptions& options, const PlotState& plot, const 
       break;
     case DiagramKind::profile:
       WriteProfileCaptions(w, 2 * M + l.wmm + 5, 2 * N + l.hmm - 5, d.profileHeader, d.profileFlags);
-      WriteFrame(w, plot, false, options.psWithFrame, M, N, l.width, l.height, d.barbX, d.barbY, d.axisTitle[0],
-                 "");
+      WriteFrame(w, plot, {.boxed = options.psWithFrame}, M, N, l.width, l.height, d.barbX, d.barbY,
+                 d.axisTitle[0], "");
       WriteLines(w, plot, M, N, l.width, l.height, d.pointCount);
       WriteSymbols(w, plot, false, d.pointCount, 1.0f);
       break;
     case DiagramKind::histogram:
-      WriteFrame(w, plot, false, options.psWithFrame, M, N, l.width, l.height, d.barbX, d.barbY, d.axisTitle[0],
-                 "Nr.Cases");
+      WriteFrame(w, plot, {.boxed = options.psWithFrame}, M, N, l.width, l.height, d.barbX, d.barbY,
+                 d.axisTitle[0], "Nr.Cases");
       WriteSymbols(w, plot, false, d.pointCount, 1.0f);
       WriteSampleNames(w, true, 2 * M + l.wmm + 5, N, d.legendCount, d.seriesNames);
       break;
@@ -216,7 +216,7 @@ void WriteDiagram(PsWriter& w, PsOptions& options, const PlotState& plot, const 
       if (options.psDiagramsPerPage <= 3)
         WriteComment(w, 5, static_cast<std::uint16_t>(2 * N + l.hmm - 5), 8,
                      "Spd=" + d.spiderNormName + "/" + selection);
-      WriteFrame(w, plot, true, true, M, N, l.width, l.height, 0, 1, "", "");
+      WriteFrame(w, plot, {.spider = true, .boxed = true}, M, N, l.width, l.height, 0, 1, "", "");
       WriteElementNames(w, d.normHeader, d.spiderFlags, d.normValues);
       WriteLines(w, plot, M, N, l.wmm, l.hmm, d.pointCount);
       if (!options.psNoSymbols) WriteSymbols(w, plot, false, d.pointCount, 1.0f);

@@ -184,8 +184,8 @@ void RecomputePoints(Session& s) {
     case K::xy:
     case K::triangle: {
       const bool triangle = sh.diagramKind == K::triangle;
-      sh.pointCount = ComputeXYPoints(plot, s.samples.head, Axes(s), triangle, sh.autoSymbols,
-                                      sh.csFromOneField);
+      sh.pointCount = ComputeXYPoints(plot, s.samples.head, Axes(s), triangle,
+                                      {.codes = sh.csFromOneField, .automatic = sh.autoSymbols});
       if (sh.xRangeAuto) ComputeAxisRange(plot, triangle, 0);
       if (sh.yRangeAuto) ComputeAxisRange(plot, triangle, 1);
       ShowRange(s, 0);

@@ -56,8 +56,9 @@ std::vector<std::string> SpiderProfileItems(const Session& s) {
 void ReadSpiderBatch(Session& s) {
   ShellState& sh = s.shell;
   const AxisInputs axes{s.axisExpressions, s.axisAtoms, sh.inputMode, s.zeroOk};
-  const SpiderBatch batch = ComputeSpiderPoints(s.plot, s.spider, sh.spiderCursor, axes,
-                                                sh.csFromOneField, sh.autoSymbols, sh.spiderFlags);
+  const SpiderBatch batch =
+      ComputeSpiderPoints(s.plot, s.spider, sh.spiderCursor, axes,
+                          {.codes = sh.csFromOneField, .automatic = sh.autoSymbols}, sh.spiderFlags);
   sh.pointCount = batch.pointCount;
   sh.legendCount = batch.legendCount;
 }

@@ -62,7 +62,8 @@ struct SpiderFixture : testing::Test {
     }
   }
   SpiderBatch Batch(SampleCursor& cursor, bool codes = false, bool autoSymbols = false) {
-    return ComputeSpiderPoints(*plot, spider, cursor, axes.Inputs(), codes, autoSymbols, flags);
+    return ComputeSpiderPoints(*plot, spider, cursor, axes.Inputs(), {.codes = codes, .automatic = autoSymbols},
+                               flags);
   }
 };
 

@@ -93,7 +93,7 @@ TEST(WriteFrame, BoxedLinearFrameWithInwardBarbules) {
   plot.axisMin = {0, 0.5f};
   plot.axisMax = {50, 12.25f};
   const Lines lines = CaptureLines(
-      w, [&](PsWriter& x) { WriteFrame(x, plot, false, true, 10, 10, 70, 70, 10, 5, "SiO2", "MgO (wt%)"); });
+      w, [&](PsWriter& x) { WriteFrame(x, plot, {.boxed = true}, 10, 10, 70, 70, 10, 5, "SiO2", "MgO (wt%)"); });
   EXPECT_EQ(w.psSpanX, 7000);
   EXPECT_EQ(w.psSpanY, 7000);
   Lines expected = {"%%%%FRAME 07SiMg",
@@ -128,7 +128,7 @@ TEST(WriteFrame, OpenFrameHasOutwardBarbulesAndHalvesRoundToEven) {
   PsWriter w;
   PlotState plot = Linear100();
   const Lines lines =
-      CaptureLines(w, [&](PsWriter& x) { WriteFrame(x, plot, false, false, 10, 10, 70, 70, 16, 1, "", ""); });
+      CaptureLines(w, [&](PsWriter& x) { WriteFrame(x, plot, {.boxed = false}, 10, 10, 70, 70, 16, 1, "", ""); });
   ASSERT_GE(lines.size(), 7u);
   EXPECT_EQ(lines[6], "newpath 0 70 mm moveto 0 0 lineto 70 mm 0 lineto  stroke");
   EXPECT_EQ(lines[7], "35 mm -6 mm moveto () show");
@@ -147,7 +147,7 @@ TEST(WriteFrame, LogarithmicAxisWritesItsDecadesWithinTheSpan) {
   plot.logMax[1] = 1000;
   plot.modules[1] = 3;
   const Lines lines =
-      CaptureLines(w, [&](PsWriter& x) { WriteFrame(x, plot, false, true, 10, 10, 70, 70, 0, 10, "X", "Y"); });
+      CaptureLines(w, [&](PsWriter& x) { WriteFrame(x, plot, {.boxed = true}, 10, 10, 70, 70, 0, 10, "X", "Y"); });
   // The axis ends are logMax / 10^modules and logMax.
   EXPECT_EQ(CountOf(lines, "71 mm 1 mm moveto (1) show"), 1u);
   EXPECT_EQ(CountOf(lines, "71 mm 71 mm moveto (1000) show"), 1u);
@@ -171,7 +171,7 @@ TEST(WriteFrame, SpiderFrameHasNoXEnds) {
   plot.logMax[1] = 100;
   plot.modules[1] = 2;
   const Lines lines =
-      CaptureLines(w, [&](PsWriter& x) { WriteFrame(x, plot, true, true, 10, 10, 70, 70, 0, 1, "", ""); });
+      CaptureLines(w, [&](PsWriter& x) { WriteFrame(x, plot, {.spider = true, .boxed = true}, 10, 10, 70, 70, 0, 1, "", ""); });
   EXPECT_EQ(lines[9], "71 mm 1 mm moveto (1) show");
   EXPECT_EQ(lines[10], "71 mm 71 mm moveto (100) show");
   EXPECT_EQ(CountOf(lines, "0 -4 mm moveto (0) show"), 0u);
