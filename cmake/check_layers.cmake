@@ -4,7 +4,9 @@
 #   - a target links no library of a folder later in LAYERS (the layers are one-way);
 #   - the graph of the project's targets has no cycle;
 #   - no target of a folder outside WINDOW_LAYERS links Qt, directly or through any
-#     library it links.
+#     library it links;
+#   - when the graph gives SOURCE_DIR, no file of a folder includes a header of a later
+#     folder.
 # Without EXPECT it fails with every fault found. With EXPECT (a regular expression) it
 # passes only when one of the faults it reports matches: its own tests give it broken
 # graphs and check that it names their fault.
@@ -95,6 +97,27 @@ foreach(target ${TARGETS})
     endforeach()
   endwhile()
 endforeach()
+
+# 4. The sources follow the layers too: a file of src/DIR includes only headers of DIR
+# and of the folders before it (every folder sees every header of src/, so a link check
+# alone would let a header-only use upwards pass).
+if(DEFINED SOURCE_DIR)
+  foreach(dir ${LAYERS})
+    list(FIND LAYERS ${dir} own)
+    file(GLOB files ${SOURCE_DIR}/${dir}/*.h ${SOURCE_DIR}/${dir}/*.cpp)
+    foreach(file ${files})
+      get_filename_component(name ${file} NAME)
+      file(STRINGS ${file} includes REGEX "^#include \"[a-z_]+/")
+      foreach(line ${includes})
+        string(REGEX MATCH "^#include \"([a-z_]+)/" matched "${line}")
+        list(FIND LAYERS ${CMAKE_MATCH_1} theirs)
+        if(theirs GREATER own)
+          list(APPEND faults "${dir}/${name} includes a header of the later folder ${CMAKE_MATCH_1}")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+endif()
 
 list(REMOVE_DUPLICATES faults)
 if(DEFINED EXPECT)

@@ -73,12 +73,14 @@ endfunction()
 # Writes the graph of the targets of src/ (each with its folder and the libraries it
 # links) to library_graph.cmake in the build folder,
 # and adds the test build_layers, which reads it with cmake/check_layers.cmake: no
-# library links one of a later folder, the graph has no cycle, and no target outside
-# WINDOW_LAYERS links Qt, directly or through another library. The tests
-# build_layers_refuses_* run the same check on broken graphs of tests/fixtures.
+# library links one of a later folder, the graph has no cycle, no target outside
+# WINDOW_LAYERS links Qt, directly or through another library, and no source includes a
+# header of a later folder. The tests build_layers_refuses_* run the same check on
+# broken graphs of tests/fixtures.
 function(geodraw_layer_check)
   cmake_parse_arguments(ARG "" "" "LAYERS;WINDOW_LAYERS" ${ARGN})
-  set(content "set(LAYERS ${ARG_LAYERS})\nset(WINDOW_LAYERS ${ARG_WINDOW_LAYERS})\nset(TARGETS)\n")
+  set(content "set(LAYERS ${ARG_LAYERS})\nset(WINDOW_LAYERS ${ARG_WINDOW_LAYERS})\n")
+  string(APPEND content "set(SOURCE_DIR ${CMAKE_SOURCE_DIR}/src)\nset(TARGETS)\n")
   foreach(dir ${ARG_LAYERS})
     get_property(targets DIRECTORY ${CMAKE_SOURCE_DIR}/src/${dir} PROPERTY BUILDSYSTEM_TARGETS)
     foreach(target ${targets})
@@ -111,7 +113,8 @@ function(geodraw_layer_check)
   set(expected_cycle "has a cycle .*: geo_a geo_b$")
   set(expected_upward "geo_low \\(low\\) links geo_high of the later folder high")
   set(expected_qt "geo_core \\(core\\) links Qt through geo_middle: Qt6::Core")
-  foreach(broken cycle upward qt)
+  set(expected_include "low/uses_high.h includes a header of the later folder high")
+  foreach(broken cycle upward qt include)
     add_test(NAME build_layers_refuses_${broken}
              COMMAND ${CMAKE_COMMAND} -DGRAPH=${CMAKE_SOURCE_DIR}/tests/fixtures/layers_${broken}.cmake
                      "-DEXPECT=${expected_${broken}}" -P ${CMAKE_SOURCE_DIR}/cmake/check_layers.cmake)
