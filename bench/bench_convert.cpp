@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "base/forme.h"
+#include "base/io.h"
 #include "bench_sizes.h"
 #include "chem/elements.h"
-#include "base/io.h"
 #include "data/conversions.h"
-#include "base/forme.h"
 #include "data/loading.h"
 #include "data/reader.h"
 #include "support/generator.h"

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "bench_sizes.h"
-#include "base/io.h"
 #include "base/forme.h"
+#include "base/io.h"
+#include "bench_sizes.h"
 #include "data/loading.h"
 #include "data/reader.h"
 #include "support/generator.h"

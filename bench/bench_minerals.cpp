@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "bench_sizes.h"
-#include "base/io.h"
 #include "base/forme.h"
+#include "base/io.h"
+#include "bench_sizes.h"
 #include "data/reader.h"
 #include "minerals/mineral_run.h"
 #include "support/generator.h"

@@ -6,17 +6,17 @@
 #include <memory>
 #include <string>
 
+#include "base/forme.h"
+#include "base/io.h"
 #include "bench_sizes.h"
 #include "chem/elements.h"
-#include "base/io.h"
-#include "base/forme.h"
 #include "data/loading.h"
 #include "data/reader.h"
 #include "plot/expression.h"
+#include "plot/plot_state.h"
 #include "plot/points.h"
 #include "plot/profile.h"
 #include "plot/spider.h"
-#include "plot/plot_state.h"
 #include "support/generator.h"
 
 namespace {

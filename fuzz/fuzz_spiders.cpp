@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "chem/elements.h"
 #include "base/io.h"
+#include "chem/elements.h"
 #include "data/reader.h"
 #include "plot/spider.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "chem/atom_record.h"
 #include "base/forme.h"
+#include "chem/atom_record.h"
 
 namespace geo {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "chem/elements.h"
 #include "base/io.h"
 #include "base/text_utils.h"
+#include "chem/elements.h"
 #include "data/loading.h"
 #include "data/writers.h"
 

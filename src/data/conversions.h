@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/forme.h"
 #include "chem/atom_record.h"
 #include "chem/elements.h"
-#include "base/forme.h"
 
 namespace geo {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "base/extended.h"
+#include "base/text_utils.h"
 #include "chem/atom_record.h"
 #include "chem/elements.h"
-#include "base/text_utils.h"
 #include "data/reader.h"
 #include "data/writers.h"
 

@@ -3,8 +3,8 @@
 // (separate Y file, or the data file of a list) to it by sample name.
 #include <string>
 
-#include "base/io.h"
 #include "base/forme.h"
+#include "base/io.h"
 
 namespace geo {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "base/io.h"
 #include "base/forme.h"
+#include "base/io.h"
 
 namespace geo {
 

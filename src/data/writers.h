@@ -3,8 +3,8 @@
 // results, join reports, mineral results), so that a written file opens again as a data
 // set. Every cell is followed by a TAB, the last of a line included; lines end in CR LF.
 // Write failures raise IoError through the TextWriter.
-#include "base/io.h"
 #include "base/forme.h"
+#include "base/io.h"
 
 namespace geo {
 

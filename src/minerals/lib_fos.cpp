@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "chem/elements.h"
 #include "base/text_utils.h"
+#include "chem/elements.h"
 #include "data/writers.h"
 
 namespace geo {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "chem/elements.h"
 #include "base/text_utils.h"
+#include "chem/elements.h"
 #include "data/writers.h"
 #include "minerals/lib_stc_families.h"
 

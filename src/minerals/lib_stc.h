@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "chem/atom_record.h"
-#include "base/io.h"
 #include "base/forme.h"
+#include "base/io.h"
+#include "chem/atom_record.h"
 
 namespace geo {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "chem/atom_record.h"
 #include "base/forme.h"
+#include "chem/atom_record.h"
 #include "plot/input_mode.h"
 
 namespace geo {

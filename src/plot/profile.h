@@ -5,8 +5,8 @@
 
 #include "base/forme.h"
 #include "plot/expression.h"
-#include "plot/points.h"
 #include "plot/plot_state.h"
+#include "plot/points.h"
 
 namespace geo {
 

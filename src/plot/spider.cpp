@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chem/elements.h"
 #include "base/io.h"
 #include "base/text_utils.h"
+#include "chem/elements.h"
 #include "data/reader.h"
 #include "plot/codes.h"
 

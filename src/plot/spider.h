@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "chem/atom_record.h"
-#include "base/io.h"
 #include "base/forme.h"
+#include "base/io.h"
+#include "chem/atom_record.h"
+#include "plot/plot_state.h"
 #include "plot/points.h"
 #include "plot/profile.h"
-#include "plot/plot_state.h"
 
 namespace geo {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "base/io.h"
 #include "base/forme.h"
+#include "base/io.h"
 #include "base/text7.h"
 #include "plot/diagram_kind.h"
 #include "plot/plot_state.h"

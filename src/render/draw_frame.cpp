@@ -6,9 +6,9 @@
 #include <string>
 
 #include "base/text_utils.h"
+#include "plot/plot_state.h"
 #include "render/canvas.h"
 #include "render/projection.h"
-#include "plot/plot_state.h"
 
 namespace geo {
 

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "plot/codes.h"
+#include "plot/plot_state.h"
 #include "render/canvas.h"
 #include "render/draw_frame.h"
 #include "render/draw_symbols.h"
-#include "plot/plot_state.h"
 
 namespace geo {
 

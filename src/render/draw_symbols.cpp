@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "plot/codes.h"
-#include "render/canvas.h"
-#include "render/projection.h"
-#include "render/draw_frame.h"
 #include "plot/plot_state.h"
+#include "render/canvas.h"
+#include "render/draw_frame.h"
+#include "render/projection.h"
 
 namespace geo {
 

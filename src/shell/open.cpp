@@ -1,7 +1,7 @@
 // Opening a data set in one of the three input modes, and the settings every diagram
 // starts from.
-#include "chem/elements.h"
 #include "base/io.h"
+#include "chem/elements.h"
 #include "data/loading.h"
 #include "data/reader.h"
 #include "shell/commands.h"

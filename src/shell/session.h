@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "chem/atom_record.h"
 #include "base/forme.h"
+#include "chem/atom_record.h"
+#include "minerals/mineral_run.h"
 #include "plot/diagram_kind.h"
 #include "plot/expression.h"
 #include "plot/input_mode.h"
 #include "plot/plot_state.h"
-#include "shell/controls.h"
-#include "minerals/mineral_run.h"
 #include "plot/spider.h"
 #include "ps/lib_ps.h"
+#include "shell/controls.h"
 #include "shell/environment.h"
 
 namespace geo {

@@ -9,8 +9,8 @@
 #include <iterator>
 #include <string>
 
-#include "base/io.h"
 #include "base/forme.h"
+#include "base/io.h"
 #include "data/reader.h"
 
 namespace geo::testing_support {

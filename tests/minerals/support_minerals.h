@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "base/io.h"
 #include "base/forme.h"
+#include "base/io.h"
 #include "data/reader.h"
 
 namespace geo::test {
