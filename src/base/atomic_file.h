@@ -3,7 +3,9 @@
 // folder; only when every byte of it has reached the disk (written, flushed with fsync,
 // closed without error) does it take the file's name, in one rename. A write that fails
 // (a full disk, a folder that cannot be written, a quota) leaves the file as it was and
-// removes the temporary, and the error names the file and the reason.
+// removes the temporary, and the error names the file and the reason. The new version
+// keeps the permissions of the file it replaces; a symbolic link standing at the file's
+// name is replaced by the file, not written through.
 #include <string>
 #include <string_view>
 
