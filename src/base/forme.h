@@ -3,9 +3,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/capacities.h"
 #include "base/text7.h"
@@ -66,7 +66,11 @@ class SampleList {
 
   // Links a new node holding row after the tail and returns it.
   SampleNode* Append(const SampleRow& row) {
-    SampleNode& node = nodes_.emplace_back();
+    if (chunks_.empty() || used_ == kChunkSize) {
+      chunks_.push_back(std::make_unique<SampleNode[]>(kChunkSize));
+      used_ = 0;
+    }
+    SampleNode& node = chunks_.back()[used_++];
     node.row = row;
     node.prev = tail;
     if (tail) tail->next = &node; else head = &node;
@@ -76,7 +80,8 @@ class SampleList {
   }
   // Frees every node; every cursor on the list then stands at its end.
   void Clear() {
-    nodes_.clear();
+    chunks_.clear();
+    used_ = 0;
     head = tail = nullptr;
     count = 0;
     alive_ = std::make_shared<const char>('\0');
@@ -84,7 +89,11 @@ class SampleList {
 
  private:
   friend class SampleCursor;
-  std::deque<SampleNode> nodes_;
+  // The nodes are made 256 at a time: a list of a million samples then costs a few
+  // thousand allocations, not a million, and no allocator overhead per node.
+  static constexpr std::size_t kChunkSize = 256;
+  std::vector<std::unique_ptr<SampleNode[]>> chunks_;
+  std::size_t used_ = 0;  // nodes of the last chunk in use
   // Replaced at each Clear: a cursor keeps a weak reference to it and knows that its node
   // is gone when the reference has expired.
   std::shared_ptr<const char> alive_ = std::make_shared<const char>('\0');
