@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "base/forme.h"
+#include "base/io.h"
 #include "bench_sizes.h"
 #include "chem/elements.h"
-#include "chem/io.h"
 #include "data/conversions.h"
-#include "data/forme.h"
 #include "data/loading.h"
 #include "data/reader.h"
 #include "support/generator.h"
@@ -43,11 +43,11 @@ Loaded& DataSet(long samples) {
 
 void BM_ConvertDataSet(benchmark::State& state) {
   Loaded& d = DataSet(state.range(0));
-  const auto mode = static_cast<std::uint8_t>(state.range(1));
-  const char* names[] = {"OXY", "PPM", "ATM", "PRM"};
+  const auto mode = static_cast<geo::ConversionMode>(state.range(1));
+  const std::string name(geo::ConversionFileName(mode));
   geo::Rec_Atom work;
   for (auto _ : state)
-    geo::ConvertDataSet(d.folder, names[mode], mode, d.header, d.atoms, d.samples, work);
+    geo::ConvertDataSet(d.folder, name, mode, d.header, d.atoms, d.samples, work);
   state.counters["samples/s"] = benchmark::Counter(static_cast<double>(state.range(0)),
                                                    benchmark::Counter::kIsIterationInvariantRate);
 }

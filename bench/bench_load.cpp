@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/forme.h"
+#include "base/io.h"
 #include "bench_sizes.h"
-#include "chem/io.h"
-#include "data/forme.h"
 #include "data/loading.h"
 #include "data/reader.h"
 #include "support/generator.h"

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "base/forme.h"
+#include "base/io.h"
 #include "bench_sizes.h"
-#include "chem/io.h"
-#include "data/forme.h"
 #include "data/reader.h"
 #include "minerals/mineral_run.h"
 #include "support/generator.h"
@@ -61,7 +61,7 @@ MineralData& DataSet(long samples) {
   return *data;
 }
 
-void Run(benchmark::State& st, int kind) {
+void Run(benchmark::State& st, geo::MineralRun kind) {
   MineralData& d = DataSet(st.range(0));
   geo::MineralState state;
   for (auto _ : st) {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "bench_sizes.h"
-#include "chem/io.h"
-#include "data/forme.h"
+#include "base/io.h"
+#include "base/forme.h"
 #include "data/loading.h"
 #include "data/reader.h"
 #include "norms/cipw_file.h"

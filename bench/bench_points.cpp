@@ -6,17 +6,17 @@
 #include <memory>
 #include <string>
 
+#include "base/forme.h"
+#include "base/io.h"
 #include "bench_sizes.h"
 #include "chem/elements.h"
-#include "chem/io.h"
-#include "data/forme.h"
 #include "data/loading.h"
 #include "data/reader.h"
 #include "plot/expression.h"
+#include "plot/plot_state.h"
 #include "plot/points.h"
 #include "plot/profile.h"
 #include "plot/spider.h"
-#include "render/plot_state.h"
 #include "support/generator.h"
 
 namespace {
@@ -98,7 +98,7 @@ void BM_ComputeXYPoints(benchmark::State& state) {
   plot->autoValues = d.fieldValues[2];
   std::uint16_t count = 0;
   for (auto _ : state) {
-    count = geo::ComputeXYPoints(*plot, d.list.head, Inputs(d), false, true, false);
+    count = geo::ComputeXYPoints(*plot, d.list.head, Inputs(d), false, {.automatic = true});
     benchmark::DoNotOptimize(count);
   }
   if (count != 800) state.SkipWithError("expected a full point set");
@@ -115,7 +115,7 @@ void BM_ComputeXYPointsPlain(benchmark::State& state) {
   auto plot = std::make_unique<geo::PlotState>();
   std::uint16_t count = 0;
   for (auto _ : state) {
-    count = geo::ComputeXYPoints(*plot, d.list.head, Inputs(d), false, false, false);
+    count = geo::ComputeXYPoints(*plot, d.list.head, Inputs(d), false, {});
     benchmark::DoNotOptimize(count);
   }
   if (count != 800) state.SkipWithError("expected a full point set");
@@ -135,7 +135,7 @@ void BM_ComputeTrianglePoints(benchmark::State& state) {
   plot->colourLabelField = 2;
   std::uint16_t count = 0;
   for (auto _ : state) {
-    count = geo::ComputeXYPoints(*plot, d.list.head, Inputs(d), true, false, false);
+    count = geo::ComputeXYPoints(*plot, d.list.head, Inputs(d), true, {});
     benchmark::DoNotOptimize(count);
   }
   if (count == 0) state.SkipWithError("no points");
@@ -182,9 +182,9 @@ void BM_ComputeSpiderBatches(benchmark::State& state) {
   long batches = 0;
   for (auto _ : state) {
     batches = 0;
-    geo::SampleNode* cursor = d.list.head;
-    while (cursor != nullptr) {
-      const geo::SpiderBatch b = geo::ComputeSpiderPoints(*plot, spider, cursor, Inputs(d), false, false, flags);
+    geo::SampleCursor cursor(d.list);
+    while (!cursor.AtEnd()) {
+      const geo::SpiderBatch b = geo::ComputeSpiderPoints(*plot, spider, cursor, Inputs(d), {}, flags);
       benchmark::DoNotOptimize(b);
       ++batches;
     }

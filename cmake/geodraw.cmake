@@ -70,10 +70,62 @@ endfunction()
 # geodraw_core_libraries(VAR): the core and shell libraries that exist, in link order.
 function(geodraw_core_libraries var)
   set(libs)
-  foreach(lib geo_shell geo_import geo_norms geo_minerals geo_ps geo_render geo_plot geo_data geo_chem)
+  foreach(lib geo_shell geo_import geo_norms geo_minerals geo_ps geo_render geo_plot geo_data geo_chem geo_base)
     if(TARGET ${lib})
       list(APPEND libs ${lib})
     endif()
   endforeach()
   set(${var} ${libs} PARENT_SCOPE)
+endfunction()
+
+# geodraw_layer_check(LAYERS dir... WINDOW_LAYERS dir...)
+# Writes the graph of the targets of src/ (each with its folder and the libraries it
+# links) to library_graph.cmake in the build folder,
+# and adds the test build_layers, which reads it with cmake/check_layers.cmake: no
+# library links one of a later folder, the graph has no cycle, no target outside
+# WINDOW_LAYERS links Qt, directly or through another library, and no source includes a
+# header of a later folder. The tests build_layers_refuses_* run the same check on
+# broken graphs of tests/fixtures.
+function(geodraw_layer_check)
+  cmake_parse_arguments(ARG "" "" "LAYERS;WINDOW_LAYERS" ${ARGN})
+  set(content "set(LAYERS ${ARG_LAYERS})\nset(WINDOW_LAYERS ${ARG_WINDOW_LAYERS})\n")
+  string(APPEND content "set(SOURCE_DIR ${CMAKE_SOURCE_DIR}/src)\nset(TARGETS)\n")
+  foreach(dir ${ARG_LAYERS})
+    get_property(targets DIRECTORY ${CMAKE_SOURCE_DIR}/src/${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target ${targets})
+      get_target_property(type ${target} TYPE)
+      if(type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|OBJECT_LIBRARY|INTERFACE_LIBRARY|EXECUTABLE)$")
+        # The libraries of the core name theirs as $<TARGET_NAME_IF_EXISTS:...>: each
+        # becomes the name when the target exists and nothing otherwise.
+        get_target_property(links ${target} LINK_LIBRARIES)
+        set(resolved)
+        foreach(link ${links})
+          if(link MATCHES "^\\$<TARGET_NAME_IF_EXISTS:([^>]+)>$")
+            if(TARGET ${CMAKE_MATCH_1})
+              list(APPEND resolved ${CMAKE_MATCH_1})
+            endif()
+          elseif(link)
+            list(APPEND resolved ${link})
+          endif()
+        endforeach()
+        string(APPEND content "list(APPEND TARGETS ${target})\nset(FOLDER_${target} ${dir})\n")
+        string(APPEND content "set(LINKS_${target} \"${resolved}\")\n")
+      endif()
+    endforeach()
+  endforeach()
+  file(WRITE ${CMAKE_BINARY_DIR}/library_graph.cmake "${content}")
+  add_test(NAME build_layers
+           COMMAND ${CMAKE_COMMAND} -DGRAPH=${CMAKE_BINARY_DIR}/library_graph.cmake
+                   -P ${CMAKE_SOURCE_DIR}/cmake/check_layers.cmake)
+  # The check itself must catch each fault: on a graph with one, it passes only when it
+  # reports that fault.
+  set(expected_cycle "has a cycle .*: geo_a geo_b$")
+  set(expected_upward "geo_low \\(low\\) links geo_high of the later folder high")
+  set(expected_qt "geo_core \\(core\\) links Qt through geo_middle: Qt6::Core")
+  set(expected_include "low/uses_high.h includes a header of the later folder high")
+  foreach(broken cycle upward qt include)
+    add_test(NAME build_layers_refuses_${broken}
+             COMMAND ${CMAKE_COMMAND} -DGRAPH=${CMAKE_SOURCE_DIR}/tests/fixtures/layers_${broken}.cmake
+                     "-DEXPECT=${expected_${broken}}" -P ${CMAKE_SOURCE_DIR}/cmake/check_layers.cmake)
+  endforeach()
 endfunction()

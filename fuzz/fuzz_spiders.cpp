@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "base/io.h"
 #include "chem/elements.h"
-#include "chem/io.h"
 #include "data/reader.h"
 #include "plot/spider.h"
 
@@ -52,9 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     geo::Rec_Atom work;
     std::string name;
     geo::LoadSpiderNormalisation(file, static_cast<int>(i), header, work, spider, *plot, name);
-    geo::SampleNode* cursor = samples.head;
+    geo::SampleCursor cursor(samples);
     const geo::AxisInputs axes{expressions, atoms, geo::InputMode::single, true};
-    geo::ComputeSpiderPoints(*plot, spider, cursor, axes, false, false, flags);
+    geo::ComputeSpiderPoints(*plot, spider, cursor, axes, {}, flags);
   }
   return 0;
 }

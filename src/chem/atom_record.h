@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "data/forme.h"
+#include "base/forme.h"
 
 namespace geo {
 

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "chem/text_utils.h"
+#include "base/extended.h"
+#include "base/text_utils.h"
 
 namespace geo {
 
@@ -50,6 +51,11 @@ float AtomicWeight(std::string_view code) {
   return AtomicWeights[FindElement(code.substr(0, std::min<std::size_t>(code.size(), 2)))];
 }
 
+bool ReadsAsOneLetterOxide(std::string_view name) {
+  return name.size() >= 2 && (name[1] == 'O' || name[1] == 'o') &&
+         std::string_view("PSUW").find(name[0]) != std::string_view::npos;
+}
+
 ElementFormula ParseElementName(std::string_view name) {
   ElementFormula f;
   std::string s(name.substr(0, std::min(name.size(), kTextWidth)));
@@ -57,9 +63,7 @@ ElementFormula ParseElementName(std::string_view name) {
   // The volatile CO2 would otherwise read as cobalt.
   if (EqualsIgnoreCaseAZ(s, "CO2")) s = "C.O2";
   // One-letter elements whose oxide would read as a two-letter symbol (So3 is S O3).
-  if (s.size() >= 2 && (s[1] == 'O' || s[1] == 'o') &&
-      (s[0] == 'P' || s[0] == 'S' || s[0] == 'U' || s[0] == 'W'))
-    s.insert(1, 1, '.');
+  if (ReadsAsOneLetterOxide(s)) s.insert(1, 1, '.');
 
   f.code = "..";
   std::size_t pos = 0;
@@ -134,7 +138,7 @@ void BuildOxideNames(Rec_Atom& atoms) {
   }
 }
 
-void ConvertValues(std::uint8_t mode, const Rec_Atom& atoms, std::uint8_t n, Values& values) {
+void ConvertValues(ConversionMode mode, const Rec_Atom& atoms, std::uint8_t n, Values& values) {
   const int count = ClampCount(n);
   for (int k = 1; k <= count; ++k) {
     if (!(values[k] > 0.0f)) {
@@ -143,14 +147,14 @@ void ConvertValues(std::uint8_t mode, const Rec_Atom& atoms, std::uint8_t n, Val
     }
     const long double v = values[k];
     switch (mode) {
-      case 0:
+      case ConversionMode::oxide:
         if (atoms.valence[k] > 0)
           values[k] = static_cast<float>(v * atoms.toPpm[k] * atoms.toOxide[k]);
         break;
-      case 1:
+      case ConversionMode::ppm:
         values[k] = static_cast<float>(v * atoms.toPpm[k]);
         break;
-      case 2: {
+      case ConversionMode::atom: {
         const long double cations = atoms.cations[k];
         const long double mass = cations * atoms.weight[k] + atoms.oxygens[k] * 16.0L;
         // A formula with neither cation nor oxygen (a name such as X0) has no mass;
@@ -158,7 +162,7 @@ void ConvertValues(std::uint8_t mode, const Rec_Atom& atoms, std::uint8_t n, Val
         values[k] = mass > 0.0L ? static_cast<float>(10.0L * cations * v / mass) : 0.0f;
         break;
       }
-      default:
+      case ConversionMode::permute:
         break;
     }
   }

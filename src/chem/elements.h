@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/forme.h"
 #include "chem/atom_record.h"
-#include "data/forme.h"
 
 namespace geo {
 
@@ -36,6 +36,19 @@ std::uint8_t FindElement(std::string_view code);
 // code is not in the table.
 float AtomicWeight(std::string_view code);
 
+// True when a column name is a one-letter element followed by its oxygen: "P", "S", "U"
+// or "W", then "O" or "o" (SO3, WO3, UO2; P2O5 is already read by its digit). The name
+// then reads as that element ("S.") and never as a two-letter symbol: there is no So, Wo
+// or Uo, and Po is not in the table. This is the one rule of the program for it; the
+// header reader codes its columns by it and the atom record reads their formulas by it.
+// K is not among these letters: its oxide is K2O, which the digit already reads as "K.",
+// while "KO" is no formula of potassium. Read as potassium, such a column would be
+// converted with the mass of a KO that does not exist, or (as once happened, when only
+// the header reader counted K in) matched to the K of a spider normalisation and divided
+// without its conversion to ppm; so it stays a code of no element ("Ko") and takes part
+// in no calculation.
+bool ReadsAsOneLetterOxide(std::string_view name);
+
 // What an element column name says about its formula.
 struct ElementFormula {
   std::string code;    // 2 characters, second letter lower case ("Si", "K.", "..")
@@ -52,9 +65,14 @@ void BuildAtomRecord(const Forme& forme, Rec_Atom& atoms);
 // Fills oxideName from elementCode and valence.
 void BuildOxideNames(Rec_Atom& atoms);
 
-// Converts values 1 to n in place: mode 0 to default oxide weight percent, 1 to element
-// ppm, 2 to atom proportions; any other mode only clears the non-positive values.
-void ConvertValues(std::uint8_t mode, const Rec_Atom& atoms, std::uint8_t n, Values& values);
+// The conversions of the Conversion menu: values as weight percent of each element's
+// default oxide, as element ppm, as atom proportions, or the element columns re-ordered
+// with their values unchanged.
+enum class ConversionMode : std::uint8_t { oxide = 0, ppm = 1, atom = 2, permute = 3 };
+
+// Converts values 1 to n in place as oxide, ppm or atom proportions; every mode (permute
+// too, which changes no value) clears the values that are not above 0.
+void ConvertValues(ConversionMode mode, const Rec_Atom& atoms, std::uint8_t n, Values& values);
 
 // values[i] = values[map[i]] for i = 1 to 60 (0 where map[i] is 0).
 void ReorderValues(const ColumnMap& map, Values& values);

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "base/io.h"
+#include "base/text_utils.h"
 #include "chem/elements.h"
-#include "chem/io.h"
-#include "chem/text_utils.h"
 #include "data/loading.h"
 #include "data/writers.h"
 
@@ -12,26 +12,36 @@ namespace geo {
 
 static_assert(PermutationOrder.size() == 2 * 52);
 
-void ConvertDataSet(const std::string& dataFolder, const std::string& name, std::uint8_t mode,
+std::string_view ConversionFileName(ConversionMode mode) {
+  switch (mode) {
+    case ConversionMode::oxide: return "OXY";
+    case ConversionMode::ppm: return "PPM";
+    case ConversionMode::atom: return "ATM";
+    case ConversionMode::permute: return "PRM";
+  }
+  return {};
+}
+
+void ConvertDataSet(const std::string& dataFolder, const std::string& name, ConversionMode mode,
                     const Forme& xHeader, Rec_Atom& xAtoms, const SampleList& samples,
                     Rec_Atom& workAtomRecord) {
   TextWriter file;
-  file.Create(DataFilePath(dataFolder, name + ".txt"));
+  file.Create(JoinPath(dataFolder, name + ".txt"));
 
-  if (mode == 0 || mode == 2) BuildAtomRecord(xHeader, xAtoms);
+  if (mode == ConversionMode::oxide || mode == ConversionMode::atom) BuildAtomRecord(xHeader, xAtoms);
 
   Forme h = xHeader;
   ColumnMap map{};
   const int count = std::min<int>(h.elementCount, kMaxElements);
   switch (mode) {
-    case 0:
+    case ConversionMode::oxide:
       for (int k = 1; k <= count; ++k) h.elementNames[k] = xAtoms.oxideName[k];
       break;
-    case 1:
-    case 2:
+    case ConversionMode::ppm:
+    case ConversionMode::atom:
       for (int k = 1; k <= count; ++k) h.elementNames[k] = Text7(xAtoms.elementCode[k]);
       break;
-    case 3: {
+    case ConversionMode::permute: {
       std::string order(PermutationOrder);
       SelectPresentElements(xHeader, h, order, map, workAtomRecord);
       // With no code of the order present the selection falls back to every column;
@@ -42,18 +52,16 @@ void ConvertDataSet(const std::string& dataFolder, const std::string& name, std:
       if (!anyPresent) h.elementCount = 0;
       break;
     }
-    default:
-      break;
   }
 
   WriteHeader(file, h);
   const PresentFlags all = AllFlags();
   for (const SampleNode* node = samples.head; node; node = node->next) {
     SampleRow r = node->row;
-    if (mode <= 2)
-      ConvertValues(mode, xAtoms, h.elementCount, r.values);
-    else if (mode == 3)
+    if (mode == ConversionMode::permute)
       ReorderValues(map, r.values);
+    else
+      ConvertValues(mode, xAtoms, h.elementCount, r.values);
     WriteRow(file, h, all, r);
   }
   // Without the end line a reader would take the last row for the end of the data.

@@ -5,8 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/forme.h"
 #include "chem/atom_record.h"
-#include "data/forme.h"
+#include "chem/elements.h"
 
 namespace geo {
 
@@ -16,13 +17,16 @@ inline constexpr std::string_view PermutationOrder =
     "SITIALFEMNMGCANAK.P.HULOC.F.CLB.LIRBCSBESRBASCV.CRCONICUZNGASNPBZRHFNBTAW.MOLACENDSM"
     "EUGDTBDYY.ERYBLUTHU.";
 
-// Writes dataFolder/name.txt from the X axis header and the samples' own values.
-// Mode 0: values as weight percent of each element's default oxide; mode 1: element ppm;
-// mode 2: atom proportions; mode 3: the columns whose codes are in PermutationOrder, in
-// its order, values unchanged. Modes 0 and 2 rebuild xAtoms from xHeader; modes 1 and 3
-// use it as it stands. workAtomRecord is the shared record of the element selections.
-// Raises IoError when the file cannot be created or written.
-void ConvertDataSet(const std::string& dataFolder, const std::string& name, std::uint8_t mode,
+// The name of the result file of a conversion, without ".txt": OXY, PPM, ATM or PRM.
+std::string_view ConversionFileName(ConversionMode mode);
+
+// Writes dataFolder/name.txt from the X axis header and the samples' own values: as
+// weight percent of each element's default oxide, as element ppm, as atom proportions,
+// or (permute) the columns whose codes are in PermutationOrder, in its order, values
+// unchanged. Oxide and atom rebuild xAtoms from xHeader; ppm and permute use it as it
+// stands. workAtomRecord is the shared record of the element selections. Raises IoError
+// when the file cannot be created or written.
+void ConvertDataSet(const std::string& dataFolder, const std::string& name, ConversionMode mode,
                     const Forme& xHeader, Rec_Atom& xAtoms, const SampleList& samples,
                     Rec_Atom& workAtomRecord);
 

@@ -6,9 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include "base/extended.h"
+#include "base/text_utils.h"
 #include "chem/atom_record.h"
 #include "chem/elements.h"
-#include "chem/text_utils.h"
 #include "data/reader.h"
 #include "data/writers.h"
 
@@ -84,8 +85,8 @@ class JoinReports {
   JoinReports(const std::string& dataFolder, const Forme& forme1, const Forme& forme2,
               std::vector<Pair> pairs)
       : forme1_(forme1), pairs_(std::move(pairs)) {
-    mrg_.Create(DataFilePath(dataFolder, "MRG.TXT"));
-    cmp_.Create(DataFilePath(dataFolder, "CMP.TXT"));
+    mrg_.Create(JoinPath(dataFolder, "MRG.TXT"));
+    cmp_.Create(JoinPath(dataFolder, "CMP.TXT"));
 
     WriteFieldHeader(mrg_, forme1);
     std::string line, names1, names2;
@@ -141,12 +142,6 @@ class JoinReports {
 };
 
 }  // namespace
-
-std::string DataFilePath(const std::string& dataFolder, const std::string& name) {
-  if (dataFolder.empty() || dataFolder.back() == '/' || dataFolder.back() == '\\')
-    return dataFolder + name;
-  return dataFolder + '/' + name;
-}
 
 void FreeSampleList(SampleList& list) { list.Clear(); }
 

@@ -3,8 +3,8 @@
 // (separate Y file, or the data file of a list) to it by sample name.
 #include <string>
 
-#include "chem/io.h"
-#include "data/forme.h"
+#include "base/forme.h"
+#include "base/io.h"
 
 namespace geo {
 
@@ -26,8 +26,5 @@ void LoadSampleList(bool listFile, LineReader& file, const Forme& forme, SampleL
 void MergeSecondFile(bool writeReports, LineReader& file, const Forme& forme1,
                      const Forme& forme2, PresentFlags& flags2, SampleList& list,
                      const std::string& dataFolder, bool zeroOk);
-
-// dataFolder joined with a file name, with one separator between them.
-std::string DataFilePath(const std::string& dataFolder, const std::string& name);
 
 }  // namespace geo

@@ -6,7 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "chem/text_utils.h"
+#include "base/text_utils.h"
+#include "chem/elements.h"
 
 namespace geo {
 
@@ -110,8 +111,7 @@ void AddHeaderColumn(std::string_view t, std::size_t c, Forme& forme, bool field
     code = PadRight('.', name, 2);  // only an empty name gets here
   } else if (IsDigit(name[1])) {
     code = {name[0], '.'};
-  } else if ((name[1] == 'O' || name[1] == 'o') &&
-             std::string_view("KPSUW").find(name[0]) != std::string_view::npos) {
+  } else if (ReadsAsOneLetterOxide(name)) {
     code = {name[0], '.'};
   } else {
     code = name.substr(0, 2);

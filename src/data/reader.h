@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "chem/io.h"
-#include "data/forme.h"
+#include "base/forme.h"
+#include "base/io.h"
 
 namespace geo {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "chem/text_utils.h"
+#include "base/text_utils.h"
 
 namespace geo {
 

@@ -5,8 +5,8 @@
 // Write failures raise IoError through the TextWriter.
 #include <string>
 
-#include "chem/io.h"
-#include "data/forme.h"
+#include "base/forme.h"
+#include "base/io.h"
 
 namespace geo {
 

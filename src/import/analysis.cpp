@@ -7,8 +7,8 @@
 #include <tuple>
 
 #include "chem/elements.h"
-#include "chem/text_utils.h"
-#include "data/forme.h"
+#include "base/text_utils.h"
+#include "base/forme.h"
 #include "data/reader.h"
 #include "import/cells.h"
 

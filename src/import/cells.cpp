@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "chem/text_utils.h"
+#include "base/text_utils.h"
 
 namespace geo {
 

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "chem/elements.h"
-#include "chem/text_utils.h"
+#include "base/text_utils.h"
 #include "data/reader.h"
 #include "import/cells.h"
 
@@ -50,12 +50,12 @@ void AddReadings(HeaderCheck& check, const std::vector<std::pair<std::string, bo
 
 std::vector<std::string> ElementReadings(const std::string& storedName, bool chemical) {
   std::vector<std::string> notes;
-  const std::string header = HeaderCode(storedName);
   const ElementFormula f = ParseElementName(storedName);
   const bool element = FindElement(f.code) > 0;
-  if (!EqualsIgnoreCaseAZ(header, f.code) && FindElement(header) > 0) {
-    notes.push_back("the header gives the code " + header + ", but the formula reads as " + f.code +
-                    (element ? "" : ", no element") + ": the calculations do not count it as " + Symbol(header));
+  if (EqualsIgnoreCaseAZ(f.code, "Ko")) {
+    // KO looks like potassium's oxide but is no formula of it (K2O is), so its code is
+    // Ko, no element: a geochemist would expect potassium here.
+    notes.push_back("code Ko is no element: not potassium (K2O is), never converted or used in a calculation");
   } else if (!element) {
     if (storedName != "LoI" && storedName != "Hum")
       notes.push_back("code " + f.code + " is no element: drawn as it is, never converted or used in a calculation");

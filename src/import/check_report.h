@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "chem/io.h"
+#include "base/io.h"
 #include "import/analysis.h"
 #include "import/import_writer.h"
 

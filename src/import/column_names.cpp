@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "chem/elements.h"
-#include "chem/text_utils.h"
+#include "base/text_utils.h"
 
 namespace geo {
 

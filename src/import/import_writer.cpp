@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <unordered_map>
 
-#include "chem/text_utils.h"
+#include "base/text_utils.h"
 #include "data/reader.h"
 #include "import/cells.h"
 

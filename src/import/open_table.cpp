@@ -5,7 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "chem/text_utils.h"
+#include "base/text_utils.h"
 #include "import/csv_source.h"
 #include "import/import_writer.h"
 #include "import/xlsx_source.h"

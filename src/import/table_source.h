@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "chem/io.h"
+#include "base/io.h"
 #include "import/encoding.h"
 
 namespace geo {

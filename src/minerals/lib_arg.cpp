@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "base/text_utils.h"
 #include "chem/elements.h"
-#include "chem/text_utils.h"
 #include "data/writers.h"
 
 namespace geo {
@@ -49,9 +49,9 @@ void StartClayNorm(ArgState& state, const Forme& dataSet, const std::string& dat
 
   try {
     state.trace = std::make_unique<TextWriter>();
-    state.trace->Create(dataFolder + "TRACE_CLAY.TXT");
+    state.trace->Create(JoinPath(dataFolder, kClayTraceFile));
     state.argile = std::make_unique<TextWriter>();
-    state.argile->Create(dataFolder + "ARGILE.TXT");
+    state.argile->Create(JoinPath(dataFolder, kClayResultFile));
 
     TextWriter& out = *state.argile;
     WriteFieldHeader(out, dataSet);

@@ -9,11 +9,15 @@
 #include <string>
 #include <string_view>
 
+#include "base/forme.h"
+#include "base/io.h"
 #include "chem/atom_record.h"
-#include "chem/io.h"
-#include "data/forme.h"
 
 namespace geo {
+
+// The result file of the clay norm and the trace of its steps, in the data folder.
+inline constexpr const char* kClayResultFile = "ARGILE.TXT";
+inline constexpr const char* kClayTraceFile = "TRACE_CLAY.TXT";
 
 // The ten elements of the clay norm, two characters each.
 inline constexpr std::string_view kClayElementList = "SITIALFEMNMGCANAK.P.";

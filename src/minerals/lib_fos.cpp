@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
+#include "base/text_utils.h"
 #include "chem/elements.h"
-#include "chem/text_utils.h"
 #include "data/writers.h"
 
 namespace geo {
@@ -141,10 +141,10 @@ void StartPhosphateNorm(FosState& state, const Forme& dataSet, const std::string
     state.work.elementNames[k] = state.atoms.elementCode[k];
   try {
     state.txt = std::make_unique<TextWriter>();
-    state.txt->Create(dataFolder + "FOSFATE.TXT");
+    state.txt->Create(JoinPath(dataFolder, kPhosphateResultFile));
     WriteNormHeader(*state.txt, dataSet);
     state.mas = std::make_unique<TextWriter>();
-    state.mas->Create(dataFolder + "FOSFATE.MAS");
+    state.mas->Create(JoinPath(dataFolder, kPhosphateMassFile));
     WriteNormHeader(*state.mas, dataSet);
   } catch (...) {
     state.Reset();

@@ -7,11 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "base/forme.h"
+#include "base/io.h"
 #include "chem/atom_record.h"
-#include "chem/io.h"
-#include "data/forme.h"
 
 namespace geo {
+
+// The result files of the phosphate norm in the data folder: the norm, and the masses.
+inline constexpr const char* kPhosphateResultFile = "FOSFATE.TXT";
+inline constexpr const char* kPhosphateMassFile = "FOSFATE.MAS";
 
 // The 13 elements of the phosphate norm, two characters each.
 inline constexpr std::string_view kPhosphateElementList = "SIALK.NAFEMNMGCASRP.TINBC.";

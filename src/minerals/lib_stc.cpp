@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "base/text_utils.h"
 #include "chem/elements.h"
-#include "chem/text_utils.h"
 #include "data/writers.h"
 #include "minerals/lib_stc_families.h"
 
@@ -151,7 +151,7 @@ bool OpenStcFile(StcState& state, StcFile which) {
   const std::string name(kStcFileNames[index].substr(0, 7));
   auto out = std::make_unique<TextWriter>();
   try {
-    out->Create(state.stcFolder + name + ".txt");
+    out->Create(JoinPath(state.stcFolder, name + ".txt"));
   } catch (const IoError&) {
     return false;  // skipped without a message; a family file is tried again later
   }

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/forme.h"
+#include "base/io.h"
 #include "chem/atom_record.h"
-#include "chem/io.h"
-#include "data/forme.h"
 
 namespace geo {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "chem/text_utils.h"
+#include "base/text_utils.h"
 #include "data/writers.h"
 
 namespace geo {

@@ -1,6 +1,7 @@
 #include "minerals/mineral_run.h"
 
-#include "chem/io.h"
+#include "base/io.h"
+#include "base/text_utils.h"
 
 namespace geo {
 
@@ -21,41 +22,59 @@ class CloseOnExit {
 
 }  // namespace
 
-std::string RunMineralCalculation(MineralState& state, int kind, const Forme& dataSet,
+std::string MineralResultName(MineralRun run) {
+  switch (run) {
+    case MineralRun::structuralFormulas:
+      return UpperAZ(kStcFileNames[static_cast<std::size_t>(StcFile::all)]) + ".TXT";
+    case MineralRun::clayNorm:
+      return kClayResultFile;
+    case MineralRun::phosphateNorm:
+      return kPhosphateResultFile;
+  }
+  return {};
+}
+
+const std::string& MineralResultFolder(MineralRun run, const std::string& dataFolder,
+                                       const std::string& stcFolder) {
+  return run == MineralRun::structuralFormulas ? stcFolder : dataFolder;
+}
+
+std::string RunMineralCalculation(MineralState& state, MineralRun run, const Forme& dataSet,
                                   const SampleList& samples, const std::string& dataFolder,
                                   const std::string& stcFolder) {
-  if (kind < kStructuralFormulas || kind > kPhosphateNorm) return {};
+  if (run != MineralRun::structuralFormulas && run != MineralRun::clayNorm && run != MineralRun::phosphateNorm)
+    return {};
   state.Reset();
   CloseOnExit guard(state);
   const Forme header = dataSet;  // the calculations work on their own copy
 
-  switch (kind) {
-    case kStructuralFormulas:
+  switch (run) {
+    case MineralRun::structuralFormulas:
       StartStructuralFormulas(state.stc, header, stcFolder);
       for (const SampleNode* n = samples.head; n; n = n->next) {
         SampleRow row = n->row;
         StructuralFormulaSample(state.stc, row);
       }
       FinishStructuralFormulas(state.stc);
-      // The file was created as ALL.txt; the name is matched whatever its letter case.
-      return ResolveFileName(stcFolder, "ALL.TXT");
-    case kClayNorm:
+      break;
+    case MineralRun::clayNorm:
       StartClayNorm(state.arg, header, dataFolder);
       for (const SampleNode* n = samples.head; n; n = n->next) {
         SampleRow row = n->row;
         ClayNormSample(state.arg, row);
       }
       FinishClayNorm(state.arg);
-      return ResolveFileName(dataFolder, "ARGILE.TXT");
-    default:
+      break;
+    case MineralRun::phosphateNorm:
       StartPhosphateNorm(state.fos, header, dataFolder);
       for (const SampleNode* n = samples.head; n; n = n->next) {
         SampleRow row = n->row;
         PhosphateNormSample(state.fos, row);
       }
       FinishPhosphateNorm(state.fos);
-      return ResolveFileName(dataFolder, "FOSFATE.TXT");
+      break;
   }
+  return ResolveFileName(MineralResultFolder(run, dataFolder, stcFolder), MineralResultName(run));
 }
 
 }  // namespace geo

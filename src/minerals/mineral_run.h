@@ -1,18 +1,28 @@
 #pragma once
 // The driver of the three mineral calculations over the loaded data set.
+#include <cstdint>
 #include <string>
 
-#include "data/forme.h"
+#include "base/forme.h"
 #include "minerals/lib_arg.h"
 #include "minerals/lib_fos.h"
 #include "minerals/lib_stc.h"
 
 namespace geo {
 
-// The calculation kinds of RunMineralCalculation.
-inline constexpr int kStructuralFormulas = 1;
-inline constexpr int kClayNorm = 2;
-inline constexpr int kPhosphateNorm = 3;
+// The calculations of RunMineralCalculation.
+enum class MineralRun : std::uint8_t { structuralFormulas = 1, clayNorm = 2, phosphateNorm = 3 };
+inline constexpr MineralRun kStructuralFormulas = MineralRun::structuralFormulas;
+inline constexpr MineralRun kClayNorm = MineralRun::clayNorm;
+inline constexpr MineralRun kPhosphateNorm = MineralRun::phosphateNorm;
+
+// The result file a calculation shows, named in capitals as the calculations name their
+// results: ALL.TXT (in the structural formula folder), ARGILE.TXT or FOSFATE.TXT (in the
+// data folder).
+std::string MineralResultName(MineralRun run);
+// The folder of that file, of dataFolder and stcFolder.
+const std::string& MineralResultFolder(MineralRun run, const std::string& dataFolder,
+                                       const std::string& stcFolder);
 
 // Per-run state of the three calculations, owned by the session. Each run resets it and
 // leaves no file open when it returns, also when it ends in an error.
@@ -28,14 +38,14 @@ struct MineralState {
   }
 };
 
-// Runs calculation `kind` (1 structural formulas, 2 clay norm, 3 phosphate norm) over
-// every sample of `samples` in list order, reading only each node's own row (never its
-// second values). `dataSet` is the description of the single data file or of the X file;
-// `dataFolder` and `stcFolder` end with a path separator. Returns the path of the result
-// file to show (ALL.txt in stcFolder, ARGILE.TXT or FOSFATE.TXT in dataFolder), or an
-// empty text for an unknown kind (nothing is done then). An input-output failure raises
-// IoError, with every result file closed.
-std::string RunMineralCalculation(MineralState& state, int kind, const Forme& dataSet,
+// Runs calculation `run` over every sample of `samples` in list order, reading only each
+// node's own row (never its second values). `dataSet` is the description of the single
+// data file or of the X file; `dataFolder` and `stcFolder` end with a path separator.
+// Returns the path of the result file to show (MineralResultName in its folder, matched
+// whatever its letter case: the structural formulas write ALL.txt), or an empty text for
+// a number that names no calculation (nothing is done then). An input-output failure
+// raises IoError, with every result file closed.
+std::string RunMineralCalculation(MineralState& state, MineralRun run, const Forme& dataSet,
                                   const SampleList& samples, const std::string& dataFolder,
                                   const std::string& stcFolder);
 

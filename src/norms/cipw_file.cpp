@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "chem/io.h"
-#include "chem/text_utils.h"
+#include "base/io.h"
+#include "base/text_utils.h"
 #include "data/reader.h"
 #include "data/writers.h"
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/forme.h"
+#include "base/forme.h"
 #include "norms/cipw.h"
 #include "norms/major_oxides.h"
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/forme.h"
+#include "base/forme.h"
 
 namespace geo {
 

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chem/text_utils.h"
+#include "base/extended.h"
+#include "base/text_utils.h"
 
 namespace geo {
 

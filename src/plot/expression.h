@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/forme.h"
 #include "chem/atom_record.h"
-#include "data/forme.h"
 #include "plot/input_mode.h"
 
 namespace geo {

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "chem/text_utils.h"
+#include "base/extended.h"
+#include "base/text_utils.h"
 #include "plot/codes.h"
 
 namespace geo {
@@ -66,9 +67,9 @@ Text7 PointLabel(const PlotState& plot, const SampleRow& row) {
 }
 
 std::uint16_t ComputeXYPoints(PlotState& plot, const SampleNode* head, const AxisInputs& axes,
-                              bool triangle, bool autoSymbols, bool csFromOneField) {
+                              bool triangle, const MarkFields& marks) {
   std::uint16_t pointCount = 0;
-  const bool codeMode = csFromOneField && plot.codeField != 0;
+  const bool codeMode = marks.codes && plot.codeField != 0;
   if (codeMode) plot.codeValues.clear();
   plot.codeLabels.clear();
   plot.colourValues.clear();
@@ -91,7 +92,7 @@ std::uint16_t ComputeXYPoints(PlotState& plot, const SampleNode* head, const Axi
       const std::string_view c = FieldText(row, plot.codeField);
       cs = CodeColourSymbol(c);
       if (cs.colour > 0) AddLegendValue(plot.codeLabelField, c, plot.codeValues, plot.codeLabels, row);
-    } else if (autoSymbols) {
+    } else if (marks.automatic) {
       cs = AutoColourSymbol(plot, row);
     } else {
       if (plot.symbolField == 0) {
@@ -146,6 +147,31 @@ std::uint16_t ComputeXYPoints(PlotState& plot, const SampleNode* head, const Axi
     }
   }
   return pointCount;
+}
+
+int FillTestChart(PlotState& plot, int plotWidth, int plotHeight) {
+  constexpr int kChartPoints = kSymbolCount + kColourCount;
+  SetMargins(plot, static_cast<std::uint16_t>(plotWidth), static_cast<std::uint16_t>(plotHeight),
+             30, 30, 30, 30);
+  plot.axisMin = {0.0f, 0.0f};
+  plot.axisMax = {1000.0f, 1000.0f};
+  plot.logScale[kAxisY] = false;
+  plot.logMax[kAxisY] = 1000.0f;
+  for (int a = 1; a <= kSymbolCount; ++a) {
+    plot.pointXY[a] = {static_cast<float>(((a - 1) % 10 + 1) * 80),
+                       static_cast<float>(1000 - ((a - 1) / 10 + 1) * 100)};
+    plot.pointSymbol[a] = static_cast<std::uint8_t>(a);
+    plot.pointColour[a] = 3;
+    plot.pointLabel[a] = SymbolName(a);
+  }
+  for (int j = 1; j <= kColourCount; ++j) {
+    const int k = kSymbolCount + j;
+    plot.pointXY[k] = {static_cast<float>(80 * j), 500.0f};
+    plot.pointSymbol[k] = 1;
+    plot.pointColour[k] = static_cast<std::uint8_t>(j);
+    plot.pointLabel[k] = std::string(1, ColourLetter(j));
+  }
+  return kChartPoints;
 }
 
 }  // namespace geo

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "data/forme.h"
+#include "base/forme.h"
 #include "plot/expression.h"
 #include "plot/input_mode.h"
-#include "render/plot_state.h"
+#include "plot/plot_state.h"
 
 namespace geo {
 
@@ -18,6 +18,13 @@ struct AxisInputs {
   const AxisAtoms& atoms;
   InputMode inputMode;
   bool zeroOk;
+};
+
+// Where the points take their colours and symbols from, as chosen in the Selections
+// menu. Neither: the symbol and colour FIELDs of the PlotState (or the defaults).
+struct MarkFields {
+  bool codes = false;      // the combined colour-and-symbol codes of one FIELD ("RSF")
+  bool automatic = false;  // automatic colours and symbols for the values of one FIELD
 };
 
 struct ColourSymbol {
@@ -47,10 +54,16 @@ ColourSymbol AutoColourSymbol(const PlotState& plot, const SampleRow& row);
 Text7 PointLabel(const PlotState& plot, const SampleRow& row);
 
 // Fills the points of an X-Y diagram (triangle false) or a triangle (true, in percent of
-// X + Y + Z) from the samples from head on. autoSymbols and csFromOneField are the FIELD
-// modes of the colour and symbol controls. Returns the number of points stored (at most
-// 800); dataMin and dataMax cover every accepted sample, also those beyond the 800th.
+// X + Y + Z) from the samples from head on, marked as marks says. Returns the number of
+// points stored (at most 800); dataMin and dataMax cover every accepted sample, also
+// those beyond the 800th.
 std::uint16_t ComputeXYPoints(PlotState& plot, const SampleNode* head, const AxisInputs& axes,
-                              bool triangle, bool autoSymbols, bool csFromOneField);
+                              bool triangle, const MarkFields& marks);
+
+// Fills plot with the chart of every symbol and colour on a plotWidth x plotHeight
+// diagram: frame and linear axes from 0 to 1000, the 34 symbols in green labelled with
+// their letters, then the filled square in each of the 8 colours labelled with its
+// letter. Returns the number of points of the chart (42), the caller's point count.
+int FillTestChart(PlotState& plot, int plotWidth, int plotHeight);
 
 }  // namespace geo

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chem/text_utils.h"
+#include "base/text_utils.h"
 
 namespace geo {
 

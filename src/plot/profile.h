@@ -3,10 +3,10 @@
 #include <array>
 #include <cstdint>
 
-#include "data/forme.h"
+#include "base/forme.h"
 #include "plot/expression.h"
+#include "plot/plot_state.h"
 #include "plot/points.h"
-#include "render/plot_state.h"
 
 namespace geo {
 

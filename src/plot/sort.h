@@ -2,7 +2,7 @@
 // Ordering of the sample list.
 #include <cstdint>
 
-#include "data/forme.h"
+#include "base/forme.h"
 
 namespace geo {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/io.h"
+#include "base/text_utils.h"
 #include "chem/elements.h"
-#include "chem/io.h"
-#include "chem/text_utils.h"
 #include "data/reader.h"
 #include "plot/codes.h"
 
@@ -88,39 +88,39 @@ bool LoadSpiderNormalisation(LineReader& file, int i, const Forme& xHeader, Rec_
   return true;
 }
 
-SpiderBatch ComputeSpiderPoints(PlotState& plot, SpiderState& spider, SampleNode*& cursor,
-                                const AxisInputs& axes, bool csFromOneField, bool autoSymbols,
+SpiderBatch ComputeSpiderPoints(PlotState& plot, SpiderState& spider, SampleCursor& cursor,
+                                const AxisInputs& axes, const MarkFields& marks,
                                 const PresentFlags& spiderFlags) {
   SpiderBatch batch;
   const int n = std::min<int>(spider.normHeader.elementCount, kMaxElements);
   const Rec_Atom& atoms = axes.atoms[kAxisX];
-  const bool fieldColours = csFromOneField || autoSymbols;
+  const bool fieldColours = marks.codes || marks.automatic;
   int legendCount = 0;
   plot.dataMax[1] = 0.0f;
   plot.dataMin[1] = 0.0f;
   std::uint16_t pointCount = 0;
   bool more = true;
 
-  while (cursor != nullptr && more) {
-    SampleNode* node = cursor;
-    cursor = cursor->next;
+  while (!cursor.AtEnd() && more) {
+    const SampleNode* node = cursor.Node();
+    cursor.Next();
     const Values* v = SampleValues(*node, kAxisX, axes.inputMode);
     if (v == nullptr || !IsSelected(plot, node->row)) continue;
 
     // The sample's ppm value of each normalisation element.
     Values w = *v;
-    ConvertValues(1, atoms, std::min<std::uint8_t>(atoms.elementCount, kMaxElements), w);
+    ConvertValues(ConversionMode::ppm, atoms, std::min<std::uint8_t>(atoms.elementCount, kMaxElements), w);
     ReorderValues(spider.spiderMap, w);
     bool ok = false;
     for (int b = 1; b <= n; ++b) ok = ok || w[static_cast<std::size_t>(b)] > 0;
 
     ColourSymbol cs;
-    if (ok && csFromOneField) {
+    if (ok && marks.codes) {
       const std::size_t f = std::min<std::size_t>(plot.codeField, kMaxFields);
       cs = CodeColourSymbol(node->row.fields[f].view());
       ok = cs.colour > 0 && cs.symbol > 0;
     }
-    if (ok && autoSymbols) {
+    if (ok && marks.automatic) {
       cs = AutoColourSymbol(plot, node->row);
       ok = cs.colour > 0 && cs.symbol > 0;
     }
@@ -153,6 +153,13 @@ SpiderBatch ComputeSpiderPoints(PlotState& plot, SpiderState& spider, SampleNode
   // holds; the count then stays at its top.
   batch.legendCount = static_cast<std::uint8_t>(std::min(legendCount, 255));
   return batch;
+}
+
+void SetSpiderAxes(PlotState& plot, int elementCount) {
+  const int n = std::min(elementCount, kMaxElements);
+  plot.logScale[kAxisY] = true;
+  plot.axisMax[kAxisX] = static_cast<float>(n - 1);
+  plot.dataMax[kAxisX] = static_cast<float>(n - 1);
 }
 
 void FillSpiderGaps(int n, const Values& norm, Values& values) {

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "base/forme.h"
+#include "base/io.h"
 #include "chem/atom_record.h"
-#include "chem/io.h"
-#include "data/forme.h"
+#include "plot/plot_state.h"
 #include "plot/points.h"
 #include "plot/profile.h"
-#include "render/plot_state.h"
 
 namespace geo {
 
@@ -71,11 +71,16 @@ struct SpiderBatch {
 
 // The next batch of samples from cursor (which moves past them): each sample's ppm
 // values divided by the normalisation, one point per normalisation element it has and
-// spiderFlags keeps. Without FIELD colours a batch holds 12 samples, each in its own
-// colour and symbol; with them, samples until 800 points are reached.
-SpiderBatch ComputeSpiderPoints(PlotState& plot, SpiderState& spider, SampleNode*& cursor,
-                                const AxisInputs& axes, bool csFromOneField, bool autoSymbols,
+// spiderFlags keeps. Without FIELD colours (marks) a batch holds 12 samples, each in its
+// own colour and symbol; with them, samples until 800 points are reached.
+SpiderBatch ComputeSpiderPoints(PlotState& plot, SpiderState& spider, SampleCursor& cursor,
+                                const AxisInputs& axes, const MarkFields& marks,
                                 const PresentFlags& spiderFlags);
+
+// The axes of the spider frame over the elements of a normalisation (elementCount, at
+// most 60 count): a logarithmic Y axis, and an X axis whose top and largest value are the
+// place of the last element, element k standing at k - 1. Set before the frame is drawn.
+void SetSpiderAxes(PlotState& plot, int elementCount);
 
 // Fills the elements at positions 6 and 8 of the normalisation order from their
 // neighbours when they are missing, linearly in the logarithm of the normalised value.

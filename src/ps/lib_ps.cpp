@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "chem/text_utils.h"
+#include "base/text_utils.h"
 #include "plot/codes.h"
 
 namespace geo {
@@ -68,6 +68,9 @@ PsPoint Project(const PsWriter& w, const PlotState& plot, bool triangle, int k) 
 
 int ClampCount(int count) { return std::min(count, kMaxPoints); }
 
+// How far beyond the high end of an axis, in frames, the page still places a point.
+constexpr double kPageShareLimit = 3.2;
+
 }  // namespace
 
 std::string_view SymbolProcName(int n) {
@@ -122,30 +125,15 @@ std::string RangeText(double v) {
 
 PsPoint PsProjectXY(const PsWriter& w, const PlotState& plot, float x, float y) {
   PsPoint p;
-  const float v[2] = {x, y};
   double s[2] = {0, 0};
-  bool ok = true;
-  for (std::size_t i = 0; i < 2; ++i) {
-    if (plot.logScale[i]) {
-      const double top = plot.logMax[i];
-      const int m = plot.modules[i];
-      // A top that is not positive or an axis of no decades cannot place anything.
-      if (!(v[i] > 0) || !(top > 0) || m <= 0) {
-        ok = false;
-        continue;
-      }
-      s[i] = (std::log10(static_cast<double>(v[i]) / top) + m) / m;
-    } else {
-      const double span = static_cast<double>(plot.axisMax[i]) - static_cast<double>(plot.axisMin[i]);
-      if (span == 0) {  // an axis of no length places nothing
-        ok = false;
-        continue;
-      }
-      s[i] = (static_cast<double>(v[i]) - static_cast<double>(plot.axisMin[i])) / span;
-    }
-    if (!(s[i] <= 3.2)) ok = false;
+  const float v[2] = {x, y};
+  for (int i = 0; i < 2; ++i) {
+    // The page keeps a point up to 3.2 frames beyond the high end and has no low bound:
+    // the symbol and label writers then keep only what lies on the plot (up to 1.1 of
+    // it), and the joined lines of a spider or profile run on towards such a point until
+    // the clip path of their section cuts them at the frame's margin.
+    if (!AxisShare(plot, i, v[i], s[i]) || !(s[i] <= kPageShareLimit)) return p;
   }
-  if (!ok) return p;
   p.px = RoundToInt(w.psSpanX * s[0]);
   p.py = RoundToInt(w.psSpanY * s[1]);
   p.ok = true;
@@ -154,19 +142,11 @@ PsPoint PsProjectXY(const PsWriter& w, const PlotState& plot, float x, float y) 
 
 PsPoint PsProjectTriangle(const PsWriter& w, const PlotState& plot, double x, double y) {
   PsPoint p;
-  const double xw = static_cast<double>(plot.triXMax) - plot.triXMin;
-  const double yw = static_cast<double>(plot.triYMax) - plot.triYMin;
-  if (xw == 0 || yw == 0) return p;
-  const double a = (x - plot.triXMin) / xw;
-  const double b = (y - plot.triYMin) / yw;
-  const double c = 1 - a - b;
-  if (plot.trgDown) {
-    p.px = RoundToInt((a + c / 2) * w.psSpanX);
-    p.py = RoundToInt(0.866 * (a + b) * w.psSpanY);
-  } else {
-    p.px = RoundToInt((a + b / 2) * w.psSpanX);
-    p.py = RoundToInt(0.866 * b * w.psSpanY);
-  }
+  double across = 0;
+  double up = 0;
+  if (!TriangleShare(plot, x, y, across, up)) return p;
+  p.px = RoundToInt(across * w.psSpanX);
+  p.py = RoundToInt(up * w.psSpanY);
   p.ok = true;
   return p;
 }
@@ -236,24 +216,24 @@ void WriteSampleNames(PsWriter& w, bool histogram, std::int32_t x, std::int32_t 
   Line(w, "%%%%END NAMES " + w.plotName);
 }
 
-void WriteCaptions(PsWriter& w, PlotState& plot, std::int32_t x, std::int32_t y, std::uint8_t perColumn,
-                   bool codes, bool automatic, bool symbols, bool colours) {
+void WriteCaptions(PsWriter& w, const PlotState& plot, std::int32_t x, std::int32_t y, std::uint8_t perColumn,
+                   const LegendSections& sections) {
   Line(w, "%%%%CAPTIONS " + w.plotName);
   Line(w, "gsave");
   Line(w, Int(x) + " mm " + Int(y) + " mm translate");
   Line(w, "/Times-Roman findfont 8 scalefont setfont _colB 0.5 sl");
-  if (codes || automatic) {
-    if (automatic) {
-      plot.codeValues = plot.autoValues;
-      plot.codeLabels = plot.autoValues;
-    }
+  if (sections.codes || sections.automatic) {
+    // A legend of automatic symbols lists the automatic values as its codes and labels.
+    const std::string& codeValues = sections.automatic ? plot.autoValues : plot.codeValues;
+    const std::string& codeLabels = sections.automatic ? plot.autoValues : plot.codeLabels;
+    if (sections.automatic) w.automaticCaptionsWritten = true;
     int c = 0;
-    const std::size_t slots = SlotCount(plot.codeValues);
+    const std::size_t slots = SlotCount(codeValues);
     for (std::size_t i = 1; i <= slots; ++i) {
       int colour = 0;
       int symbol = 0;
-      if (codes) {
-        const std::string_view v = Slot(plot.codeValues, i);
+      if (sections.codes) {
+        const std::string_view v = Slot(codeValues, i);
         colour = ColourFromLetter(v[0]);
         if (v.size() > 2) symbol = FindSlot(3, "_" + std::string(v.substr(1, 2)), SymbolCodes);
       } else {
@@ -267,11 +247,11 @@ void WriteCaptions(PsWriter& w, PlotState& plot, std::int32_t x, std::int32_t y,
       const int r = -4 * row;
       Line(w, std::string("_col") + Letter(colour) + " 5 mm " + Int(r) + " mm " +
                   std::string(SymbolProcName(symbol)) + " _colB 7 mm " + Int(r - 1) + " mm moveto " +
-                  Quoted(WithoutTrailingDots(Slot(plot.codeLabels, i))) + " show");
+                  Quoted(WithoutTrailingDots(Slot(codeLabels, i))) + " show");
       if (perColumn > 0 && c % perColumn == 0) Line(w, "20 mm 0 mm translate");
     }
   }
-  if (symbols) {
+  if (sections.symbols) {
     const std::size_t slots = SlotCount(plot.symbolValues);
     for (std::size_t b = 1; b <= slots; ++b) {
       const int n = FindSlot(3, "_" + std::string(Slot(plot.symbolValues, b)), SymbolCodes);
@@ -282,7 +262,7 @@ void WriteCaptions(PsWriter& w, PlotState& plot, std::int32_t x, std::int32_t y,
     }
     Line(w, "20 mm 0 mm translate");
   }
-  if (colours) {
+  if (sections.colours) {
     const std::size_t slots = SlotCount(plot.colourValues);
     for (std::size_t b = 1; b <= slots; ++b) {
       const int k = FindSlot(1, Slot(plot.colourValues, b).substr(0, 1), ColourLetters);
@@ -324,7 +304,7 @@ void WriteLogBarbules(PsWriter& w, const PlotState& plot, int axis, std::int32_t
 
 }  // namespace
 
-void WriteFrame(PsWriter& w, const PlotState& plot, bool spider, bool boxed, std::int32_t m, std::int32_t n,
+void WriteFrame(PsWriter& w, const PlotState& plot, const FrameOptions& frame, std::int32_t m, std::int32_t n,
                 std::int32_t width, std::int32_t height, std::uint8_t barbX, std::uint8_t barbY,
                 std::string_view xTitle, std::string_view yTitle) {
   w.psSpanX = 100 * width;
@@ -337,7 +317,7 @@ void WriteFrame(PsWriter& w, const PlotState& plot, bool spider, bool boxed, std
   WriteScale(w);
   Line(w, "_colB");
   Line(w, "newpath 0 " + H + " mm moveto 0 0 lineto " + W + " mm 0 lineto " +
-              (boxed ? W + " mm " + H + " mm lineto closepath stroke" : std::string(" stroke")));
+              (frame.boxed ? W + " mm " + H + " mm lineto closepath stroke" : std::string(" stroke")));
   Line(w, Int(width / 2) + " mm -6 mm moveto " + Quoted(xTitle) + " show");
   Line(w, "-4 mm " + Int(height + 4) + " mm moveto " + Quoted(yTitle) + " show");
   std::string ends[2][2];  // [axis][low, high]
@@ -351,7 +331,7 @@ void WriteFrame(PsWriter& w, const PlotState& plot, bool spider, bool boxed, std
       ends[a][1] = RangeText(plot.axisMax[a]);
     }
   }
-  if (!spider) {
+  if (!frame.spider) {
     Line(w, "0 -4 mm moveto " + Quoted(ends[0][0]) + " show");
     Line(w, Int(width - 4) + " mm -4 mm moveto " + Quoted(ends[0][1]) + " show");
   }
@@ -365,8 +345,8 @@ void WriteFrame(PsWriter& w, const PlotState& plot, bool spider, bool boxed, std
   } else if (barbX > 0) {
     for (int q = 0; q <= barbX; ++q) {
       const std::string r = Int(RoundToInt(static_cast<double>(q) * w.psSpanX / barbX));
-      Line(w, r + " ml 0 " + (boxed ? "_barb_xhi" : "_barb_xlo"));
-      Line(w, r + " ml " + H + " mm " + (boxed ? "_barb_xlo" : "_barb_xhi"));
+      Line(w, r + " ml 0 " + (frame.boxed ? "_barb_xhi" : "_barb_xlo"));
+      Line(w, r + " ml " + H + " mm " + (frame.boxed ? "_barb_xlo" : "_barb_xhi"));
     }
   }
   if (plot.logScale[1]) {
@@ -374,8 +354,8 @@ void WriteFrame(PsWriter& w, const PlotState& plot, bool spider, bool boxed, std
   } else if (barbY > 0) {
     for (int q = 0; q <= barbY; ++q) {
       const std::string r = Int(RoundToInt(static_cast<double>(q) * w.psSpanY / barbY));
-      Line(w, "0 " + r + " ml " + (boxed ? "_barb_yrit" : "_barb_ylef"));
-      Line(w, W + " mm " + r + " ml " + (boxed ? "_barb_ylef" : "_barb_yrit"));
+      Line(w, "0 " + r + " ml " + (frame.boxed ? "_barb_yrit" : "_barb_ylef"));
+      Line(w, W + " mm " + r + " ml " + (frame.boxed ? "_barb_ylef" : "_barb_yrit"));
     }
   }
   Line(w, "grestore");
@@ -388,7 +368,7 @@ void WriteTriangleFrame(PsWriter& w, const PlotState& plot, std::uint8_t t, std:
   const std::int32_t s = static_cast<std::int32_t>(t) * wmm;
   w.psSpanX = s;
   w.psSpanY = s;
-  const std::int32_t v = RoundToInt(0.866 * s);
+  const std::int32_t v = RoundToInt(kTriangleHeight * s);
   const std::int32_t half = RoundToInt(s / 2.0);
   const bool down = plot.trgDown;
   struct Corner {
@@ -422,7 +402,7 @@ void WriteTriangleFrame(PsWriter& w, const PlotState& plot, std::uint8_t t, std:
   const int k = (static_cast<int>(plot.triXMax) - static_cast<int>(plot.triXMin)) / 10 - 1;
   if (k >= 1) {
     const std::int32_t h = RoundToInt(static_cast<double>(s) / (k + 1) / 2);
-    const std::int32_t vs = RoundToInt(1.732 * s / (k + 1) / 2);
+    const std::int32_t vs = RoundToInt(2 * kTriangleHeight * s / (k + 1) / 2);
     const std::int32_t baseY = down ? v : 0;
     for (int j = 1; j <= k; ++j) {
       const std::string p = at(2 * h * j, baseY);

@@ -10,12 +10,20 @@
 #include <string>
 #include <string_view>
 
-#include "chem/io.h"
-#include "data/forme.h"
-#include "data/text7.h"
-#include "render/plot_state.h"
+#include "base/forme.h"
+#include "base/io.h"
+#include "base/text7.h"
+#include "plot/diagram_kind.h"
+#include "plot/plot_state.h"
 
 namespace geo {
+
+// The two page templates beside the program: colours, and shades of grey.
+inline constexpr const char* kPageTemplateColour = "_korvel.ps";
+inline constexpr const char* kPageTemplateGrey = "_korvelgrey.ps";
+inline constexpr const char* PageTemplateName(bool greyScale) {
+  return greyScale ? kPageTemplateGrey : kPageTemplateColour;
+}
 
 inline constexpr int kSeriesNameCount = 12;  // legend names of spider samples or histogram series
 using SeriesNames = std::array<Text7, kSeriesNameCount + 1>;  // entry 0 unused
@@ -29,13 +37,25 @@ struct PsWriter {
   std::string plotName;      // repeated in the section comments
   std::uint8_t lastColour = 0;
   std::uint8_t lastSymbol = 0;
+  // The last save wrote a legend of automatic colours and symbols: its codes and labels
+  // were the automatic values, which the shell then keeps as the code lists it shows.
+  bool automaticCaptionsWritten = false;
   std::int32_t psSpanX = 10000;  // plot width in hundredths of a millimetre
   std::int32_t psSpanY = 10000;
 };
 
+// The four page layouts of the "Diagram Style" of the options dialog, in the order of
+// its items.
+enum class PageStyle : std::uint8_t {
+  large = 1,     // "1 Diagram, 160 x 160 mm"
+  medium = 2,    // "1 Diagram, 90 x 90 mm"
+  wide = 3,      // "1 Diagram, 100 x 75 mm"
+  sixSmall = 4,  // "1 to 6 Diagrams 75 x 75 mm"
+};
+
 // The shell's PostScript settings and counters that a save reads and updates.
 struct PsOptions {
-  std::uint8_t psDiagramStyle = 2;     // 1 to 4, the "Diagram Style" of the options dialog
+  PageStyle psDiagramStyle = PageStyle::medium;
   std::uint8_t psDiagramsPerPage = 1;  // 1, or 6 for style 4
   std::uint8_t psDiagramsOnPage = 0;   // place of the diagram being saved on its page
   bool psWithLabels = false;           // stored, changes nothing in the output
@@ -52,7 +72,7 @@ struct PsOptions {
 // The diagram a save writes: the values of the shell and of the spider state it uses.
 struct PsDiagram {
   std::string programFolder;  // where the two templates are
-  std::uint8_t diagramKind = 0;  // 1 X-Y, 2 triangle, 3 profile, 4 histogram, 5 spider
+  DiagramKind diagramKind = DiagramKind::none;
   std::uint16_t pointCount = 0;
   std::uint8_t legendCount = 0;
   std::uint8_t barbX = 1;
@@ -100,11 +120,17 @@ void WriteProfileCaptions(PsWriter& w, std::int32_t x, std::int32_t y, const For
 // names: legend names 1 to 12; count is cut to 12.
 void WriteSampleNames(PsWriter& w, bool histogram, std::int32_t x, std::int32_t y, std::uint8_t count,
                       const SeriesNames& names);
-// With `automatic`, codeValues and codeLabels of plot become autoValues first.
-// perColumn 0 never starts a new column.
-void WriteCaptions(PsWriter& w, PlotState& plot, std::int32_t x, std::int32_t y, std::uint8_t perColumn,
-                   bool codes, bool automatic, bool symbols, bool colours);
-void WriteFrame(PsWriter& w, const PlotState& plot, bool spider, bool boxed, std::int32_t m, std::int32_t n,
+// The legend sections of a page. With `automatic` the codes and their labels are the
+// automatic values of plot (and automaticCaptionsWritten is set). perColumn 0 never
+// starts a new column.
+void WriteCaptions(PsWriter& w, const PlotState& plot, std::int32_t x, std::int32_t y, std::uint8_t perColumn,
+                   const LegendSections& sections);
+// How WriteFrame draws a frame.
+struct FrameOptions {
+  bool spider = false;  // the frame of a spider: no X axis ends (its elements stand there)
+  bool boxed = true;    // a closed box with barbules pointing in; else two axes, barbules out
+};
+void WriteFrame(PsWriter& w, const PlotState& plot, const FrameOptions& frame, std::int32_t m, std::int32_t n,
                 std::int32_t width, std::int32_t height, std::uint8_t barbX, std::uint8_t barbY,
                 std::string_view xTitle, std::string_view yTitle);
 void WriteTriangleFrame(PsWriter& w, const PlotState& plot, std::uint8_t t, std::int32_t m, std::int32_t n,
@@ -123,8 +149,8 @@ void WriteSymbol(PsWriter& w, std::int32_t px, std::int32_t py, std::uint8_t sym
                  std::uint8_t colour, std::string_view label);
 void WriteLabel(PsWriter& w, std::int32_t px, std::int32_t py, std::string_view label);
 
-// Page layout of a diagram style (1 to 4; any other keeps the page capacity) for the
-// k-th diagram on its page.
+// Page layout of a diagram style for the k-th diagram on its page; a value outside the
+// four styles keeps the page capacity (perPage 0).
 struct PsLayout {
   std::uint8_t perPage = 0;  // 0: unchanged
   std::int32_t width = 100;  // plot size in mm before scaling
@@ -136,10 +162,10 @@ struct PsLayout {
   std::int32_t wmm = 120;  // scaled size, mm
   std::int32_t hmm = 120;
 };
-PsLayout LayoutOfStyle(std::uint8_t style, std::uint8_t k);
+PsLayout LayoutOfStyle(PageStyle style, std::uint8_t k);
 
 // Two digits of counter and the axis codes (X-Y: X Y; triangle: X Y Z) or PRO, HIS, SPD.
-std::string PlotName(std::uint8_t counter, std::uint8_t diagramKind, const std::array<std::string, 3>& axisCode);
+std::string PlotName(std::uint8_t counter, DiagramKind diagramKind, const std::array<std::string, 3>& axisCode);
 
 // Opens a page in folder (created when missing) if none is open, copying template up to
 // its first line beginning with "%END", and starts a plot block. False when the folder
@@ -157,6 +183,6 @@ void EndPage(PsWriter& w);
 // psTitleY at their first ".". The caller has advanced psFileCounter and
 // psDiagramsOnPage. IoError on a read or write failure; the page it interrupted is then
 // given up and psDiagramsOnPage is 0.
-void SaveDiagram(PsWriter& w, PsOptions& options, PlotState& plot, const PsDiagram& diagram);
+void SaveDiagram(PsWriter& w, PsOptions& options, const PlotState& plot, const PsDiagram& diagram);
 
 }  // namespace geo

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "chem/text_utils.h"
+#include "base/text_utils.h"
 #include "ps/lib_ps.h"
 
 namespace geo {
@@ -19,11 +19,6 @@ std::string Int(long long v) {
   char buf[24];
   const auto res = std::to_chars(buf, buf + sizeof buf, v);
   return std::string(buf, res.ptr);
-}
-
-std::string WithSlash(std::string folder) {
-  if (!folder.empty() && folder.back() != '/') folder += '/';
-  return folder;
 }
 
 // Closes a page file left open by a failed step, without "showpage".
@@ -43,71 +38,71 @@ void CutAtFirstDot(std::string& s) {
 
 }  // namespace
 
-PsLayout LayoutOfStyle(std::uint8_t style, std::uint8_t k) {
+namespace {
+
+void ScaledSize(PsLayout& l) {
+  l.wmm = static_cast<std::int32_t>(std::nearbyint(l.scale * l.width / 10.0));
+  l.hmm = static_cast<std::int32_t>(std::nearbyint(l.scale * l.height / 10.0));
+}
+
+}  // namespace
+
+PsLayout LayoutOfStyle(PageStyle style, std::uint8_t k) {
   PsLayout l;
   const int kk = k;
   switch (style) {
-    case 1:
+    case PageStyle::large:
       l = {1, 100, 100, 12, 70, 10, 0, 0, 0};
-      break;
-    case 2:
-      l = {1, 70, 70, 10, 100, 10, 0, 0, 0};
-      break;
-    case 3:
-      l = {1, 80, 60, 12, 80, 10, 0, 0, 0};
-      break;
-    case 4:
-      l = {6, 70, 70, 10, 100, 0, 0, 0, 0};
-      break;
-    default:
-      l = {0, 100, 100, 12, 75, 10, 140, 0, 0};
-      break;
-  }
-  l.wmm = static_cast<std::int32_t>(std::nearbyint(l.scale * l.width / 10.0));
-  l.hmm = static_cast<std::int32_t>(std::nearbyint(l.scale * l.height / 10.0));
-  switch (style) {
-    case 1:
+      ScaledSize(l);
       l.y = 290 - (l.hmm + 2 * kMarginN);
-      break;
-    case 2:
+      return l;
+    case PageStyle::medium:
+      l = {1, 70, 70, 10, 100, 10, 0, 0, 0};
+      ScaledSize(l);
       l.y = 290 - (l.hmm + 2 * kMarginN + 10) * kk;
-      break;
-    case 3:
+      return l;
+    case PageStyle::wide:
+      l = {1, 80, 60, 12, 80, 10, 0, 0, 0};
+      ScaledSize(l);
       l.y = 290 - (l.hmm + 2 * kMarginN) * kk;
-      break;
-    case 4:
+      return l;
+    case PageStyle::sixSmall:
+      l = {6, 70, 70, 10, 100, 0, 0, 0, 0};
+      ScaledSize(l);
       // Two columns, three rows: left then right, top row first.
       l.x = kk % 2 == 1 ? 5 : l.wmm + 2 * kMarginM + 5;
       l.y = 290 - (l.hmm + 2 * kMarginN) * ((kk - 1) / 2 + 1);
-      break;
-    default:
-      break;
+      return l;
   }
+  // A number that names no style: the page keeps its capacity.
+  l = {0, 100, 100, 12, 75, 10, 140, 0, 0};
+  ScaledSize(l);
   return l;
 }
 
-std::string PlotName(std::uint8_t counter, std::uint8_t diagramKind, const std::array<std::string, 3>& axisCode) {
+std::string PlotName(std::uint8_t counter, DiagramKind diagramKind, const std::array<std::string, 3>& axisCode) {
   const int c = std::min<int>(counter, 99);
   std::string name{static_cast<char>('0' + c / 10), static_cast<char>('0' + c % 10)};
   switch (diagramKind) {
-    case 1:
+    case DiagramKind::xy:
       return name + axisCode[0] + axisCode[1];
-    case 2:
+    case DiagramKind::triangle:
       return name + axisCode[0] + axisCode[1] + axisCode[2];
-    case 3:
+    case DiagramKind::profile:
       return name + "PRO";
-    case 4:
+    case DiagramKind::histogram:
       return name + "HIS";
-    case 5:
+    case DiagramKind::spider:
       return name + "SPD";
-    default:
-      return name;
+    case DiagramKind::none:
+      break;
   }
+  return name;
 }
 
 bool BeginPlot(PsWriter& w, const std::string& folder, const std::string& templatePath,
                const std::string& name, std::int32_t x, std::int32_t y, std::string_view selection) {
-  const std::string dir = WithSlash(folder);
+  const std::string dir = WithSeparator(folder);
   if (dir.empty() || !EnsureFolder(dir)) {
     DropPage(w);
     return false;
@@ -156,9 +151,8 @@ void EndPage(PsWriter& w) {
 
 namespace {
 
-void WriteDiagram(PsWriter& w, PsOptions& options, PlotState& plot, const PsDiagram& d) {
-  const std::string programFolder = WithSlash(d.programFolder);
-  options.psFileName = programFolder + (options.psGreyScale ? "_korvelgrey.ps" : "_korvel.ps");
+void WriteDiagram(PsWriter& w, PsOptions& options, const PlotState& plot, const PsDiagram& d) {
+  options.psFileName = JoinPath(d.programFolder, PageTemplateName(options.psGreyScale));
   CutAtFirstDot(options.psTitleX);
   CutAtFirstDot(options.psTitleY);
 
@@ -167,21 +161,23 @@ void WriteDiagram(PsWriter& w, PsOptions& options, PlotState& plot, const PsDiag
   w.psScale = l.scale;
   const std::int32_t M = kMarginM, N = kMarginN;
   const std::int32_t marksW = 2 * M + l.wmm, marksH = 2 * N + l.hmm;
-  const std::uint8_t kind = d.diagramKind;
-  if (kind < 1 || kind > 5) return;
+  const DiagramKind kind = d.diagramKind;
+  if (kind == DiagramKind::none) return;
   const std::string name = PlotName(options.psFileCounter, kind, d.axisCode);
   const std::string& selection = plot.selectionValues;
+  const bool triangle = kind == DiagramKind::triangle;
 
-  if (options.psDiagramsPerPage == 1 && (kind == 1 || kind == 2)) {
+  if (options.psDiagramsPerPage == 1 && (kind == DiagramKind::xy || triangle)) {
     if (BeginPlot(w, options.psFolder, options.psFileName, "lab_" + name, l.x, l.y, selection)) {
       WriteMarks(w, 0, 0, marksW, marksH);
-      WriteLabelsOnly(w, plot, M, N, l.width, l.height, kind == 2, d.pointCount,
-                      kind == 2 ? static_cast<std::int32_t>(l.triangleFactor) * l.wmm : 0);
+      WriteLabelsOnly(w, plot, M, N, l.width, l.height, triangle, d.pointCount,
+                      triangle ? static_cast<std::int32_t>(l.triangleFactor) * l.wmm : 0);
       EndPage(w);
     }
     if (BeginPlot(w, options.psFolder, options.psFileName, "leg_" + name, l.x, l.y, selection)) {
-      WriteCaptions(w, plot, 5, 2 * N + l.hmm - 10, 20, d.csFromOneField, d.autoSymbols, plot.symbolField > 0,
-                    plot.colourField > 0);
+      WriteCaptions(w, plot, 5, 2 * N + l.hmm - 10, 20,
+                    {.codes = d.csFromOneField, .automatic = d.autoSymbols, .symbols = plot.symbolField > 0,
+                     .colours = plot.colourField > 0});
       EndPage(w);
     }
   }
@@ -194,33 +190,33 @@ void WriteDiagram(PsWriter& w, PsOptions& options, PlotState& plot, const PsDiag
   }
   WriteMarks(w, 0, 0, marksW, marksH);
   switch (kind) {
-    case 1:
-      WriteFrame(w, plot, false, options.psWithFrame, M, N, l.width, l.height, d.barbX, d.barbY,
+    case DiagramKind::xy:
+      WriteFrame(w, plot, {.boxed = options.psWithFrame}, M, N, l.width, l.height, d.barbX, d.barbY,
                  d.axisTitle[0] + options.psTitleX, d.axisTitle[1] + options.psTitleY);
       WriteSymbols(w, plot, false, d.pointCount, 1.1f);
       break;
-    case 2:
+    case DiagramKind::triangle:
       WriteTriangleFrame(w, plot, l.triangleFactor, M, N, l.wmm, d.axisTitle[0], d.axisTitle[1], d.axisTitle[2]);
       WriteSymbols(w, plot, true, d.pointCount, 1.0f);
       break;
-    case 3:
+    case DiagramKind::profile:
       WriteProfileCaptions(w, 2 * M + l.wmm + 5, 2 * N + l.hmm - 5, d.profileHeader, d.profileFlags);
-      WriteFrame(w, plot, false, options.psWithFrame, M, N, l.width, l.height, d.barbX, d.barbY, d.axisTitle[0],
-                 "");
+      WriteFrame(w, plot, {.boxed = options.psWithFrame}, M, N, l.width, l.height, d.barbX, d.barbY,
+                 d.axisTitle[0], "");
       WriteLines(w, plot, M, N, l.width, l.height, d.pointCount);
       WriteSymbols(w, plot, false, d.pointCount, 1.0f);
       break;
-    case 4:
-      WriteFrame(w, plot, false, options.psWithFrame, M, N, l.width, l.height, d.barbX, d.barbY, d.axisTitle[0],
-                 "Nr.Cases");
+    case DiagramKind::histogram:
+      WriteFrame(w, plot, {.boxed = options.psWithFrame}, M, N, l.width, l.height, d.barbX, d.barbY,
+                 d.axisTitle[0], "Nr.Cases");
       WriteSymbols(w, plot, false, d.pointCount, 1.0f);
       WriteSampleNames(w, true, 2 * M + l.wmm + 5, N, d.legendCount, d.seriesNames);
       break;
-    case 5:
+    case DiagramKind::spider:
       if (options.psDiagramsPerPage <= 3)
         WriteComment(w, 5, static_cast<std::uint16_t>(2 * N + l.hmm - 5), 8,
                      "Spd=" + d.spiderNormName + "/" + selection);
-      WriteFrame(w, plot, true, true, M, N, l.width, l.height, 0, 1, "", "");
+      WriteFrame(w, plot, {.spider = true, .boxed = true}, M, N, l.width, l.height, 0, 1, "", "");
       WriteElementNames(w, d.normHeader, d.spiderFlags, d.normValues);
       WriteLines(w, plot, M, N, l.wmm, l.hmm, d.pointCount);
       if (!options.psNoSymbols) WriteSymbols(w, plot, false, d.pointCount, 1.0f);
@@ -228,7 +224,7 @@ void WriteDiagram(PsWriter& w, PsOptions& options, PlotState& plot, const PsDiag
       if (!d.csFromOneField && !d.autoSymbols)
         WriteSampleNames(w, false, 2 * M + l.wmm + 5, 2 * N + l.hmm - 5, d.legendCount, d.seriesNames);
       break;
-    default:
+    case DiagramKind::none:
       break;
   }
   EndPlot(w);
@@ -240,7 +236,8 @@ void WriteDiagram(PsWriter& w, PsOptions& options, PlotState& plot, const PsDiag
 
 }  // namespace
 
-void SaveDiagram(PsWriter& w, PsOptions& options, PlotState& plot, const PsDiagram& d) {
+void SaveDiagram(PsWriter& w, PsOptions& options, const PlotState& plot, const PsDiagram& d) {
+  w.automaticCaptionsWritten = false;
   try {
     WriteDiagram(w, options, plot, d);
   } catch (const IoError&) {

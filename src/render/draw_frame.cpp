@@ -5,9 +5,10 @@
 #include <limits>
 #include <string>
 
-#include "chem/text_utils.h"
+#include "base/text_utils.h"
+#include "plot/plot_state.h"
 #include "render/canvas.h"
-#include "render/plot_state.h"
+#include "render/projection.h"
 
 namespace geo {
 
@@ -161,7 +162,7 @@ void DrawTriangleFrame(const PlotState& plot, Canvas& canvas, bool grid,
                        std::string_view zName) {
   const int h = plot.triSide / 2;
   const int base = plot.screenHeight - plot.triBottom;
-  const int apex = base - RoundPixel(0.866 * plot.triSide);
+  const int apex = base - RoundPixel(kTriangleHeight * plot.triSide);
   PixelPoint z{plot.triLeft, base};
   PixelPoint x{plot.screenWidth - plot.triLeft, base};
   PixelPoint y{plot.triLeft + h, apex};
@@ -199,13 +200,10 @@ void DrawTriangleFrame(const PlotState& plot, Canvas& canvas, bool grid,
   for (int i = 1; i <= 9; ++i) DrawTriangleLine(plot, canvas, 0, 10 * i, 100 - 10 * i, 10 * i);
 }
 
-void DrawSpiderFrame(PlotState& plot, Canvas& canvas, const PresentFlags& shown,
+void DrawSpiderFrame(const PlotState& plot, Canvas& canvas, const PresentFlags& shown,
                      const Forme& dataSet, const Values& normValues,
                      std::string_view normName) {
   const int n = std::min<int>(dataSet.elementCount, kMaxElements);
-  plot.logScale[kAxisY] = true;
-  plot.axisMax[kAxisX] = static_cast<float>(n - 1);
-  plot.dataMax[kAxisX] = static_cast<float>(n - 1);
 
   const int left = plot.frameLeft, right = plot.frameRight;
   const int top = plot.frameTop, bottom = plot.frameBottom;

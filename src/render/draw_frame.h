@@ -3,7 +3,7 @@
 // its corner names and grid, and the spider frame.
 #include <string_view>
 
-#include "data/forme.h"
+#include "base/forme.h"
 
 namespace geo {
 
@@ -35,9 +35,9 @@ void DrawTriangleFrame(const PlotState& plot, Canvas& canvas, bool grid,
                        std::string_view zName);
 
 // Frame of a spider diagram over the element columns of dataSet: one barbule per element,
-// the names and normalising values of the elements flagged in shown, and the logarithmic
-// Y axis. Sets logScale of Y, and axisMax and dataMax of X to the element count - 1.
-void DrawSpiderFrame(PlotState& plot, Canvas& canvas, const PresentFlags& shown,
+// the names and normalising values of the elements flagged in shown, and the Y axis
+// (logarithmic once SetSpiderAxes of plot/spider.h has set the axes of the frame).
+void DrawSpiderFrame(const PlotState& plot, Canvas& canvas, const PresentFlags& shown,
                      const Forme& dataSet, const Values& normValues,
                      std::string_view normName);
 

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "plot/codes.h"
+#include "plot/plot_state.h"
 #include "render/canvas.h"
 #include "render/draw_frame.h"
 #include "render/draw_symbols.h"
-#include "render/plot_state.h"
 
 namespace geo {
 
@@ -36,62 +36,59 @@ std::string_view Stripped(std::string_view slot) {
 }
 
 // One legend line: the symbol at (12, y), the text beside it, centred on it.
-void Entry(PlotState& plot, Canvas& canvas, int colour, int symbol, int y, int textHeight,
-           std::string_view text) {
-  DrawSymbol(plot, canvas, colour, symbol, kLegendSymbolSize, kLegendSymbolX, y);
+void Entry(Canvas& canvas, int colour, int symbol, int y, int textHeight, std::string_view text) {
+  DrawSymbol(canvas, colour, symbol, kLegendSymbolSize, kLegendSymbolX, y);
   canvas.SetBrushStyle(BrushStyle::clear);
   canvas.TextOut(kLegendTextX, y - textHeight / 2, text);
 }
 
-void SeriesEntry(PlotState& plot, Canvas& canvas, int i, int symbol, std::string_view name) {
+void SeriesEntry(Canvas& canvas, int i, int symbol, std::string_view name) {
   canvas.SetFontName(kFontName);
   const int h = canvas.TextHeight("A");
   const int y = (h + 4) * i + 8;
   const int colour = ((i - 1) % kColourCount + kColourCount) % kColourCount + 1;
-  Entry(plot, canvas, colour, symbol, y, h, name.substr(0, 7));
+  Entry(canvas, colour, symbol, y, h, name.substr(0, 7));
 }
 
 }  // namespace
 
-void DrawFieldLegend(PlotState& plot, Canvas& canvas, bool codes, bool autoSymbols,
-                     bool symbols, bool colours) {
+void DrawFieldLegend(const PlotState& plot, Canvas& canvas, const LegendSections& sections) {
   canvas.SetFontName(kFontName);
   const int h = canvas.TextHeight("A");
   int d = 0;
-  if (codes) {
+  if (sections.codes) {
     for (int b = 1; b <= SlotCount(plot.codeValues); ++b) {
       const std::string_view v = Stripped(Slot(plot.codeValues, b));
       if (v.size() <= 2) continue;  // a colour letter without a symbol code
       const int colour = ColourFromLetter(v[0]);
       const int symbol = SymbolFromLetters(v[1], v[2]);
-      Entry(plot, canvas, colour, symbol, (h + 3) * b + d, h, Stripped(Slot(plot.codeLabels, b)));
+      Entry(canvas, colour, symbol, (h + 3) * b + d, h, Stripped(Slot(plot.codeLabels, b)));
     }
   }
-  if (autoSymbols) {
+  if (sections.automatic) {
     for (int i = 1; i <= SlotCount(plot.autoValues); ++i) {
       const std::string_view v = Stripped(Slot(plot.autoValues, i));
-      Entry(plot, canvas, i % 8 + 1, 4 * (i / 8) + 1, (h + 3) * i + d, h, v);
+      Entry(canvas, i % 8 + 1, 4 * (i / 8) + 1, (h + 3) * i + d, h, v);
     }
   }
-  if (symbols) {
+  if (sections.symbols) {
     const int count = SlotCount(plot.symbolValues);
     for (int b = 1; b <= count; ++b) {
       const std::string_view slot = Slot(plot.symbolValues, b);
-      Entry(plot, canvas, 1, SymbolFromLetters(slot[0], slot[1]), (h + 3) * b + d, h,
+      Entry(canvas, 1, SymbolFromLetters(slot[0], slot[1]), (h + 3) * b + d, h,
             Stripped(Slot(plot.symbolLabels, b)));
     }
     d += (h + 3) * (count + 1);
   }
-  if (colours) {
+  if (sections.colours) {
     for (int b = 1; b <= SlotCount(plot.colourValues); ++b) {
       const int colour = ColourFromLetter(Slot(plot.colourValues, b)[0]);
-      Entry(plot, canvas, colour, 1, (h + 4) * b + d, h, Stripped(Slot(plot.colourLabels, b)));
+      Entry(canvas, colour, 1, (h + 4) * b + d, h, Stripped(Slot(plot.colourLabels, b)));
     }
   }
 }
 
-void DrawProfileLegend(PlotState& plot, Canvas& canvas, const Forme& dataSet,
-                       const PresentFlags& shown) {
+void DrawProfileLegend(Canvas& canvas, const Forme& dataSet, const PresentFlags& shown) {
   canvas.SetFontName(kFontName);
   const int h = canvas.TextHeight("A");
   const int n = std::min<int>(dataSet.elementCount, kMaxElements);
@@ -106,46 +103,22 @@ void DrawProfileLegend(PlotState& plot, Canvas& canvas, const Forme& dataSet,
   for (int i = 1; i <= n; ++i) {
     if (!shown[i]) continue;
     ++k;
-    DrawSymbol(plot, canvas, (i - 1) % kColourCount + 1, (i - 1) % kSymbolCount + 1,
+    DrawSymbol(canvas, (i - 1) % kColourCount + 1, (i - 1) % kSymbolCount + 1,
                kLegendSymbolSize, kLegendSymbolX, (h + 4) * k);
   }
 }
 
-void DrawSpiderLegendEntry(PlotState& plot, Canvas& canvas, int i, std::string_view name) {
-  SeriesEntry(plot, canvas, i, SpiderSymbol(i), name);
+void DrawSpiderLegendEntry(Canvas& canvas, int i, std::string_view name) {
+  SeriesEntry(canvas, i, SpiderSymbol(i), name);
 }
 
-void DrawHistogramLegendEntry(PlotState& plot, Canvas& canvas, int i,
-                              std::string_view name) {
-  SeriesEntry(plot, canvas, i, 1, name);
+void DrawHistogramLegendEntry(Canvas& canvas, int i, std::string_view name) {
+  SeriesEntry(canvas, i, 1, name);
 }
 
-int DrawTestChart(PlotState& plot, Canvas& canvas, int plotWidth, int plotHeight) {
-  constexpr int kChartPoints = kSymbolCount + kColourCount;
-  SetMargins(plot, static_cast<std::uint16_t>(plotWidth), static_cast<std::uint16_t>(plotHeight),
-             30, 30, 30, 30);
-  plot.axisMin = {0.0f, 0.0f};
-  plot.axisMax = {1000.0f, 1000.0f};
-  plot.logScale[kAxisY] = false;
-  plot.logMax[kAxisY] = 1000.0f;
+void DrawTestChart(const PlotState& plot, Canvas& canvas, int count) {
   DrawXYFrame(plot, canvas, "numar", "belsat", 10, 10);
-
-  for (int a = 1; a <= kSymbolCount; ++a) {
-    plot.pointXY[a] = {static_cast<float>(((a - 1) % 10 + 1) * 80),
-                       static_cast<float>(1000 - ((a - 1) / 10 + 1) * 100)};
-    plot.pointSymbol[a] = static_cast<std::uint8_t>(a);
-    plot.pointColour[a] = 3;
-    plot.pointLabel[a] = SymbolName(a);
-  }
-  for (int j = 1; j <= kColourCount; ++j) {
-    const int k = kSymbolCount + j;
-    plot.pointXY[k] = {static_cast<float>(80 * j), 500.0f};
-    plot.pointSymbol[k] = 1;
-    plot.pointColour[k] = static_cast<std::uint8_t>(j);
-    plot.pointLabel[k] = std::string(1, ColourLetter(j));
-  }
-  DrawPoints(plot, canvas, false, false, true, kChartPoints, 10);
-  return kChartPoints;
+  DrawPoints(plot, canvas, count, {.clip = true, .size = 10});
 }
 
 }  // namespace geo

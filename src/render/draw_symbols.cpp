@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "plot/codes.h"
+#include "plot/plot_state.h"
 #include "render/canvas.h"
 #include "render/draw_frame.h"
-#include "render/plot_state.h"
+#include "render/projection.h"
 
 namespace geo {
 
@@ -103,13 +104,12 @@ void DrawOverlay(Canvas& canvas, char fill, int s, int x, int y) {
 
 }  // namespace
 
-void DrawSymbol(PlotState& plot, Canvas& canvas, int c, int n, int size, int x, int y) {
+void DrawSymbol(Canvas& canvas, int c, int n, int size, int x, int y) {
   const char fill = SymbolFill(n);
   const std::uint8_t colour = NormaliseColour(c);
   if (colour != 0) {
-    plot.currentColour = ColourValues[colour];
-    canvas.SetPenColour(plot.currentColour);
-    canvas.SetBrushColour(plot.currentColour);
+    canvas.SetPenColour(ColourValues[colour]);
+    canvas.SetBrushColour(ColourValues[colour]);
     canvas.SetBrushStyle(fill == 'F' ? BrushStyle::solid : BrushStyle::clear);
   }
   const int s = std::clamp(size, 3, 8);
@@ -122,18 +122,17 @@ void DrawSymbol(PlotState& plot, Canvas& canvas, int c, int n, int size, int x, 
   DrawOverlay(canvas, fill, s, x, y);
 }
 
-void DrawPointSymbol(PlotState& plot, Canvas& canvas, int c, int n, int size, int x, int y,
+void DrawPointSymbol(const PlotState& plot, Canvas& canvas, int c, int n, int size, int x, int y,
                      std::string_view label) {
   label = label.substr(0, 7);
   while (!label.empty() && label.back() == '.') label.remove_suffix(1);
-  DrawSymbol(plot, canvas, c, n, size, x, y);
+  DrawSymbol(canvas, c, n, size, x, y);
   if (plot.mute) return;
   canvas.SetBrushStyle(BrushStyle::clear);
   if (!label.empty()) canvas.TextOut(x + 3, y - 3, label);
 }
 
-void DrawPoints(PlotState& plot, Canvas& canvas, bool connect, bool triangle, bool clip,
-                int count, int size) {
+void DrawPoints(const PlotState& plot, Canvas& canvas, int count, const PointOptions& options) {
   canvas.SetFontName("Times New Roman");
   canvas.SetFontSize(8);
   canvas.SetBrushStyle(BrushStyle::solid);
@@ -144,9 +143,9 @@ void DrawPoints(PlotState& plot, Canvas& canvas, bool connect, bool triangle, bo
   count = std::min(count, kMaxPoints);
   for (int k = 1; k <= count; ++k) {
     const auto& xy = plot.pointXY[k];
-    const Pixel p = triangle ? ProjectTriangle(plot, xy[0], xy[1]) : ProjectXY(plot, xy[0], xy[1]);
+    const Pixel p = options.triangle ? ProjectTriangle(plot, xy[0], xy[1]) : ProjectXY(plot, xy[0], xy[1]);
     bool accepted = p.ok;
-    if (accepted && clip) {
+    if (accepted && options.clip) {
       accepted = plot.frameLeft <= p.x && p.x <= plot.frameRight && plot.frameTop <= p.y &&
                  p.y <= plot.frameBottom;
     }
@@ -154,13 +153,13 @@ void DrawPoints(PlotState& plot, Canvas& canvas, bool connect, bool triangle, bo
     const int symbol = plot.pointSymbol[k];
     if (accepted) {
       // A series is joined only forwards: a point left of its predecessor starts anew.
-      if (connect && colour == prevColour && symbol == prevSymbol && px0 >= 0 && py0 >= 0 &&
+      if (options.connect && colour == prevColour && symbol == prevSymbol && px0 >= 0 && py0 >= 0 &&
           p.x >= px0) {
         DrawLine(canvas, px0, py0, p.x, p.y);
       }
       px0 = p.x;
       py0 = p.y;
-      DrawPointSymbol(plot, canvas, colour, symbol, size, p.x, p.y, plot.pointLabel[k].view());
+      DrawPointSymbol(plot, canvas, colour, symbol, options.size, p.x, p.y, plot.pointLabel[k].view());
     } else {
       px0 = py0 = -1;
     }

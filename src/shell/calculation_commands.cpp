@@ -1,34 +1,31 @@
 // The Conversion menu: the data set rewritten as converted data files, and the mineral
 // calculations whose result file is shown in the editor's window.
-#include "chem/io.h"
+#include "base/io.h"
 #include "data/conversions.h"
 #include "minerals/mineral_run.h"
 #include "shell/commands.h"
 
 namespace geo {
 
-void ConvertCommand(Session& s, const std::string& name, std::uint8_t mode) {
+void ConvertCommand(Session& s, ConversionMode mode) {
   ShellState& sh = s.shell;
-  ConvertDataSet(sh.dataFolder, name, mode, sh.axisHeaders[0], s.axisAtoms[0], s.samples, s.workAtomRecord);
+  ConvertDataSet(sh.dataFolder, std::string(ConversionFileName(mode)), mode, sh.axisHeaders[0], s.axisAtoms[0],
+                 s.samples, s.workAtomRecord);
 }
 
-void MineralCommand(Session& s, int kind) {
+void MineralCommand(Session& s, MineralRun run) {
   ShellState& sh = s.shell;
   const std::string path =
-      RunMineralCalculation(s.minerals, kind, sh.axisHeaders[0], s.samples, sh.dataFolder, sh.stcFolder);
+      RunMineralCalculation(s.minerals, run, sh.axisHeaders[0], s.samples, sh.dataFolder, sh.stcFolder);
   if (path.empty()) return;
-  // The file was created as ALL.txt and is named ALL.TXT here: find it whatever the case.
-  const std::size_t slash = path.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  const std::string file = ResolveFileName(folder, slash == std::string::npos ? path : path.substr(slash + 1));
+  // The path is the result file as it was found, whatever its letter case.
   LineReader reader;
   std::vector<std::string> lines;
-  if (reader.Open(file))
+  if (reader.Open(path))
     for (std::string line; reader.ReadLine(line);) lines.push_back(line);
   // The window names the result as the calculations do, in capitals.
-  s[WindowId::TEditForm].caption = kind == 1   ? sh.stcFolder + "ALL.TXT"
-                                   : kind == 2 ? sh.dataFolder + "ARGILE.TXT"
-                                               : sh.dataFolder + "FOSFATE.TXT";
+  s[WindowId::TEditForm].caption =
+      MineralResultFolder(run, sh.dataFolder, sh.stcFolder) + MineralResultName(run);
   s[ControlId::btnPaste].visible = false;
   s[ControlId::Memo].items = std::move(lines);
   s.modal = ModalState::ResultWindow;

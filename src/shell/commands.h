@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "chem/elements.h"
 #include "shell/session.h"
 
 namespace geo {
@@ -45,7 +46,7 @@ void FillElementList(Session& s, int axis, const PresentFlags& flags, ControlId 
 void FillProfileList(Session& s);
 
 // Diagram commands, READ and DRAW.
-void DiagramCommand(Session& s, std::uint8_t kind);
+void DiagramCommand(Session& s, DiagramKind kind);
 void RecomputePoints(Session& s);
 void ReadCommand(Session& s);
 void DrawCommand(Session& s);
@@ -85,10 +86,10 @@ std::string SaveCaption(const ShellState& sh);
 void OutputOptionsCommand(Session& s);
 void ReadOutputOptions(Session& s);
 
-// The Conversion menu: a converted data file, and the mineral calculations (1 structural
-// formulas, 2 clay norm, 3 phosphate norm) with their result window.
-void ConvertCommand(Session& s, const std::string& name, std::uint8_t mode);
-void MineralCommand(Session& s, int kind);
+// The Conversion menu: a converted data file, and the mineral calculations with their
+// result window.
+void ConvertCommand(Session& s, ConversionMode mode);
+void MineralCommand(Session& s, MineralRun run);
 
 // Ends the open PostScript page, if any.
 void EndOpenPage(Session& s);

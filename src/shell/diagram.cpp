@@ -1,11 +1,10 @@
 // The diagram commands, READ and DRAW, the range edits, the option boxes and the test
 // chart. The point sets and the drawing belong to the plot and render modules; this
 // file decides when they run and with which settings.
-#include <charconv>
 #include <cmath>
-#include <system_error>
 
-#include "chem/text_utils.h"
+#include "base/numbers.h"
+#include "base/text_utils.h"
 #include "plot/points.h"
 #include "plot/profile.h"
 #include "render/lib_grf.h"
@@ -17,54 +16,7 @@ namespace geo {
 namespace {
 
 using C = ControlId;
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// A whole number: an optional sign followed by digits, nothing else.
-bool ParseWhole(const std::string& text, long long& value) {
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  if (i == text.size()) return false;
-  for (std::size_t j = i; j < text.size(); ++j)
-    if (!IsDigit(text[j])) return false;
-  const auto [ptr, ec] = std::from_chars(text.data() + i, text.data() + text.size(), value);
-  if (ec != std::errc() || ptr != text.data() + text.size()) return false;
-  if (negative) value = -value;
-  return true;
-}
-
-// A decimal number: an optional sign, digits with an optional fraction or a fraction
-// alone, then an optional exponent; no blanks.
-bool ParseDecimal(const std::string& text, double& value) {
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  const std::size_t start = i;
-  std::size_t digits = 0;
-  while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
-  }
-  if (digits == 0) return false;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    std::size_t j = i + 1;
-    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
-    const std::size_t expStart = j;
-    while (j < text.size() && IsDigit(text[j])) ++j;
-    if (j == expStart) return false;
-    i = j;
-  }
-  if (i != text.size()) return false;
-  std::string body;
-  if (text[start] == '.') body += '0';
-  body.append(text, start, std::string::npos);
-  const auto [ptr, ec] = std::from_chars(body.data(), body.data() + body.size(), value);
-  if (ec != std::errc() || ptr != body.data() + body.size() || !std::isfinite(value)) return false;
-  if (negative) value = -value;
-  return true;
-}
+using K = DiagramKind;
 
 std::string CommaAsPoint(std::string text) {
   const std::size_t comma = text.find(',');
@@ -118,7 +70,8 @@ std::int32_t IntFromEdit(Session& s, ControlId edit, char letter, std::int32_t c
   if (current < min) current = min;
   const std::string text = CommaAsPoint(e.text);
   long long value = 0;
-  const bool ok = ParseWhole(text, value) || ParseWhole("0" + text, value);
+  // An empty edit reads as 0.
+  const bool ok = ParseWholeNumber(text, value) || ParseWholeNumber("0" + text, value);
   if (ok && value >= min && value <= max) return static_cast<std::int32_t>(value);
   return std::min(max, current);
 }
@@ -131,7 +84,8 @@ float FloatFromEdit(Session& s, ControlId edit, char letter, float current, doub
   if (!(current >= min)) current = static_cast<float>(min);
   const std::string text = CommaAsPoint(e.text);
   double value = 0;
-  const bool ok = ParseDecimal(text, value) || ParseDecimal("0" + text, value);
+  // An empty edit reads as 0, and so does an exponent alone ("e5").
+  const bool ok = ParseDecimalNumber(text, value) || ParseDecimalNumber("0" + text, value);
   if (ok && value >= min && value <= max) return static_cast<float>(value);
   return static_cast<float>(std::min(max, static_cast<double>(current)));
 }
@@ -159,58 +113,67 @@ void ShowRange(Session& s, int axis) {
 void ReadRangeEdits(Session& s) {
   ShellState& sh = s.shell;
   PlotState& plot = s.plot;
-  const int kind = sh.diagramKind;
-  if (kind == 1 || kind == 3 || kind == 4) {
-    s[C::edXHih].visible = true;
-    s[C::edXLow].visible = true;
-    if (kind != 4) {
+  const DiagramKind kind = sh.diagramKind;
+  switch (kind) {
+    case K::xy:
+    case K::profile:
+    case K::histogram: {
+      s[C::edXHih].visible = true;
+      s[C::edXLow].visible = true;
+      if (kind != K::histogram) {
+        s[C::edYHih].visible = true;
+        s[C::edYLow].visible = true;
+      }
+      struct AxisEdits {
+        int axis;
+        C hi, lo, updo, barbEdit;
+        char letter;
+        std::uint8_t& barb;
+      };
+      AxisEdits axes[2] = {{0, C::edXHih, C::edXLow, C::updoEd2, C::edBrbX, 'X', sh.barbX},
+                           {1, C::edYHih, C::edYLow, C::updoEd4, C::edBrbY, 'Y', sh.barbY}};
+      for (AxisEdits& a : axes) {
+        if (a.axis == 1 && kind == K::histogram) {
+          plot.axisMax[1] = 100.0f;
+          plot.axisMin[1] = 0.0f;
+          continue;
+        }
+        const int i = a.axis;
+        if (plot.logScale[i]) {
+          s[a.updo].visible = true;
+          plot.logMax[i] = FloatFromEdit(s, a.hi, a.letter, plot.logMax[i], 0.1, 100000.0);
+          plot.modules[i] = IntFromEdit(s, a.lo, a.letter, plot.modules[i], 1, 5);
+        } else {
+          s[a.updo].visible = false;
+          plot.axisMax[i] = FloatFromEdit(s, a.hi, a.letter, plot.axisMax[i], -100000.0, 100000.0);
+          plot.axisMin[i] = FloatFromEdit(s, a.lo, a.letter, plot.axisMin[i], -100000.0, 100000.0);
+          // The limit is 0.00001 itself, not its nearest float, which lies just below it.
+          if (std::fabs(static_cast<double>(plot.axisMax[i]) - plot.axisMin[i]) < 0.00001)
+            plot.axisMax[i] = plot.axisMin[i] + 1.0f;
+          a.barb = static_cast<std::uint8_t>(IntFromEdit(s, a.barbEdit, '-', a.barb, 1, 50));
+        }
+      }
+      break;
+    }
+    case K::triangle:
+      s[C::updoEd2].visible = false;
+      s[C::updoEd4].visible = false;
+      s[C::edYHih].visible = false;
+      plot.triXMin = static_cast<std::uint8_t>(IntFromEdit(s, C::edXLow, 'X', plot.triXMin, 0, 100));
+      plot.triXMax = static_cast<std::uint8_t>(IntFromEdit(s, C::edXHih, 'X', plot.triXMax, plot.triXMin, 100));
+      plot.triYMin = static_cast<std::uint8_t>(IntFromEdit(s, C::edYLow, 'Y', plot.triYMin, 0, 100));
+      plot.triYMax = static_cast<std::uint8_t>(plot.triYMin + plot.triXMax - plot.triXMin);
+      break;
+    case K::spider:
+      s[C::updoEd4].visible = true;
       s[C::edYHih].visible = true;
       s[C::edYLow].visible = true;
-    }
-    struct AxisEdits {
-      int axis;
-      C hi, lo, updo, barbEdit;
-      char letter;
-      std::uint8_t& barb;
-    };
-    AxisEdits axes[2] = {{0, C::edXHih, C::edXLow, C::updoEd2, C::edBrbX, 'X', sh.barbX},
-                         {1, C::edYHih, C::edYLow, C::updoEd4, C::edBrbY, 'Y', sh.barbY}};
-    for (AxisEdits& a : axes) {
-      if (a.axis == 1 && kind == 4) {
-        plot.axisMax[1] = 100.0f;
-        plot.axisMin[1] = 0.0f;
-        continue;
-      }
-      const int i = a.axis;
-      if (plot.logScale[i]) {
-        s[a.updo].visible = true;
-        plot.logMax[i] = FloatFromEdit(s, a.hi, a.letter, plot.logMax[i], 0.1, 100000.0);
-        plot.modules[i] = IntFromEdit(s, a.lo, a.letter, plot.modules[i], 1, 5);
-      } else {
-        s[a.updo].visible = false;
-        plot.axisMax[i] = FloatFromEdit(s, a.hi, a.letter, plot.axisMax[i], -100000.0, 100000.0);
-        plot.axisMin[i] = FloatFromEdit(s, a.lo, a.letter, plot.axisMin[i], -100000.0, 100000.0);
-        // The limit is 0.00001 itself, not its nearest float, which lies just below it.
-        if (std::fabs(static_cast<double>(plot.axisMax[i]) - plot.axisMin[i]) < 0.00001)
-          plot.axisMax[i] = plot.axisMin[i] + 1.0f;
-        a.barb = static_cast<std::uint8_t>(IntFromEdit(s, a.barbEdit, '-', a.barb, 1, 50));
-      }
-    }
-  } else if (kind == 2) {
-    s[C::updoEd2].visible = false;
-    s[C::updoEd4].visible = false;
-    s[C::edYHih].visible = false;
-    plot.triXMin = static_cast<std::uint8_t>(IntFromEdit(s, C::edXLow, 'X', plot.triXMin, 0, 100));
-    plot.triXMax = static_cast<std::uint8_t>(IntFromEdit(s, C::edXHih, 'X', plot.triXMax, plot.triXMin, 100));
-    plot.triYMin = static_cast<std::uint8_t>(IntFromEdit(s, C::edYLow, 'Y', plot.triYMin, 0, 100));
-    plot.triYMax = static_cast<std::uint8_t>(plot.triYMin + plot.triXMax - plot.triXMin);
-  } else if (kind == 5) {
-    s[C::updoEd4].visible = true;
-    s[C::edYHih].visible = true;
-    s[C::edYLow].visible = true;
-    plot.axisMin[0] = 0.0f;
-    plot.logMax[1] = FloatFromEdit(s, C::edYHih, 'Y', plot.logMax[1], 0.1, 100000.0);
-    plot.modules[1] = IntFromEdit(s, C::edYLow, 'Y', plot.modules[1], 1, 5);
+      plot.axisMin[0] = 0.0f;
+      plot.logMax[1] = FloatFromEdit(s, C::edYHih, 'Y', plot.logMax[1], 0.1, 100000.0);
+      plot.modules[1] = IntFromEdit(s, C::edYLow, 'Y', plot.modules[1], 1, 5);
+      break;
+    case K::none:
+      break;
   }
 }
 
@@ -218,18 +181,18 @@ void RecomputePoints(Session& s) {
   ShellState& sh = s.shell;
   PlotState& plot = s.plot;
   switch (sh.diagramKind) {
-    case 1:
-    case 2: {
-      const bool triangle = sh.diagramKind == 2;
-      sh.pointCount = ComputeXYPoints(plot, s.samples.head, Axes(s), triangle, sh.autoSymbols,
-                                      sh.csFromOneField);
+    case K::xy:
+    case K::triangle: {
+      const bool triangle = sh.diagramKind == K::triangle;
+      sh.pointCount = ComputeXYPoints(plot, s.samples.head, Axes(s), triangle,
+                                      {.codes = sh.csFromOneField, .automatic = sh.autoSymbols});
       if (sh.xRangeAuto) ComputeAxisRange(plot, triangle, 0);
       if (sh.yRangeAuto) ComputeAxisRange(plot, triangle, 1);
       ShowRange(s, 0);
       ShowRange(s, 1);
       break;
     }
-    case 3:
+    case K::profile:
       if (sh.profileChosen)
         sh.pointCount = ComputeProfilePoints(plot, s.samples.head, sh.axisHeaders[1].elementCount,
                                              s.axisExpressions, s.axisAtoms, sh.inputMode, s.zeroOk,
@@ -239,7 +202,7 @@ void RecomputePoints(Session& s) {
       ShowRange(s, 0);
       ShowRange(s, 1);
       break;
-    case 4:
+    case K::histogram:
     {
       const HistogramResult r =
           ComputeHistogramPoints(plot, s.spider.seriesNames, s.samples.head, Axes(s), sh.logHisto);
@@ -248,25 +211,27 @@ void RecomputePoints(Session& s) {
     }
       ShowRange(s, 0);
       break;
-    default: break;
+    case K::spider:  // its batches are taken by READ
+    case K::none:
+      break;
   }
 }
 
-void DiagramCommand(Session& s, std::uint8_t kind) {
+void DiagramCommand(Session& s, DiagramKind kind) {
   ShellState& sh = s.shell;
   EndOpenPage(s);
   sh.psDiagramsOnPage = 0;
   switch (kind) {
-    case 1:
+    case K::xy:
       sh.xChosen = sh.yChosen = sh.zChosen = false;
-      sh.diagramKind = 1;
+      sh.diagramKind = K::xy;
       ResetDiagramSettings(s);
       RefreshControls(s);
       break;
-    case 2:
+    case K::triangle:
       s.plot.trgDown = false;
       sh.xChosen = sh.yChosen = sh.zChosen = false;
-      sh.diagramKind = 2;
+      sh.diagramKind = K::triangle;
       ResetDiagramSettings(s);
       s.plot.triXMin = 0;
       s.plot.triXMax = 100;
@@ -274,8 +239,8 @@ void DiagramCommand(Session& s, std::uint8_t kind) {
       s.plot.triYMax = 100;
       RefreshControls(s);
       break;
-    case 3:
-      sh.diagramKind = 3;
+    case K::profile:
+      sh.diagramKind = K::profile;
       s[C::btnDraw].visible = false;
       sh.profileFlags.fill(false);
       sh.profileMax100 = false;
@@ -283,26 +248,28 @@ void DiagramCommand(Session& s, std::uint8_t kind) {
       ResetDiagramSettings(s);
       RefreshControls(s);
       break;
-    case 4:
-      sh.diagramKind = 4;
+    case K::histogram:
+      sh.diagramKind = K::histogram;
       ResetDiagramSettings(s);
       RefreshControls(s);
       s[C::btnDraw].visible = false;
       break;
-    default: break;
+    case K::spider:  // SpiderCommand: the normalisation list comes first
+    case K::none:
+      break;
   }
 }
 
 void ReadCommand(Session& s) {
   ShellState& sh = s.shell;
-  if (sh.diagramKind == 3) {
+  if (sh.diagramKind == K::profile) {
     if (!sh.profileChosen) return;
     RecomputePoints(s);
     if (sh.pointCount > 0) s[C::btnDraw].visible = true;
-  } else if (sh.diagramKind == 5) {
+  } else if (sh.diagramKind == K::spider) {
     s[C::lisBoxSpd].visible = false;
     ReadSpiderBatch(s);
-    if (sh.spiderCursor == nullptr) s[C::btnRead].visible = false;
+    if (sh.spiderCursor.AtEnd()) s[C::btnRead].visible = false;
     if (sh.legendCount > 0) {
       ComputeAxisRange(s.plot, false, 1);
       for (C id : {C::edYHih, C::edYLow, C::lbYMax, C::lbYMin}) s[id].visible = true;
@@ -318,27 +285,27 @@ void DrawCommand(Session& s) {
   PlotState& plot = s.plot;
   CutAtPoint(sh.psTitleX);
   CutAtPoint(sh.psTitleY);
-  if (sh.diagramKind == 5) s[WindowId::TImageForm].caption = SpiderWindowCaption(s);
+  if (sh.diagramKind == K::spider) s[WindowId::TImageForm].caption = SpiderWindowCaption(s);
   Canvas& canvas = ShowDiagramWindow(s);
-  if (sh.diagramKind == 0) return;  // no diagram: the window is only shown and cleared
+  if (sh.diagramKind == K::none) return;  // no diagram: the window is only shown and cleared
   const std::uint16_t w = sh.plotWidth;
   const std::uint16_t h = sh.plotHeight;
   switch (sh.diagramKind) {
-    case 1:
+    case K::xy:
       ReadRangeEdits(s);
       SetMargins(plot, w, h, 30, 30, 30, 30);
       DrawXYFrame(plot, canvas, sh.axisTitle[0] + sh.psTitleX, sh.axisTitle[1] + sh.psTitleY,
                   sh.barbX, sh.barbY);
-      DrawPoints(plot, canvas, false, false, true, sh.pointCount, 4);
+      DrawPoints(plot, canvas, sh.pointCount, {.clip = true});
       sh.xRangeAuto = sh.yRangeAuto = false;
       break;
-    case 2:
+    case K::triangle:
       ReadRangeEdits(s);
       SetMargins(plot, w, h, 5, 5, 35, 25);
       DrawTriangleFrame(plot, canvas, true, sh.axisTitle[0], sh.axisTitle[1], sh.axisTitle[2]);
-      DrawPoints(plot, canvas, false, true, false, sh.pointCount, 4);
+      DrawPoints(plot, canvas, sh.pointCount, {.triangle = true});
       break;
-    case 3: {
+    case K::profile: {
       ReadRangeEdits(s);
       sh.barbX = BarbuleCount(static_cast<double>(plot.axisMax[0]) - plot.axisMin[0]);
       sh.barbY = BarbuleCount(static_cast<double>(plot.axisMax[1]) - plot.axisMin[1]);
@@ -347,46 +314,48 @@ void DrawCommand(Session& s) {
       sh.psWithLabels = false;
       sh.psWithFrame = true;
       DrawXYFrame(plot, canvas, sh.axisTitle[0], "", sh.barbX, sh.barbY);
-      DrawPoints(plot, canvas, sh.profileTie, false, true, sh.pointCount, 4);
+      DrawPoints(plot, canvas, sh.pointCount, {.connect = sh.profileTie, .clip = true});
       Canvas& legend = ShowLegendWindow(s);
-      DrawProfileLegend(plot, legend, sh.axisHeaders[1], sh.profileFlags);
+      DrawProfileLegend(legend, sh.axisHeaders[1], sh.profileFlags);
       break;
     }
-    case 4:
+    case K::histogram:
       if (sh.pointCount > 0) {
         ReadRangeEdits(s);
         sh.barbY = 10;
         sh.barbX = BarbuleCount(static_cast<double>(plot.axisMax[0]) - plot.axisMin[0]);
         SetMargins(plot, w, h, 30, 30, 30, 30);
         DrawXYFrame(plot, canvas, sh.axisTitle[0], "Nr.Cases", sh.barbX, sh.barbY);
-        DrawPoints(plot, canvas, false, false, true, sh.pointCount, 4);
+        DrawPoints(plot, canvas, sh.pointCount, {.clip = true});
         Canvas& legend = ShowLegendWindow(s);
         for (int i = 1; i <= sh.legendCount && i <= kSeriesNameCount; ++i)
-          DrawHistogramLegendEntry(plot, legend, i, s.spider.seriesNames[i].view());
-        sh.complexOp = 0;
+          DrawHistogramLegendEntry(legend, i, s.spider.seriesNames[i].view());
+        sh.complexOp = ComplexOp::reset;
         SetRadio(s, C::rgpComplex, 0);
         sh.xRangeAuto = sh.yRangeAuto = false;
       }
       break;
-    case 5:
+    case K::spider:
       if (sh.pointCount > 2) {
         ReadRangeEdits(s);
         SetMargins(plot, w, h, 30, 30, 30, 30);
         DrawSpiderDiagram(s, canvas);
-        DrawPoints(plot, canvas, true, false, false, sh.pointCount, 4);
+        DrawPoints(plot, canvas, sh.pointCount, {.connect = true});
         Canvas& legend = ShowLegendWindow(s);
         if (!sh.csFromOneField && !sh.autoSymbols)
           for (int i = 1; i <= sh.legendCount && i <= kSeriesNameCount; ++i)
-            DrawSpiderLegendEntry(plot, legend, i, s.spider.seriesNames[i].view());
+            DrawSpiderLegendEntry(legend, i, s.spider.seriesNames[i].view());
       }
       break;
-    default: break;
+    case K::none:
+      break;
   }
-  if ((sh.diagramKind == 1 || sh.diagramKind == 2) &&
+  if ((sh.diagramKind == K::xy || sh.diagramKind == K::triangle) &&
       (sh.csFromOneField || sh.autoSymbols || plot.symbolField > 0 || plot.colourField > 0)) {
     Canvas& legend = ShowLegendWindow(s);
-    DrawFieldLegend(plot, legend, sh.csFromOneField, sh.autoSymbols, plot.symbolField > 0,
-                    plot.colourField > 0);
+    DrawFieldLegend(plot, legend,
+                    {.codes = sh.csFromOneField, .automatic = sh.autoSymbols,
+                     .symbols = plot.symbolField > 0, .colours = plot.colourField > 0});
   }
   s[C::btnSav].caption = SaveCaption(sh);
   s[C::btnSav].visible = sh.psFilesPresent;
@@ -399,7 +368,7 @@ void ProfileListClick(Session& s) {
   auto ticked = [&](int entry) {  // entry from 1
     return entry >= 1 && entry <= static_cast<int>(list.ticks.size()) && list.ticks[entry - 1];
   };
-  if (sh.diagramKind == 3) {
+  if (sh.diagramKind == K::profile) {
     sh.profileChosen = false;
     std::string title;
     // The entries are the Y file's columns (the profile draws them), so the Y header
@@ -414,20 +383,21 @@ void ProfileListClick(Session& s) {
       }
     }
     sh.axisTitle[1] = title;
-  } else if (sh.diagramKind == 5) {
+  } else if (sh.diagramKind == K::spider) {
     SpiderListClick(s, ticked);
   }
 }
 
 void TestChartCommand(Session& s) {
   Canvas& canvas = ShowDiagramWindow(s);
-  s.shell.pointCount = static_cast<std::uint16_t>(
-      DrawTestChart(s.plot, canvas, s.shell.plotWidth, s.shell.plotHeight));
+  const int count = FillTestChart(s.plot, s.shell.plotWidth, s.shell.plotHeight);
+  DrawTestChart(s.plot, canvas, count);
+  s.shell.pointCount = static_cast<std::uint16_t>(count);
 }
 
 void BarbYChanged(Session& s) {
   long long value = 0;
-  if (ParseWhole(s[C::edBrbY].text, value) && value >= 0 && value <= 255)
+  if (ParseWholeNumber(s[C::edBrbY].text, value) && value >= 0 && value <= 255)
     s.shell.barbY = static_cast<std::uint8_t>(value);
 }
 

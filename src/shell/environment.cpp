@@ -3,31 +3,14 @@
 #include <cstdio>
 #include <string_view>
 
-#include "chem/io.h"
-#include "chem/text_utils.h"
+#include "base/io.h"
+#include "base/numbers.h"
+#include "base/text_utils.h"
+#include "ps/lib_ps.h"
 
 namespace geo {
 
 namespace {
-
-std::string WithSeparator(const std::string& folder) {
-  return (folder.empty() || folder.back() == '/') ? folder : folder + '/';
-}
-
-// RES= takes a whole number: an optional sign, then digits and nothing else.
-bool ParseWholeNumber(std::string_view s, long long& value) {
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-  if (i == s.size()) return false;
-  long long v = 0;
-  for (; i < s.size(); ++i) {
-    if (s[i] < '0' || s[i] > '9') return false;
-    if (v < 1000000000) v = v * 10 + (s[i] - '0');  // anything this large is out of range
-  }
-  value = negative ? -v : v;
-  return true;
-}
 
 // When line begins with key ("LIS="), removes everything up to and including its first
 // "=" and returns true.
@@ -47,22 +30,22 @@ bool CanOpenForReading(const std::string& path) {
 }  // namespace
 
 std::string EnvironmentFileName(const std::string& programFolder) {
-  return WithSeparator(programFolder) + kEnvironmentFile;
+  return JoinPath(programFolder, kEnvironmentFile);
 }
 std::string DataFolder(const std::string& programFolder) {
-  return WithSeparator(programFolder) + kDataFolderName + '/';
+  return WithSeparator(JoinPath(programFolder, kDataFolderName));
 }
 std::string PsFolder(const std::string& programFolder) {
-  return WithSeparator(programFolder) + kPsFolderName + '/';
+  return WithSeparator(JoinPath(programFolder, kPsFolderName));
 }
 std::string StcFolder(const std::string& programFolder) {
-  return DataFolder(programFolder) + kStcFolderName + '/';
+  return WithSeparator(JoinPath(DataFolder(programFolder), kStcFolderName));
 }
 
 void ReadEnvironment(const std::string& programFolder, EnvironmentSettings& settings) {
   settings.inputMode = InputMode::list;
-  settings.listFileName = "_colsym.sav";
-  settings.xFileName = "_xy.sav";
+  settings.listFileName = kExampleListFile;
+  settings.xFileName = kExampleDataFile;
   std::string lis, x, y;
 
   LineReader file;
@@ -81,6 +64,7 @@ void ReadEnvironment(const std::string& programFolder, EnvironmentSettings& sett
     // then X to ABC.
     if (TakeKey(line, "RES=")) {
       long long v = 0;
+      // RES= takes a whole number.
       if (ParseWholeNumber(line, v) && v >= kMinPlotSize && v <= kMaxPlotSize) {
         settings.plotWidth = static_cast<std::uint16_t>(v);
         settings.plotHeight = settings.plotWidth;
@@ -137,9 +121,8 @@ void WriteEnvironment(const std::string& programFolder, const EnvironmentSetting
 }
 
 bool PageTemplatesPresent(const std::string& programFolder) {
-  const std::string folder = WithSeparator(programFolder);
-  bool present = CanOpenForReading(folder + kPageTemplateColour);
-  present = CanOpenForReading(folder + kPageTemplateGrey) && present;
+  bool present = CanOpenForReading(JoinPath(programFolder, kPageTemplateColour));
+  present = CanOpenForReading(JoinPath(programFolder, kPageTemplateGrey)) && present;
   return present;
 }
 

@@ -10,11 +10,19 @@
 namespace geo {
 
 inline constexpr const char* kEnvironmentFile = "_log.txt";
+// The data files in the program folder that the import editor saves and the input modes
+// open: the single data file (also the data file of a list), the list file, the X and Y
+// files; the example data set of File > Test; the spider normalisations.
+inline constexpr const char* kSingleDataFile = "_xy.txt";
+inline constexpr const char* kListFile = "_colsym.txt";
+inline constexpr const char* kXFile = "_x.txt";
+inline constexpr const char* kYFile = "_y.txt";
+inline constexpr const char* kExampleListFile = "_colsym.sav";
+inline constexpr const char* kExampleDataFile = "_xy.sav";
+inline constexpr const char* kSpidersFile = "_spiders.txt";
 inline constexpr const char* kDataFolderName = "DAT";
 inline constexpr const char* kPsFolderName = "PS";
 inline constexpr const char* kStcFolderName = "STC";
-inline constexpr const char* kPageTemplateColour = "_korvel.ps";
-inline constexpr const char* kPageTemplateGrey = "_korvelgrey.ps";
 inline constexpr std::uint16_t kDefaultPlotSize = 530;
 inline constexpr std::uint16_t kMinPlotSize = 400;
 inline constexpr std::uint16_t kMaxPlotSize = 800;
@@ -37,8 +45,8 @@ std::string DataFolder(const std::string& programFolder);  // programFolder + "D
 std::string PsFolder(const std::string& programFolder);    // programFolder + "PS/"
 std::string StcFolder(const std::string& programFolder);   // programFolder + "DAT/STC/"
 
-// Reads the environment file into settings (list mode with "_colsym.sav" and "_xy.sav"
-// unless the file names another mode; a missing file is no error) and creates the DAT,
+// Reads the environment file into settings (list mode with the example data set unless
+// the file names another mode; a missing file is no error) and creates the DAT,
 // PS and DAT/STC folders when missing (failures ignored). Names read are upper-cased.
 void ReadEnvironment(const std::string& programFolder, EnvironmentSettings& settings);
 

@@ -27,26 +27,45 @@ void ShowTexts(Session& s, int axis, ControlId textEdit, ControlId denEdit, bool
   if (hasDenEdit) s[denEdit].text = s.plot.complexExpr ? e.denCaption : "";
 }
 
+// The place of a new term: the first with Reset, the next one with PLUS or MINUS, up to
+// the sixth.
+std::uint8_t TermPlace(std::uint8_t count, ComplexOp op) {
+  switch (op) {
+    case ComplexOp::reset:
+      return 1;
+    case ComplexOp::plus:
+    case ComplexOp::minus:
+      return static_cast<std::uint8_t>(std::min(count + 1, kMaxTerms));
+  }
+  return 1;
+}
+
 }  // namespace
 
 void AddTerm(Session& s, int axis, std::uint8_t element, ControlId textEdit, ControlId denEdit,
              bool hasDenEdit) {
   ShellState& sh = s.shell;
   Expression& e = s.axisExpressions[axis];
-  if (sh.numDenMode == 0) {
-    e.numCount = sh.complexOp == 0 ? 1 : static_cast<std::uint8_t>(std::min(e.numCount + 1, kMaxTerms));
-    const float f = sh.axisFactor[axis];
-    e.numFactors[e.numCount] = sh.complexOp == 2 ? -f : f;
-    e.numElements[e.numCount] = element;
-  } else {
-    e.denCount = sh.complexOp == 0 ? 1 : static_cast<std::uint8_t>(std::min(e.denCount + 1, kMaxTerms));
-    e.denFactors[e.denCount] = sh.complexOp == 2 ? -1.0f : 1.0f;
-    e.denElements[e.denCount] = element;
+  const bool minus = sh.complexOp == ComplexOp::minus;
+  switch (sh.numDenMode) {
+    case NumDenMode::numerator: {
+      e.numCount = TermPlace(e.numCount, sh.complexOp);
+      const float f = sh.axisFactor[axis];
+      e.numFactors[e.numCount] = minus ? -f : f;
+      e.numElements[e.numCount] = element;
+      break;
+    }
+    case NumDenMode::denominator:
+      // A denominator term takes no factor.
+      e.denCount = TermPlace(e.denCount, sh.complexOp);
+      e.denFactors[e.denCount] = minus ? -1.0f : 1.0f;
+      e.denElements[e.denCount] = element;
+      break;
   }
   BuildCaptions(e, sh.axisHeaders[axis], s.axisAtoms[axis]);
   const std::size_t first = e.caption.find_first_not_of(' ');
   sh.axisTitle[axis] = first == std::string::npos ? std::string() : e.caption.substr(first);
-  if (sh.diagramKind == 4 && sh.logHisto) sh.axisTitle[0] = "LOG " + sh.axisTitle[0];
+  if (sh.diagramKind == DiagramKind::histogram && sh.logHisto) sh.axisTitle[0] = "LOG " + sh.axisTitle[0];
   ShowTexts(s, axis, textEdit, denEdit, hasDenEdit);
 }
 
@@ -65,7 +84,7 @@ void ElementListClick(Session& s, int axis, int item) {
   switch (axis) {
     case kAxisX:
       sh.axisFactor[0] = FloatFromEdit(s, C::FactX, 'X', 1.0f, 0.0, 10000.0);
-      if (sh.diagramKind == 3) {
+      if (sh.diagramKind == DiagramKind::profile) {
         // The profile's X axis is the sample order: sort by the clicked element first.
         SortSamples(s.samples, 0, element);
         AddTerm(s, kAxisX, element, C::Cur_X, C::Den_X, true);
@@ -75,9 +94,9 @@ void ElementListClick(Session& s, int axis, int item) {
         RecomputePoints(s);
       }
       sh.xChosen = true;
-      if (sh.diagramKind == 4) s[C::btnDraw].visible = true;
-      if (sh.diagramKind == 1) s[C::btnDraw].visible = sh.yChosen;
-      if (sh.diagramKind == 2) s[C::btnDraw].visible = sh.yChosen && sh.zChosen;
+      if (sh.diagramKind == DiagramKind::histogram) s[C::btnDraw].visible = true;
+      if (sh.diagramKind == DiagramKind::xy) s[C::btnDraw].visible = sh.yChosen;
+      if (sh.diagramKind == DiagramKind::triangle) s[C::btnDraw].visible = sh.yChosen && sh.zChosen;
       break;
     case kAxisY:
       sh.axisFactor[1] = FloatFromEdit(s, C::FactY, 'Y', 1.0f, 0.0, 10000.0);
@@ -85,8 +104,8 @@ void ElementListClick(Session& s, int axis, int item) {
       sh.yRangeAuto = true;
       RecomputePoints(s);
       sh.yChosen = true;
-      if (sh.diagramKind == 1) s[C::btnDraw].visible = sh.xChosen;
-      if (sh.diagramKind == 2) s[C::btnDraw].visible = sh.xChosen && sh.zChosen;
+      if (sh.diagramKind == DiagramKind::xy) s[C::btnDraw].visible = sh.xChosen;
+      if (sh.diagramKind == DiagramKind::triangle) s[C::btnDraw].visible = sh.xChosen && sh.zChosen;
       break;
     default:
       sh.axisFactor[2] = FloatFromEdit(s, C::FactZ, 'Z', 1.0f, 0.0, 10000.0);
@@ -101,7 +120,7 @@ void ElementListClick(Session& s, int axis, int item) {
 void AtomBoxClick(Session& s, int axis) {
   ShellState& sh = s.shell;
   const C boxes[3] = {C::cbAtomX, C::cbAtomY, C::cbAtomZ};
-  sh.complexOp = 0;
+  sh.complexOp = ComplexOp::reset;
   SetRadio(s, C::rgpComplex, 0);
   sh.axisFactor[axis] = 1.0f;
   s.axisExpressions[axis] = BlankExpression();
@@ -113,11 +132,11 @@ void AtomBoxClick(Session& s, int axis) {
       RecomputePoints(s);
       break;
     case kAxisY:
-      if (sh.diagramKind == 1 || sh.diagramKind == 2) {
+      if (sh.diagramKind == DiagramKind::xy || sh.diagramKind == DiagramKind::triangle) {
         FillElementList(s, kAxisY, sh.yElementFlags, C::ListBoxY);
         RefreshExpression(s, kAxisY, C::Cur_Y, C::Den_Y, true);
         RecomputePoints(s);
-      } else if (sh.diagramKind == 3) {
+      } else if (sh.diagramKind == DiagramKind::profile) {
         FillProfileList(s);
       }
       break;
@@ -132,20 +151,22 @@ void AtomBoxClick(Session& s, int axis) {
 void ComplexBoxClick(Session& s) {
   ShellState& sh = s.shell;
   const bool on = s[C::cbComplex].checked;
-  const int kind = sh.diagramKind;
+  const DiagramKind kind = sh.diagramKind;
+  // Ratios are offered on the X-Y diagram (both axes) and the histogram (its X axis).
+  const bool ratios = kind == DiagramKind::xy || kind == DiagramKind::histogram;
   s.plot.complexExpr = on;
   s[C::rgpComplex].visible = on;
-  s[C::rgpNumDen].visible = on && (kind == 1 || kind == 4);
-  s[C::Den_X].visible = on && (kind == 1 || kind == 4);
-  s[C::Den_Y].visible = on && kind == 1;
+  s[C::rgpNumDen].visible = on && ratios;
+  s[C::Den_X].visible = on && ratios;
+  s[C::Den_Y].visible = on && kind == DiagramKind::xy;
   if (!on) {
-    sh.complexOp = 0;
+    sh.complexOp = ComplexOp::reset;
     SetRadio(s, C::rgpComplex, 0);
     for (Expression& e : s.axisExpressions) {
       e.numCount = 1;
       e.denCount = 0;
     }
-    sh.numDenMode = 0;
+    sh.numDenMode = NumDenMode::numerator;
     SetRadio(s, C::rgpNumDen, 0);
   } else {
     for (int a = 0; a < 3; ++a) {
@@ -160,14 +181,16 @@ void ComplexBoxClick(Session& s) {
 }
 
 void NumDenChoice(Session& s) {
-  s.shell.numDenMode = static_cast<std::uint8_t>(std::max(0, s[C::rgpNumDen].selected));
-  s.shell.complexOp = 0;
+  // The items are "Numerat." and "Denominat.", in this order.
+  s.shell.numDenMode = s[C::rgpNumDen].selected > 0 ? NumDenMode::denominator : NumDenMode::numerator;
+  s.shell.complexOp = ComplexOp::reset;
   SetRadio(s, C::rgpComplex, 0);
   RefreshFactorEdits(s);
 }
 
 void ComplexChoice(Session& s) {
-  s.shell.complexOp = static_cast<std::uint8_t>(std::max(0, s[C::rgpComplex].selected));
+  // The items are "Reset", "PLUS" and "MINUS", in the order of ComplexOp.
+  s.shell.complexOp = static_cast<ComplexOp>(std::clamp(s[C::rgpComplex].selected, 0, 2));
 }
 
 }  // namespace geo

@@ -1,6 +1,6 @@
 // The import editor: a table pasted from the clipboard is saved under the fixed name
 // that the input mode opens when the editor closes.
-#include "chem/io.h"
+#include "base/io.h"
 #include "shell/commands.h"
 #include "shell/shell.h"
 

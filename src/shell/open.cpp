@@ -1,7 +1,7 @@
 // Opening a data set in one of the three input modes, and the settings every diagram
 // starts from.
+#include "base/io.h"
 #include "chem/elements.h"
-#include "chem/io.h"
 #include "data/loading.h"
 #include "data/reader.h"
 #include "shell/commands.h"
@@ -60,17 +60,17 @@ void AfterImportEditor(Session& s) {
   switch (next) {
     case AfterModal::openSingle:
       sh.inputMode = InputMode::single;
-      sh.xFileName = "_xy.txt";
+      sh.xFileName = kSingleDataFile;
       break;
     case AfterModal::openList:
       sh.inputMode = InputMode::list;
-      sh.listFileName = "_colsym.txt";
-      sh.xFileName = "_xy.txt";
+      sh.listFileName = kListFile;
+      sh.xFileName = kSingleDataFile;
       break;
     case AfterModal::openSeparate:
       sh.inputMode = InputMode::separateXY;
-      sh.xFileName = "_x.txt";
-      sh.yFileName = "_y.txt";
+      sh.xFileName = kXFile;
+      sh.yFileName = kYFile;
       break;
     case AfterModal::nothing: return;
   }
@@ -79,7 +79,7 @@ void AfterImportEditor(Session& s) {
 
 std::string OpenDataSet(Session& s) {
   ShellState& sh = s.shell;
-  sh.diagramKind = 0;
+  sh.diagramKind = DiagramKind::none;
   const std::string& folder = sh.programFolder;
   switch (sh.inputMode) {
     case InputMode::list:
@@ -116,7 +116,7 @@ bool OpenDataFile(Session& s, const std::string& path, FileRole role, Forme& hea
   sh.csFromOneField = false;
   s.plot.symbolField = 0;
   s.plot.colourField = 0;
-  sh.fieldListMode = 0;
+  sh.fieldListMode = FieldListMode::none;
 
   LineReader file;
   if (!file.Open(path)) {
@@ -134,8 +134,8 @@ bool OpenDataFile(Session& s, const std::string& path, FileRole role, Forme& hea
     RefreshMenus(s, true);
     SetListItems(s[C::ListBoxField], FieldNames(header));
     SetListItems(s[C::ListBoxX], ElementNames(header));
-    // The spider batches walk the old list; they start again from the new one.
-    sh.spiderCursor = nullptr;
+    // The spider batches walked the old list (a cursor on it stands at its end once it is
+    // freed); they start again from the new one.
     FreeSampleList(s.samples);
     LoadSampleList(role == FileRole::list, file, header, s.samples, sh.xElementFlags,
                    s.fieldValueLists, s.zeroOk);
@@ -209,7 +209,7 @@ void ResetDiagramSettings(Session& s) {
   sh.profileChosen = false;
   sh.profileMax100 = false;
   sh.profileTie = false;
-  sh.numDenMode = 0;
+  sh.numDenMode = NumDenMode::numerator;
 }
 
 void ReloadCommand(Session& s) {
@@ -219,8 +219,8 @@ void ReloadCommand(Session& s) {
 
 void TestCommand(Session& s) {
   s.shell.inputMode = InputMode::list;
-  s.shell.listFileName = "_colsym.sav";
-  s.shell.xFileName = "_xy.sav";
+  s.shell.listFileName = kExampleListFile;
+  s.shell.xFileName = kExampleDataFile;
   ReloadCommand(s);
 }
 

@@ -34,8 +34,6 @@ PsDiagram CurrentDiagram(const Session& s) {
   return d;
 }
 
-std::string TemplateName(bool grey) { return grey ? "_korvelgrey.ps" : "_korvel.ps"; }
-
 }  // namespace
 
 std::string SaveCaption(const ShellState& sh) {
@@ -55,9 +53,22 @@ void SaveCommand(Session& s, bool newPage) {
   if (sh.pointCount > 0) {
     // The counter names the files; past 99 the last name is used again.
     sh.psFileCounter = static_cast<std::uint8_t>(std::min(sh.psFileCounter + 1, 99));
-    if (sh.psFilesPresent && sh.diagramKind >= 1 && sh.diagramKind <= 5) {
+    if (sh.psFilesPresent && sh.diagramKind != DiagramKind::none) {
       ++sh.psDiagramsOnPage;
-      SaveDiagram(s.ps, sh, s.plot, CurrentDiagram(s));
+      // A page legend of automatic symbols lists the automatic values as its codes; the
+      // diagram keeps them as its code lists afterwards, also when the save failed later.
+      auto keepAutomaticCaptions = [&s] {
+        if (!s.ps.automaticCaptionsWritten) return;
+        s.plot.codeValues = s.plot.autoValues;
+        s.plot.codeLabels = s.plot.autoValues;
+      };
+      try {
+        SaveDiagram(s.ps, sh, s.plot, CurrentDiagram(s));
+      } catch (const IoError&) {
+        keepAutomaticCaptions();
+        throw;
+      }
+      keepAutomaticCaptions();
     }
   }
   s[C::btnSav].visible = false;
@@ -68,7 +79,8 @@ void OutputOptionsCommand(Session& s) {
   ShellState& sh = s.shell;
   EndOpenPage(s);
   sh.psDiagramsOnPage = 0;
-  s[C::rgpDiagramSize].selected = sh.psDiagramStyle - 1;
+  // The items of the dialog are the styles in their order.
+  s[C::rgpDiagramSize].selected = static_cast<int>(sh.psDiagramStyle) - 1;
   s[C::cbPsLabels].checked = sh.psWithLabels;
   s[C::cbPsGreyScale].checked = sh.psGreyScale;
   s[C::cbPsSymbol].checked = sh.psNoSymbols;
@@ -81,16 +93,16 @@ void OutputOptionsCommand(Session& s) {
 
 void ReadOutputOptions(Session& s) {
   ShellState& sh = s.shell;
-  sh.psDiagramStyle = static_cast<std::uint8_t>(std::clamp(s[C::rgpDiagramSize].selected + 1, 1, 4));
+  sh.psDiagramStyle = static_cast<PageStyle>(std::clamp(s[C::rgpDiagramSize].selected + 1, 1, 4));
   sh.psWithLabels = s[C::cbPsLabels].checked;
   sh.psGreyScale = s[C::cbPsGreyScale].checked;
   sh.psNoSymbols = s[C::cbPsSymbol].checked;
   sh.psWithFrame = s[C::cbPsFrame].checked;
-  sh.psDiagramsPerPage = sh.psDiagramStyle == 4 ? 6 : 1;
+  sh.psDiagramsPerPage = sh.psDiagramStyle == PageStyle::sixSmall ? 6 : 1;
   s[C::btnSav].caption = SaveCaption(sh);
   sh.psTitleX = s[C::edX].text;
   sh.psTitleY = s[C::edY].text;
-  sh.psFileName = sh.programFolder + TemplateName(sh.psGreyScale);
+  sh.psFileName = JoinPath(sh.programFolder, PageTemplateName(sh.psGreyScale));
 }
 
 }  // namespace geo

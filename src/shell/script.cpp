@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <ostream>
 
+#include "base/numbers.h"
 #include "shell/commands.h"
 #include "shell/controls.h"
 
@@ -448,16 +449,11 @@ class Runner {
     return CannotRun("unknown action " + Quote(verb) + "; actions are " + JoinNames(ScriptActionNames()));
   }
 
+  // An item number or arrow direction: a whole number of at most 6 characters.
   static bool ParseInt(const std::string& text, int& value) {
-    if (text.empty() || text.size() > 6) return false;
-    std::size_t i = text[0] == '-' || text[0] == '+' ? 1 : 0;
-    if (i == text.size()) return false;
-    int v = 0;
-    for (; i < text.size(); ++i) {
-      if (text[i] < '0' || text[i] > '9') return false;
-      v = v * 10 + (text[i] - '0');
-    }
-    value = text[0] == '-' ? -v : v;
+    long long v = 0;
+    if (text.size() > 6 || !ParseWholeNumber(text, v)) return false;
+    value = static_cast<int>(v);
     return true;
   }
 

@@ -2,7 +2,7 @@
 // the labels and the selection of the samples.
 #include <algorithm>
 
-#include "data/text7.h"
+#include "base/text7.h"
 #include "shell/commands.h"
 
 namespace geo {
@@ -18,9 +18,19 @@ std::vector<std::string> Slots(const std::string& list) {
   return slots;
 }
 
+// The values of the chosen FIELD in the single-choice list of the selection controls.
+void ShowValueList(Session& s, const std::string& values) {
+  s[C::ListBoxSelec].visible = true;
+  s[C::ChkListSelec].visible = false;
+  Control& list = s[C::ListBoxSelec];
+  list.items = Slots(values);
+  list.ticks.assign(list.items.size(), false);
+  list.selected = -1;
+}
+
 // A spider diagram takes its batches again from the first sample.
 void RestartSpider(Session& s) {
-  s.shell.spiderCursor = s.samples.head;
+  s.shell.spiderCursor = SampleCursor(s.samples);
   s[C::btnRead].visible = true;
 }
 
@@ -33,38 +43,38 @@ void SelectionsCommand(Session& s, MenuId item) {
   switch (item) {
     case M::mnColorSymbol:
       caption = "FIELD for COLOR/SYMBOL";
-      sh.fieldListMode = 1;
+      sh.fieldListMode = FieldListMode::colourSymbol;
       sh.csFromOneField = true;
       sh.autoSymbols = false;
       plot.symbolField = plot.colourField = plot.autoField = 0;
       break;
     case M::mnSymbols:
       caption = "Choose FIELD for SYMBOLS";
-      sh.fieldListMode = 2;
+      sh.fieldListMode = FieldListMode::symbols;
       sh.csFromOneField = false;
       break;
     case M::mnColors:
       caption = "Choose FIELD for COLORS";
-      sh.fieldListMode = 3;
+      sh.fieldListMode = FieldListMode::colours;
       sh.csFromOneField = false;
       break;
     case M::mnAutomatic:
       caption = "Choose FIELD for SYMBOLS";
-      sh.fieldListMode = 4;
+      sh.fieldListMode = FieldListMode::automatic;
       sh.csFromOneField = false;
       plot.symbolField = plot.colourField = 0;
       break;
     case M::mnLabel:
       caption = "Choose FIELD for LABEL";
-      sh.fieldListMode = 5;
+      sh.fieldListMode = FieldListMode::label;
       break;
     case M::mnSelectSeries:
       caption = "Choose FIELD for SELECTION";
-      sh.fieldListMode = 6;
+      sh.fieldListMode = FieldListMode::selection;
       break;
     case M::mnNoSymbol:
       caption = "FIELDS";
-      sh.fieldListMode = 0;
+      sh.fieldListMode = FieldListMode::none;
       sh.csFromOneField = false;
       sh.autoSymbols = false;
       plot.symbolField = plot.colourField = plot.autoField = 0;
@@ -82,80 +92,81 @@ void FieldListClick(Session& s, int field) {
   s[C::lisBoxSpd].visible = false;
   const std::string v = s.fieldValueLists[f];
   plot.autoField = 0;
-  const int kind = sh.diagramKind;
-  const int mode = sh.fieldListMode;
-  if (mode >= 1 && mode <= 5) {
-    s[C::ListBoxSelec].visible = true;
-    s[C::ChkListSelec].visible = false;
-    Control& list = s[C::ListBoxSelec];
-    list.items = Slots(v);
-    list.ticks.assign(list.items.size(), false);
-    list.selected = -1;
-    const auto next = static_cast<std::uint8_t>(f < sh.firstFieldCount ? f + 1 : f);
-    switch (mode) {
-      case 1:
-        plot.codeField = f;
-        plot.codeValues = v;
-        plot.codeLabelField = next;
-        plot.symbolField = plot.colourField = 0;
-        sh.csFromOneField = true;
-        sh.autoSymbols = false;
-        break;
-      case 2:
-        plot.symbolField = f;
-        plot.symbolValues = v;
-        plot.symbolLabelField = next;
-        sh.csFromOneField = false;
-        sh.autoSymbols = false;
-        break;
-      case 3:
-        plot.colourField = f;
-        plot.colourValues = v;
-        plot.colourLabelField = next;
-        sh.csFromOneField = false;
-        sh.autoSymbols = false;
-        break;
-      case 4:
-        plot.autoField = f;
-        plot.autoValues = v;
-        plot.symbolField = plot.colourField = 0;
-        sh.autoSymbols = true;
-        sh.csFromOneField = false;
-        break;
-      default:
-        plot.labelField = f;
-        break;
+  const DiagramKind kind = sh.diagramKind;
+  // The label FIELD of a colour, symbol or code FIELD is the one after it, if any.
+  const auto next = static_cast<std::uint8_t>(f < sh.firstFieldCount ? f + 1 : f);
+  switch (sh.fieldListMode) {
+    case FieldListMode::none:
+      return;
+    case FieldListMode::colourSymbol:
+      ShowValueList(s, v);
+      plot.codeField = f;
+      plot.codeValues = v;
+      plot.codeLabelField = next;
+      plot.symbolField = plot.colourField = 0;
+      sh.csFromOneField = true;
+      sh.autoSymbols = false;
+      break;
+    case FieldListMode::symbols:
+      ShowValueList(s, v);
+      plot.symbolField = f;
+      plot.symbolValues = v;
+      plot.symbolLabelField = next;
+      sh.csFromOneField = false;
+      sh.autoSymbols = false;
+      break;
+    case FieldListMode::colours:
+      ShowValueList(s, v);
+      plot.colourField = f;
+      plot.colourValues = v;
+      plot.colourLabelField = next;
+      sh.csFromOneField = false;
+      sh.autoSymbols = false;
+      break;
+    case FieldListMode::automatic:
+      ShowValueList(s, v);
+      plot.autoField = f;
+      plot.autoValues = v;
+      plot.symbolField = plot.colourField = 0;
+      sh.autoSymbols = true;
+      sh.csFromOneField = false;
+      break;
+    case FieldListMode::label:
+      ShowValueList(s, v);
+      plot.labelField = f;
+      break;
+    case FieldListMode::selection: {
+      s[C::ListBoxSelec].visible = false;
+      Control& list = s[C::ChkListSelec];
+      list.visible = true;
+      list.items = Slots(v);
+      list.ticks.assign(list.items.size(), false);
+      list.selected = -1;
+      sh.selectionItemCount = static_cast<std::uint8_t>(std::min<std::size_t>(list.items.size(), 255));
+      plot.selectionField = f;
+      plot.selectionValues = v;
+      if (kind != DiagramKind::none && kind != DiagramKind::spider) RecomputePoints(s);
+      if (kind == DiagramKind::spider) RestartSpider(s);
+      return;
     }
-    if (kind == 1 || kind == 2) RecomputePoints(s);
-    if (kind == 5) RestartSpider(s);
-  } else if (mode == 6) {
-    s[C::ListBoxSelec].visible = false;
-    Control& list = s[C::ChkListSelec];
-    list.visible = true;
-    list.items = Slots(v);
-    list.ticks.assign(list.items.size(), false);
-    list.selected = -1;
-    sh.selectionItemCount = static_cast<std::uint8_t>(std::min<std::size_t>(list.items.size(), 255));
-    plot.selectionField = f;
-    plot.selectionValues = v;
-    if (kind >= 1 && kind <= 4) RecomputePoints(s);
-    if (kind == 5) RestartSpider(s);
   }
+  if (kind == DiagramKind::xy || kind == DiagramKind::triangle) RecomputePoints(s);
+  if (kind == DiagramKind::spider) RestartSpider(s);
 }
 
 void SelectionListClick(Session& s) {
   ShellState& sh = s.shell;
   PlotState& plot = s.plot;
-  if (plot.selectionField > 0 && sh.fieldListMode == 6 && sh.selectionItemCount > 0) {
+  if (plot.selectionField > 0 && sh.fieldListMode == FieldListMode::selection && sh.selectionItemCount > 0) {
     const Control& list = s[C::ChkListSelec];
     std::string chosen;
     for (std::size_t i = 0; i < list.items.size(); ++i)
       if (list.ticks[i]) chosen += list.items[i];
     if (!chosen.empty()) plot.selectionValues = chosen;
   }
-  const int kind = sh.diagramKind;
-  if (kind >= 1 && kind <= 3) RecomputePoints(s);
-  if (kind == 5) RestartSpider(s);
+  const DiagramKind kind = sh.diagramKind;
+  if (kind == DiagramKind::xy || kind == DiagramKind::triangle || kind == DiagramKind::profile) RecomputePoints(s);
+  if (kind == DiagramKind::spider) RestartSpider(s);
 }
 
 }  // namespace geo

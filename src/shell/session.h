@@ -6,20 +6,39 @@
 #include <string>
 #include <vector>
 
+#include "base/forme.h"
 #include "chem/atom_record.h"
-#include "data/forme.h"
+#include "minerals/mineral_run.h"
+#include "plot/diagram_kind.h"
 #include "plot/expression.h"
 #include "plot/input_mode.h"
-#include "render/plot_state.h"
-#include "shell/controls.h"
-#include "minerals/mineral_run.h"
+#include "plot/plot_state.h"
 #include "plot/spider.h"
 #include "ps/lib_ps.h"
+#include "shell/controls.h"
 #include "shell/environment.h"
 
 namespace geo {
 
 class FrontEnd;
+
+// What a click in the FIELDS list chooses, set by the Selections menu.
+enum class FieldListMode : std::uint8_t {
+  none,          // nothing: "&No Symbol/ Color" or no choice yet
+  colourSymbol,  // the FIELD of combined colour-and-symbol codes
+  symbols,       // the FIELD of the symbols
+  colours,       // the FIELD of the colours
+  automatic,     // the FIELD whose values get automatic colours and symbols
+  label,         // the FIELD of the point labels
+  selection,     // the FIELD whose ticked values select the samples
+};
+
+// Which side of the ratio an element click adds its term to ("Num / Den").
+enum class NumDenMode : std::uint8_t { numerator, denominator };
+
+// How an element click changes the expression ("Expression"): the term replaces the
+// expression, or is added to it, or subtracted from it.
+enum class ComplexOp : std::uint8_t { reset, plus, minus };
 
 // The shell's record: folders and files, input mode, diagram size and kind, the axis
 // headers, titles and factors, PostScript options and counters, and the choices of the
@@ -37,7 +56,7 @@ struct ShellState : EnvironmentSettings, PsOptions {
   std::string stcFolder;
   std::string spidersFileName;
   bool psFilesPresent = false;
-  std::uint8_t diagramKind = 0;
+  DiagramKind diagramKind = DiagramKind::none;
 
   // Main window and command state.
   std::array<Forme, 3> axisHeaders{};
@@ -50,9 +69,9 @@ struct ShellState : EnvironmentSettings, PsOptions {
   std::uint16_t pointCount = 0;
   bool xRangeAuto = true;
   bool yRangeAuto = true;
-  std::uint8_t fieldListMode = 0;
-  std::uint8_t numDenMode = 0;
-  std::uint8_t complexOp = 0;
+  FieldListMode fieldListMode = FieldListMode::none;
+  NumDenMode numDenMode = NumDenMode::numerator;
+  ComplexOp complexOp = ComplexOp::reset;
   bool csFromOneField = false;
   bool autoSymbols = false;
   bool profileTie = false;
@@ -60,7 +79,7 @@ struct ShellState : EnvironmentSettings, PsOptions {
   bool profileChosen = false;
   PresentFlags profileFlags{};
   PresentFlags spiderFlags{};
-  SampleNode* spiderCursor = nullptr;
+  SampleCursor spiderCursor;
   std::string spiderNormName;
   std::uint8_t spiderNormCount = 0;
   std::uint8_t legendCount = 0;

@@ -1,10 +1,9 @@
 #include "shell/shell.h"
 
-#include <charconv>
 #include <exception>
-#include <system_error>
 
-#include "chem/io.h"
+#include "base/io.h"
+#include "base/numbers.h"
 #include "shell/commands.h"
 #include "shell/session.h"
 
@@ -131,10 +130,10 @@ bool Shell::ChooseMenu(MenuId id) {
       case MenuId::mnTest: TestCommand(s); break;
       case MenuId::mnShowSymbols: TestChartCommand(s); break;
       case MenuId::mnQuit: QuitCommand(s); break;
-      case MenuId::mnXY: DiagramCommand(s, 1); break;
-      case MenuId::mnTriangle: DiagramCommand(s, 2); break;
-      case MenuId::mnProfile: DiagramCommand(s, 3); break;
-      case MenuId::mnHistogram: DiagramCommand(s, 4); break;
+      case MenuId::mnXY: DiagramCommand(s, DiagramKind::xy); break;
+      case MenuId::mnTriangle: DiagramCommand(s, DiagramKind::triangle); break;
+      case MenuId::mnProfile: DiagramCommand(s, DiagramKind::profile); break;
+      case MenuId::mnHistogram: DiagramCommand(s, DiagramKind::histogram); break;
       case MenuId::mnSpider: SpiderCommand(s); break;
       case MenuId::mnLabel:
       case MenuId::mnSelectSeries:
@@ -144,13 +143,13 @@ bool Shell::ChooseMenu(MenuId id) {
       case MenuId::mnSymbols:
       case MenuId::mnColors: SelectionsCommand(s, id); break;
       case MenuId::mnOutputSelections: OutputOptionsCommand(s); break;
-      case MenuId::mnMetalToOxyde: ConvertCommand(s, "OXY", 0); break;
-      case MenuId::mnOxydeToMetal: ConvertCommand(s, "PPM", 1); break;
-      case MenuId::mnWeightToAtom: ConvertCommand(s, "ATM", 2); break;
-      case MenuId::mnPermute: ConvertCommand(s, "PRM", 3); break;
-      case MenuId::mnStc: MineralCommand(s, 1); break;
-      case MenuId::mnClay: MineralCommand(s, 2); break;
-      case MenuId::mnFos: MineralCommand(s, 3); break;
+      case MenuId::mnMetalToOxyde: ConvertCommand(s, ConversionMode::oxide); break;
+      case MenuId::mnOxydeToMetal: ConvertCommand(s, ConversionMode::ppm); break;
+      case MenuId::mnWeightToAtom: ConvertCommand(s, ConversionMode::atom); break;
+      case MenuId::mnPermute: ConvertCommand(s, ConversionMode::permute); break;
+      case MenuId::mnStc: MineralCommand(s, MineralRun::structuralFormulas); break;
+      case MenuId::mnClay: MineralCommand(s, MineralRun::clayNorm); break;
+      case MenuId::mnFos: MineralCommand(s, MineralRun::phosphateNorm); break;
       default: break;
     }
   });
@@ -174,11 +173,11 @@ bool Shell::Click(ControlId id) {
       case ControlId::btnSav: SaveCommand(s, false); break;
       case ControlId::btnSavNew: SaveCommand(s, true); break;
       case ControlId::btnPaste: EditorPaste(s); break;
-      case ControlId::btnSavLXY: EditorSave(s, "_xy.txt"); break;
-      case ControlId::btnSavLis: EditorSave(s, "_colsym.txt"); break;
-      case ControlId::btnSavDat: EditorSave(s, "_xy.txt"); break;
-      case ControlId::btnSavX: EditorSave(s, "_x.txt"); break;
-      case ControlId::btnSavY: EditorSave(s, "_y.txt"); break;
+      case ControlId::btnSavLXY: EditorSave(s, kSingleDataFile); break;
+      case ControlId::btnSavLis: EditorSave(s, kListFile); break;
+      case ControlId::btnSavDat: EditorSave(s, kSingleDataFile); break;
+      case ControlId::btnSavX: EditorSave(s, kXFile); break;
+      case ControlId::btnSavY: EditorSave(s, kYFile); break;
       case ControlId::BitBtnOK:
       case ControlId::btnOK: CloseModal(); break;
       default: break;
@@ -248,13 +247,9 @@ bool Shell::PressUpDown(ControlId id, int direction) {
     return false;
   Control& edit = s[*c.associate];
   int value = c.position;
-  int read = 0;
-  const char* first = edit.text.data();
-  const char* last = first + edit.text.size();
-  // A whole number as the range edits read it: an optional sign, then digits.
-  if (last - first > 1 && first[0] == '+' && first[1] >= '0' && first[1] <= '9') ++first;
-  const auto [ptr, ec] = std::from_chars(first, last, read);
-  if (ec == std::errc() && ptr == last && read >= c.minimum && read <= c.maximum) value = read;
+  // The edit's whole number, read as the range edits read it, when it is in range.
+  long long read = 0;
+  if (ParseWholeNumber(edit.text, read) && read >= c.minimum && read <= c.maximum) value = static_cast<int>(read);
   value += direction;
   if (value < c.minimum) value = c.minimum;
   if (value > c.maximum) value = c.maximum;

@@ -1,6 +1,6 @@
 #include "shell/spider_controls.h"
 
-#include "chem/text_utils.h"
+#include "base/text_utils.h"
 #include "plot/spider.h"
 #include "render/lib_grf.h"
 #include "shell/commands.h"
@@ -32,8 +32,8 @@ void SpiderNormalisationClick(Session& s, int item) {
   sh.pointCount = 0;
   s.plot.selectionField = 0;
   s.plot.labelField = 1;
-  sh.diagramKind = 5;
-  sh.spiderCursor = s.samples.head;
+  sh.diagramKind = DiagramKind::spider;
+  sh.spiderCursor = SampleCursor(s.samples);
   sh.spiderFlags.fill(true);
   sh.spiderFlags[0] = false;
   LoadSpiderNormalisation(sh.spidersFileName, item, sh.axisHeaders[0], s.workAtomRecord, s.spider,
@@ -56,8 +56,9 @@ std::vector<std::string> SpiderProfileItems(const Session& s) {
 void ReadSpiderBatch(Session& s) {
   ShellState& sh = s.shell;
   const AxisInputs axes{s.axisExpressions, s.axisAtoms, sh.inputMode, s.zeroOk};
-  const SpiderBatch batch = ComputeSpiderPoints(s.plot, s.spider, sh.spiderCursor, axes,
-                                                sh.csFromOneField, sh.autoSymbols, sh.spiderFlags);
+  const SpiderBatch batch =
+      ComputeSpiderPoints(s.plot, s.spider, sh.spiderCursor, axes,
+                          {.codes = sh.csFromOneField, .automatic = sh.autoSymbols}, sh.spiderFlags);
   sh.pointCount = batch.pointCount;
   sh.legendCount = batch.legendCount;
 }
@@ -78,6 +79,7 @@ std::string SpiderWindowCaption(const Session& s) {
 }
 
 void DrawSpiderDiagram(Session& s, Canvas& canvas) {
+  SetSpiderAxes(s.plot, s.spider.normHeader.elementCount);
   DrawSpiderFrame(s.plot, canvas, s.shell.spiderFlags, s.spider.normHeader, s.spider.normValues,
                   s.shell.spiderNormName);
 }

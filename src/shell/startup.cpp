@@ -1,6 +1,6 @@
 // Start-up and Quit: the defaults of the run, the environment file, the working folders
 // and the page templates.
-#include "chem/io.h"
+#include "base/io.h"
 #include "plot/expression.h"
 #include "shell/commands.h"
 #include "shell/environment.h"
@@ -22,13 +22,13 @@ void StartUp(Session& s) {
   // The main window's creation steps.
   sh.plotWidth = sh.plotHeight = kDefaultPlotSize;
   sh.psDiagramsOnPage = 0;
-  sh.psDiagramStyle = 2;
+  sh.psDiagramStyle = PageStyle::medium;
   sh.psDiagramsPerPage = 1;
   sh.psWithLabels = false;
   sh.psGreyScale = false;
   sh.psWithFrame = true;
   sh.psNoSymbols = false;
-  sh.diagramKind = 0;
+  sh.diagramKind = DiagramKind::none;
   sh.listFileName.clear();
   sh.xFileName.clear();
   sh.yFileName.clear();
@@ -42,7 +42,7 @@ void StartUp(Session& s) {
   sh.stcFolder = StcFolder(sh.programFolder);
   ReadEnvironment(sh.programFolder, sh);
   sh.psFilesPresent = PageTemplatesPresent(sh.programFolder);
-  sh.spidersFileName = sh.programFolder + "_spiders.txt";
+  sh.spidersFileName = JoinPath(sh.programFolder, kSpidersFile);
   s[MenuId::mnFile].visible = true;
   s[ControlId::lbList].visible = true;
   RefreshMenus(s, false);

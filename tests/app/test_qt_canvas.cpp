@@ -11,10 +11,13 @@
 #include <memory>
 
 #include "plot/codes.h"
+#include "plot/plot_state.h"
+#include "plot/points.h"
+#include "plot/spider.h"
 #include "render/draw_frame.h"
 #include "render/draw_legend.h"
 #include "render/draw_symbols.h"
-#include "render/plot_state.h"
+#include "render/projection.h"
 
 namespace geo {
 namespace {
@@ -199,7 +202,9 @@ TEST(QtCanvasDiagrams, TestChart) {
   PlotState plot;
   QtCanvas canvas(530, 530);
   ClearImage(canvas);
-  EXPECT_EQ(DrawTestChart(plot, canvas, 530, 530), 42);
+  const int count = FillTestChart(plot, 530, 530);
+  EXPECT_EQ(count, 42);
+  DrawTestChart(plot, canvas, count);
   ASSERT_TRUE(canvas.image().save(folder.File("test_chart.png")));
 
   // The frame, thick and black.
@@ -239,7 +244,7 @@ TEST(QtCanvasDiagrams, XYFrameWithPoints) {
   QtCanvas canvas(530, 530);
   ClearImage(canvas);
   DrawXYFrame(plot, canvas, "SiO2", "FeO*", 8, 10);
-  DrawPoints(plot, canvas, true, false, true, 9, 4);
+  DrawPoints(plot, canvas, 9, {.connect = true, .clip = true});
   ASSERT_TRUE(canvas.image().save(folder.File("xy_frame.png")));
 
   const Pixel first = ProjectXY(plot, 45, 9.5f);
@@ -264,7 +269,7 @@ TEST(QtCanvasDiagrams, TriangleFrame) {
   QtCanvas canvas(530, 530);
   ClearImage(canvas);
   DrawTriangleFrame(plot, canvas, true, "FeO", "Na2O+K2O", "MgO");
-  DrawPoints(plot, canvas, false, true, false, 2, 4);
+  DrawPoints(plot, canvas, 2, {.triangle = true});
   ASSERT_TRUE(canvas.image().save(folder.File("triangle.png")));
 
   EXPECT_EQ(At(canvas, 265, 480), kBlack);  // the base
@@ -289,7 +294,7 @@ TEST(QtCanvasDiagrams, LogarithmicXYFrame) {
   QtCanvas canvas(530, 530);
   ClearImage(canvas);
   DrawXYFrame(plot, canvas, "Zr", "Nb", 10, 10);
-  DrawPoints(plot, canvas, false, false, true, 1, 4);
+  DrawPoints(plot, canvas, 1, {.clip = true});
   ASSERT_TRUE(canvas.image().save(folder.File("xy_log_frame.png")));
 
   // The decade barbule of 10 on X (pixel 187) points out of the frame, down and up.
@@ -319,7 +324,7 @@ TEST(QtCanvasDiagrams, ZoomedTriangleApexDown) {
   QtCanvas canvas(530, 530);
   ClearImage(canvas);
   DrawTriangleFrame(plot, canvas, true, "FeO", "Na2O+K2O", "MgO");
-  DrawPoints(plot, canvas, false, true, false, 1, 4);
+  DrawPoints(plot, canvas, 1, {.triangle = true});
   ASSERT_TRUE(canvas.image().save(folder.File("triangle_zoom_down.png")));
 
   EXPECT_EQ(At(canvas, 265, 56), kBlack);  // the top side
@@ -353,6 +358,7 @@ TEST(QtCanvasDiagrams, SpiderFrameAndLegend) {
   }
   QtCanvas canvas(530, 530);
   ClearImage(canvas);
+  SetSpiderAxes(plot, forme.elementCount);
   DrawSpiderFrame(plot, canvas, shown, forme, norm, "Primitive mantle");
   const float values[] = {180, 120, 60, 25, 40, 30, 12, 18, 9, 5};
   for (int k = 1; k <= 10; ++k) {
@@ -364,15 +370,15 @@ TEST(QtCanvasDiagrams, SpiderFrameAndLegend) {
     plot.pointSymbol[10 + k] = SpiderSymbol(2);
   }
   plot.mute = true;
-  DrawPoints(plot, canvas, true, false, false, 20, 4);
+  DrawPoints(plot, canvas, 20, {.connect = true});
   ASSERT_TRUE(canvas.image().save(folder.File("spider.png")));
   EXPECT_GT(InkIn(canvas.image(), QRect(0, 505, 530, 25)), 100);  // names and values
   EXPECT_GT(InkIn(canvas.image(), QRect(0, 0, 200, 25)), 50);     // "Sample/Primitive mantle"
 
   QtCanvas legend(100, 360);
   ClearImage(legend);
-  DrawSpiderLegendEntry(plot, legend, 1, "BA-1");
-  DrawSpiderLegendEntry(plot, legend, 2, "AND-22");
+  DrawSpiderLegendEntry(legend, 1, "BA-1");
+  DrawSpiderLegendEntry(legend, 2, "AND-22");
   ASSERT_TRUE(legend.image().save(folder.File("spider_legend.png")));
   EXPECT_GT(InkIn(legend.image(), QRect(20, 10, 70, 40)), 20);
 }
@@ -386,7 +392,7 @@ TEST(QtCanvasDiagrams, FieldLegend) {
   plot.colourLabels = "north.." "south..";
   QtCanvas legend(100, 360);
   ClearImage(legend);
-  DrawFieldLegend(plot, legend, false, false, true, true);
+  DrawFieldLegend(plot, legend, {.symbols = true, .colours = true});
   ASSERT_TRUE(legend.image().save(folder.File("field_legend.png")));
   const int h = legend.TextHeight("A");
   // The red square of the first colour, below the three symbols and a blank line.

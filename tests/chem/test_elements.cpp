@@ -224,7 +224,7 @@ TEST(ConvertValues, ModesOnWorkedExamples) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " column " << c.column);
     Values v{};
     v[c.column] = c.in;
-    ConvertValues(static_cast<std::uint8_t>(c.mode), a, a.elementCount, v);
+    ConvertValues(static_cast<ConversionMode>(c.mode), a, a.elementCount, v);
     EXPECT_NEAR(v[c.column], c.out, c.tolerance);
     EXPECT_FALSE(std::isnan(v[c.column]));
   }
@@ -234,7 +234,7 @@ TEST(ConvertValues, ModesOnWorkedExamples) {
   v[1] = 1.0f;
   v[2] = -1.0f;
   v[3] = 10.0f;
-  ConvertValues(0, a, 1, v);
+  ConvertValues(ConversionMode::oxide, a, 1, v);
   EXPECT_EQ(v[1], static_cast<float>(1.0L * a.toPpm[1] * a.toOxide[1]));
   EXPECT_EQ(v[2], -1.0f);
   EXPECT_EQ(v[3], 10.0f);
@@ -310,8 +310,9 @@ TEST(SelectElements, EmptyOrderTakesTheSourceCodes) {
 }
 
 TEST(SelectElements, HeaderCodesAndAtomCodesDifferInEdgeCases) {
-  // The header codes KO as "K." and a trailing empty cell as "*."; the atom record
-  // reads them as "Ko" and "..".
+  // Header codes that differ from the atom codes: "K." given here for a column KO (the
+  // header reader itself codes it "Ko", as the atom record does) and "*." for a
+  // trailing empty cell, which the atom record reads as "..".
   const Forme src = MakeForme({"Ko", "*."}, "K.*.");
   Forme dest;
   ColumnMap map{};

@@ -9,8 +9,8 @@
 #include <iterator>
 #include <string>
 
-#include "chem/io.h"
-#include "data/forme.h"
+#include "base/forme.h"
+#include "base/io.h"
 #include "data/reader.h"
 
 namespace geo::testing_support {

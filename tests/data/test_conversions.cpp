@@ -32,7 +32,7 @@ struct DataSet {
     BuildAtomRecord(header, atoms);
   }
   void Convert(const std::string& folder, const std::string& name, int mode) {
-    ConvertDataSet(folder, name, static_cast<std::uint8_t>(mode), header, atoms, samples,
+    ConvertDataSet(folder, name, static_cast<ConversionMode>(mode), header, atoms, samples,
                    work);
   }
 };
@@ -72,7 +72,7 @@ TEST(ConvertDataSet, PermutationKeepsOnlyCodesOfTheOrder) {
       {"H2O-\tS\tAg\tBi\tU\tPF", "Hum\tLoI\tU.\t"},   // Hu and Lo are in the order
       {"So3\tCO2\tK2O\tY", "K2O\tCo2\tY.\t"},
       // The atom codes decide: KO reads as Ko (no element) and *. as "..", although the
-      // header codes them "K." and "*.".
+      // header codes the latter "*.".
       {"Ko\tK2O\t*.", "K2O\t"},
       {"H2O\tAg", ""},                                // nothing of the order
   };

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "chem/elements.h"
+
 namespace geo {
 namespace {
 
@@ -81,6 +83,9 @@ TEST(ReadHeader, ColumnNamesAndCodes) {
       {".N\tZr...\tY.\tLA2O3\tNIOBIUM9", {"Zr", "Y.", "La2O3", "NiOBIUM"}, "ZrY.LaNi"},
       {".N\tpf\t\xe9X", {"pf", "\xe9x"}, "pf\xe9x"},  // only exact PF, case folds a-z only
       {".N\t\t", {"*.", "*."}, "*.*."},
+      // KO is no oxide of potassium (that is K2O): a code of no element, as the atom
+      // record reads it.
+      {".N\tKO\tK2O\tKo\tPO4", {"Ko", "K2O", "Ko", "Po4"}, "KoK.KoP."},
   };
   for (const Case& c : cases) {
     LineReader r = Text(std::string(c.header) + "\r\n");
@@ -89,6 +94,21 @@ TEST(ReadHeader, ColumnNamesAndCodes) {
     EXPECT_EQ(Names(f.elementNames, f.elementCount), c.names) << c.header;
     EXPECT_EQ(f.codes, c.codes) << c.header;
   }
+}
+
+// The header and the atom record read one-letter elements before their oxygen by the
+// same rule, so a column found by its header code has the formula of that code.
+TEST(ReadHeader, CodesOfOneLetterOxidesAgreeWithTheAtomRecord) {
+  const char* names[] = {"SO3", "So3", "WO3", "UO2", "PO4", "KO", "Ko", "K2O", "CO2", "CO", "Y"};
+  std::string header = ".N";
+  for (const char* n : names) header += std::string("\t") + n;
+  LineReader r = Text(header + "\r\n");
+  Forme f;
+  ASSERT_TRUE(ReadHeader(r, f, false));
+  Rec_Atom atoms;
+  BuildAtomRecord(f, atoms);
+  EXPECT_EQ(f.codes, atoms.codes);
+  EXPECT_EQ(f.codes, "S.S.W.U.P.KoKoK.C.CoY.");
 }
 
 TEST(ReadHeader, FieldsAndTheirLimits) {

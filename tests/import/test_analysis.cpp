@@ -86,7 +86,7 @@ TEST(Analysis, AFileWithoutANumberIsRefused) {
 
 TEST(CheckReport, ReadingsAGeochemistMayNotExpect) {
   EXPECT_EQ(ElementReadings("Ko", true), (std::vector<std::string>{
-      "the header gives the code K., but the formula reads as Ko, no element: the calculations do not count it as K"}));
+      "code Ko is no element: not potassium (K2O is), never converted or used in a calculation"}));
   EXPECT_EQ(ElementReadings("S.", true), (std::vector<std::string>{"one letter: read as the element S in ppm"}));
   EXPECT_EQ(ElementReadings("LaTITUD", false), (std::vector<std::string>{
       "no element or oxide name, but it carries the code La: diagrams and calculations take it as La"}));
@@ -107,7 +107,7 @@ TEST(CheckReport, AFileInTheProgramsFormat) {
   EXPECT_EQ(lines[12], (std::vector<std::string>{"3", "SIO2", "element 1", "SiO2", "Si", "wt%", "1", "2", "0", "", "oxide"}));
   EXPECT_EQ(lines[14], (std::vector<std::string>{"5", "S", "element 3", "S.", "S.", "ppm", "1", "1", "1", "n.d.", "element"}));
   const std::string text = out.str();
-  EXPECT_NE(text.find("Ko\tthe header gives the code K., but the formula reads as Ko"), std::string::npos);
+  EXPECT_NE(text.find("Ko\tcode Ko is no element: not potassium (K2O is)"), std::string::npos);
   EXPECT_NE(text.find("BAS-201\tBAS-2019 (line 3)\tBAS-2011 (line 4)\t"), std::string::npos);
 }
 

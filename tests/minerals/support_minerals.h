@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "chem/io.h"
-#include "data/forme.h"
+#include "base/forme.h"
+#include "base/io.h"
 #include "data/reader.h"
 
 namespace geo::test {

@@ -23,7 +23,7 @@ struct RunCase {
   MineralState state;
   std::string shown;
   explicit RunCase(const std::string& text) { test::LoadText(text, ds); }
-  void Go(int kind) {
+  void Go(MineralRun kind) {
     shown = RunMineralCalculation(state, kind, ds.forme, ds.samples, folder.Data(), folder.Stc());
   }
   std::string Stc(const char* name) const { return ReadFile(folder.Stc() + name + ".txt"); }
@@ -140,9 +140,9 @@ TEST(MineralRun, AColumnWithoutCationOrOxygenCountsAsAbsent) {
 
 TEST(MineralRun, UnknownKindDoesNothing) {
   RunCase r(std::string(kHeader) + "\xA7\n");
-  r.Go(4);
+  r.Go(static_cast<MineralRun>(4));
   EXPECT_EQ(r.shown, "");
-  r.Go(0);
+  r.Go(static_cast<MineralRun>(0));
   EXPECT_EQ(r.shown, "");
   EXPECT_FALSE(test::Exists(r.folder.Stc() + "ALL.txt"));
   EXPECT_FALSE(test::Exists(r.folder.Data() + "ARGILE.TXT"));

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "chem/elements.h"
-#include "chem/io.h"
-#include "chem/text_utils.h"
+#include "base/io.h"
+#include "base/text_utils.h"
 #include "data/reader.h"
 #include "norms/cipw_file.h"
 #include "norms/support_norms.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "base/forme.h"
+#include "base/io.h"
 #include "chem/elements.h"
-#include "chem/io.h"
-#include "data/forme.h"
 #include "data/reader.h"
 #include "plot/expression.h"
 #include "plot/points.h"

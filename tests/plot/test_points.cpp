@@ -32,7 +32,8 @@ struct XYFixture : testing::Test {
     return list.Append(Row({name, code, type}, {x, y, z}));
   }
   std::uint16_t Compute(bool triangle = false, bool autoSymbols = false, bool csFromOneField = false) {
-    return ComputeXYPoints(*plot, list.head, axes.Inputs(), triangle, autoSymbols, csFromOneField);
+    return ComputeXYPoints(*plot, list.head, axes.Inputs(), triangle,
+                           {.codes = csFromOneField, .automatic = autoSymbols});
   }
   // Colour and symbol of the point labelled name; {0, 0} when there is none.
   ColourSymbol PointOf(std::string_view name, std::uint16_t count) const {

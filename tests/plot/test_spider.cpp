@@ -61,8 +61,9 @@ struct SpiderFixture : testing::Test {
       list.Append(Row({"S" + std::to_string(i), code}, {v, 2 * v, v / 2, 0}));
     }
   }
-  SpiderBatch Batch(SampleNode*& cursor, bool codes = false, bool autoSymbols = false) {
-    return ComputeSpiderPoints(*plot, spider, cursor, axes.Inputs(), codes, autoSymbols, flags);
+  SpiderBatch Batch(SampleCursor& cursor, bool codes = false, bool autoSymbols = false) {
+    return ComputeSpiderPoints(*plot, spider, cursor, axes.Inputs(), {.codes = codes, .automatic = autoSymbols},
+                               flags);
   }
 };
 
@@ -126,7 +127,7 @@ TEST_F(SpiderFixture, MissingFileOrBlockChangesNothingHarmful) {
 TEST_F(SpiderFixture, BatchesOfTwelveSamples) {
   AddSamples(30);
   ASSERT_TRUE(Load(kSmall, 1));
-  SampleNode* cursor = list.head;
+  SampleCursor cursor(list);
   SpiderBatch b = Batch(cursor);
   EXPECT_EQ(b.legendCount, 12);
   ASSERT_EQ(b.pointCount, 36);  // La, Ce and Yb; the data set has no Nb
@@ -167,7 +168,7 @@ TEST_F(SpiderFixture, SamplesWithoutValuesAndUntickedElementsAreSkipped) {
   AddSamples(2);
   ASSERT_TRUE(Load(kSmall, 1));
   flags[3] = false;  // Ce off
-  SampleNode* cursor = list.head;
+  SampleCursor cursor(list);
   const SpiderBatch b = Batch(cursor);
   EXPECT_EQ(b.legendCount, 2);
   EXPECT_EQ(b.pointCount, 4);
@@ -179,7 +180,7 @@ TEST_F(SpiderFixture, FieldColoursFillUpToEightHundredPoints) {
   AddSamples(300, "RSF");
   ASSERT_TRUE(Load(kSmall, 1));
   plot->codeField = 2;
-  SampleNode* cursor = list.head;
+  SampleCursor cursor(list);
   const SpiderBatch b = Batch(cursor, true);
   EXPECT_EQ(b.pointCount, 800);
   // 267 samples were taken; the 8-bit count stops at its top instead of wrapping round.
@@ -199,7 +200,7 @@ TEST_F(SpiderFixture, OxideColumnsAreNormalisedAsElementPpm) {
   list.Append(Row({"A"}, {0, 0, 0, 1.0f}));
   ASSERT_TRUE(Load(file, 1));
   EXPECT_EQ(spider.normHeader.elementNames[1].view(), "Ti");
-  SampleNode* cursor = list.head;
+  SampleCursor cursor(list);
   ASSERT_EQ(Batch(cursor).pointCount, 1);
   // 1 % TiO2 is 10000 x 47.88 / 79.88 ppm Ti.
   EXPECT_NEAR(plot->pointXY[1][1], 10000.0 * 47.88 / 79.88 / 6000, 0.002);

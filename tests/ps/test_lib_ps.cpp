@@ -93,7 +93,7 @@ TEST(WriteFrame, BoxedLinearFrameWithInwardBarbules) {
   plot.axisMin = {0, 0.5f};
   plot.axisMax = {50, 12.25f};
   const Lines lines = CaptureLines(
-      w, [&](PsWriter& x) { WriteFrame(x, plot, false, true, 10, 10, 70, 70, 10, 5, "SiO2", "MgO (wt%)"); });
+      w, [&](PsWriter& x) { WriteFrame(x, plot, {.boxed = true}, 10, 10, 70, 70, 10, 5, "SiO2", "MgO (wt%)"); });
   EXPECT_EQ(w.psSpanX, 7000);
   EXPECT_EQ(w.psSpanY, 7000);
   Lines expected = {"%%%%FRAME 07SiMg",
@@ -128,7 +128,7 @@ TEST(WriteFrame, OpenFrameHasOutwardBarbulesAndHalvesRoundToEven) {
   PsWriter w;
   PlotState plot = Linear100();
   const Lines lines =
-      CaptureLines(w, [&](PsWriter& x) { WriteFrame(x, plot, false, false, 10, 10, 70, 70, 16, 1, "", ""); });
+      CaptureLines(w, [&](PsWriter& x) { WriteFrame(x, plot, {.boxed = false}, 10, 10, 70, 70, 16, 1, "", ""); });
   ASSERT_GE(lines.size(), 7u);
   EXPECT_EQ(lines[6], "newpath 0 70 mm moveto 0 0 lineto 70 mm 0 lineto  stroke");
   EXPECT_EQ(lines[7], "35 mm -6 mm moveto () show");
@@ -147,7 +147,7 @@ TEST(WriteFrame, LogarithmicAxisWritesItsDecadesWithinTheSpan) {
   plot.logMax[1] = 1000;
   plot.modules[1] = 3;
   const Lines lines =
-      CaptureLines(w, [&](PsWriter& x) { WriteFrame(x, plot, false, true, 10, 10, 70, 70, 0, 10, "X", "Y"); });
+      CaptureLines(w, [&](PsWriter& x) { WriteFrame(x, plot, {.boxed = true}, 10, 10, 70, 70, 0, 10, "X", "Y"); });
   // The axis ends are logMax / 10^modules and logMax.
   EXPECT_EQ(CountOf(lines, "71 mm 1 mm moveto (1) show"), 1u);
   EXPECT_EQ(CountOf(lines, "71 mm 71 mm moveto (1000) show"), 1u);
@@ -171,7 +171,7 @@ TEST(WriteFrame, SpiderFrameHasNoXEnds) {
   plot.logMax[1] = 100;
   plot.modules[1] = 2;
   const Lines lines =
-      CaptureLines(w, [&](PsWriter& x) { WriteFrame(x, plot, true, true, 10, 10, 70, 70, 0, 1, "", ""); });
+      CaptureLines(w, [&](PsWriter& x) { WriteFrame(x, plot, {.spider = true, .boxed = true}, 10, 10, 70, 70, 0, 1, "", ""); });
   EXPECT_EQ(lines[9], "71 mm 1 mm moveto (1) show");
   EXPECT_EQ(lines[10], "71 mm 71 mm moveto (100) show");
   EXPECT_EQ(CountOf(lines, "0 -4 mm moveto (0) show"), 0u);
@@ -512,9 +512,11 @@ TEST(WriteCaptions, AutomaticValuesStartANewColumnAfterTwenty) {
     plot.autoValues += slot;
   }
   plot.codeValues = "junk...";
-  const Lines lines = CaptureLines(w, [&](PsWriter& x) { WriteCaptions(x, plot, 5, 80, 20, false, true, false, false); });
-  EXPECT_EQ(plot.codeValues, plot.autoValues);
-  EXPECT_EQ(plot.codeLabels, plot.autoValues);
+  const Lines lines = CaptureLines(w, [&](PsWriter& x) { WriteCaptions(x, plot, 5, 80, 20, {.automatic = true}); });
+  // The model is only read: the writer records that it wrote the automatic values as
+  // codes, and the shell keeps them as the code lists (tested with SAVE).
+  EXPECT_TRUE(w.automaticCaptionsWritten);
+  EXPECT_EQ(plot.codeValues, "junk...");
   ASSERT_EQ(lines.size(), 4u + 25 + 1 + 2);
   EXPECT_EQ(lines[0], "%%%%CAPTIONS 07SiMg");
   EXPECT_EQ(lines[2], "5 mm 80 mm translate");
@@ -537,7 +539,7 @@ TEST(WriteCaptions, CodeSymbolAndColourSections) {
   plot.symbolLabels = "one....two....three..";
   plot.colourValues = "R......Q......";
   plot.colourLabels = "red....what(..";
-  const Lines lines = CaptureLines(w, [&](PsWriter& x) { WriteCaptions(x, plot, 5, 80, 20, true, false, true, true); });
+  const Lines lines = CaptureLines(w, [&](PsWriter& x) { WriteCaptions(x, plot, 5, 80, 20, {.codes = true, .symbols = true, .colours = true}); });
   EXPECT_EQ(Between(lines, "/Times-Roman findfont 8 scalefont setfont _colB 0.5 sl", "grestore"),
             (Lines{"_colR 5 mm 0 mm _SF _colB 7 mm -1 mm moveto (basalt) show",
                    "_colL 5 mm -4 mm _CE _colB 7 mm -5 mm moveto (dacite) show", "5 mm -4 mm _SF ",

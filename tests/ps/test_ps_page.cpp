@@ -35,7 +35,7 @@ TEST(LayoutOfStyle, SizesAndPlacesOfTheFourStyles) {
       {4, 6, 6, 70, 70, 10, 100, 95, 20, 70, 70},     {7, 1, 0, 100, 100, 12, 75, 10, 140, 120, 120},
   };
   for (const Case& c : cases) {
-    const PsLayout l = LayoutOfStyle(static_cast<std::uint8_t>(c.style), static_cast<std::uint8_t>(c.k));
+    const PsLayout l = LayoutOfStyle(static_cast<PageStyle>(c.style), static_cast<std::uint8_t>(c.k));
     SCOPED_TRACE("style " + std::to_string(c.style) + " k " + std::to_string(c.k));
     EXPECT_EQ(l.perPage, c.perPage);
     EXPECT_EQ(l.width, c.width);
@@ -51,11 +51,11 @@ TEST(LayoutOfStyle, SizesAndPlacesOfTheFourStyles) {
 
 TEST(PlotName, CounterDigitsAndKind) {
   const std::array<std::string, 3> codes{"Si", "Mg", "K_"};
-  EXPECT_EQ(PlotName(7, 1, codes), "07SiMg");
-  EXPECT_EQ(PlotName(42, 2, codes), "42SiMgK_");
-  EXPECT_EQ(PlotName(0, 3, codes), "00PRO");
-  EXPECT_EQ(PlotName(99, 4, codes), "99HIS");
-  EXPECT_EQ(PlotName(10, 5, codes), "10SPD");
+  EXPECT_EQ(PlotName(7, DiagramKind::xy, codes), "07SiMg");
+  EXPECT_EQ(PlotName(42, DiagramKind::triangle, codes), "42SiMgK_");
+  EXPECT_EQ(PlotName(0, DiagramKind::profile, codes), "00PRO");
+  EXPECT_EQ(PlotName(99, DiagramKind::histogram, codes), "99HIS");
+  EXPECT_EQ(PlotName(10, DiagramKind::spider, codes), "10SPD");
 }
 
 class PageTest : public ::testing::Test {
@@ -137,7 +137,7 @@ class SaveTest : public ::testing::Test {
       fs::copy_file(fs::path(GEODRAW_RESOURCE_DIR) / name, folder.path() / name);
     options.psFolder = folder.str() + "PS/";
     diagram.programFolder = folder.str();
-    diagram.diagramKind = 1;
+    diagram.diagramKind = DiagramKind::xy;
     diagram.pointCount = 3;
     diagram.barbX = 10;
     diagram.barbY = 10;
@@ -202,7 +202,7 @@ TEST_F(SaveTest, StyleTwoXYWritesLabelLegendAndPlotFiles) {
 }
 
 TEST_F(SaveTest, StyleFourFillsOnePageWithSixPlots) {
-  options.psDiagramStyle = 4;
+  options.psDiagramStyle = PageStyle::sixSmall;
   options.psDiagramsPerPage = 6;
   const int xs[] = {5, 95, 5, 95, 5, 95};
   const int ys[] = {200, 200, 110, 110, 20, 20};
@@ -229,7 +229,7 @@ TEST_F(SaveTest, StyleFourFillsOnePageWithSixPlots) {
 }
 
 TEST_F(SaveTest, EndingAPageEarlyStartsANewFileOnTheNextSave) {
-  options.psDiagramStyle = 4;
+  options.psDiagramStyle = PageStyle::sixSmall;
   Save();
   Save();
   EndPage(w);  // another diagram kind chosen
@@ -243,8 +243,8 @@ TEST_F(SaveTest, EndingAPageEarlyStartsANewFileOnTheNextSave) {
 
 TEST_F(SaveTest, GreyScaleCopiesTheGreyTemplate) {
   options.psGreyScale = true;
-  options.psDiagramStyle = 1;
-  diagram.diagramKind = 2;
+  options.psDiagramStyle = PageStyle::large;
+  diagram.diagramKind = DiagramKind::triangle;
   diagram.axisCode = {"Na", "K.", "Ca"};
   Save();
   EXPECT_EQ(options.psFileName, folder.str() + "_korvelgrey.ps");
@@ -260,7 +260,7 @@ TEST_F(SaveTest, GreyScaleCopiesTheGreyTemplate) {
 }
 
 TEST_F(SaveTest, SpiderPlotHasCommentElementNamesLinesAndSampleNames) {
-  diagram.diagramKind = 5;
+  diagram.diagramKind = DiagramKind::spider;
   diagram.spiderNormName = "Chondrite";
   diagram.normHeader.elementCount = 3;
   diagram.normHeader.elementNames[1] = "La";
@@ -293,7 +293,7 @@ TEST_F(SaveTest, SpiderPlotHasCommentElementNamesLinesAndSampleNames) {
 }
 
 TEST_F(SaveTest, ProfileAndHistogramSections) {
-  diagram.diagramKind = 3;
+  diagram.diagramKind = DiagramKind::profile;
   diagram.profileHeader.elementCount = 2;
   diagram.profileHeader.elementNames[2] = "MgO";
   diagram.profileFlags[2] = true;
@@ -303,7 +303,7 @@ TEST_F(SaveTest, ProfileAndHistogramSections) {
   EXPECT_EQ(CountOf(profile, "-4 mm 74 mm moveto () show"), 1u);
   EXPECT_EQ(CountOf(profile, "%%%%SPIDERS 01PRO"), 1u);
 
-  diagram.diagramKind = 4;
+  diagram.diagramKind = DiagramKind::histogram;
   diagram.legendCount = 1;
   diagram.seriesNames[1] = "ALL";
   Save();
@@ -320,7 +320,7 @@ TEST_F(SaveTest, FailedSaveDoesNotCountAPlaceOnAPage) {
   const std::string good = options.psFolder;
   for (int style : {2, 4}) {
     SCOPED_TRACE("style " + std::to_string(style));
-    options.psDiagramStyle = static_cast<std::uint8_t>(style);
+    options.psDiagramStyle = static_cast<PageStyle>(style);
     options.psDiagramsOnPage = 0;
     options.psFolder = good;
     if (style == 4) Save();  // a page with one diagram, then the folder fails
@@ -331,7 +331,7 @@ TEST_F(SaveTest, FailedSaveDoesNotCountAPlaceOnAPage) {
     EXPECT_FALSE(w.pageOpen);
     options.psFolder = good;
     Save();
-    const std::string name = PlotName(options.psFileCounter, 1, diagram.axisCode);
+    const std::string name = PlotName(options.psFileCounter, DiagramKind::xy, diagram.axisCode);
     const StrLines lines = Lines(Page(name));
     const std::string place = style == 4 ? "5 mm 200 mm" : "10 mm 190 mm";
     EXPECT_EQ(CountOf(lines, place + " translate %absolute coordinates of plot (mm)"), 1u);
@@ -358,7 +358,7 @@ TEST_F(SaveTest, MissingTemplateIsReportedAndCountsNoPlace) {
 }
 
 TEST_F(SaveTest, NoDiagramKindWritesNothing) {
-  diagram.diagramKind = 0;
+  diagram.diagramKind = DiagramKind::none;
   Save();
   EXPECT_FALSE(fs::exists(options.psFolder));
   EXPECT_FALSE(w.pageOpen);

@@ -154,7 +154,7 @@ class RenderTest : public ::testing::Test {
   }
 
   void XYDiagram() {
-    diagram.diagramKind = 1;
+    diagram.diagramKind = DiagramKind::xy;
     diagram.axisTitle = {"SiO2", "MgO (wt%)", ""};
     diagram.axisCode = {"Si", "Mg", ""};
     plot.axisMin = {45, 0};
@@ -167,7 +167,7 @@ class RenderTest : public ::testing::Test {
   }
 
   void TriangleDiagram() {
-    diagram.diagramKind = 2;
+    diagram.diagramKind = DiagramKind::triangle;
     diagram.axisTitle = {"Na2O+K2O", "FeOt", "MgO"};
     diagram.axisCode = {"Na", "Fe", "Mg"};
     diagram.pointCount = 30;
@@ -181,7 +181,7 @@ class RenderTest : public ::testing::Test {
   }
 
   void ProfileDiagram() {
-    diagram.diagramKind = 3;
+    diagram.diagramKind = DiagramKind::profile;
     diagram.axisTitle = {"Distance (m)", "", ""};
     diagram.profileHeader.elementCount = 5;
     const char* names[] = {"", "SiO2", "MgO", "CaO", "Na2O", "K2O"};
@@ -204,7 +204,7 @@ class RenderTest : public ::testing::Test {
   }
 
   void HistogramDiagram() {
-    diagram.diagramKind = 4;
+    diagram.diagramKind = DiagramKind::histogram;
     diagram.axisTitle = {"SiO2", "", ""};
     diagram.legendCount = 2;
     diagram.seriesNames[1] = "BASALT.";
@@ -229,7 +229,7 @@ class RenderTest : public ::testing::Test {
   }
 
   void SpiderDiagram() {
-    diagram.diagramKind = 5;
+    diagram.diagramKind = DiagramKind::spider;
     diagram.spiderNormName = "Chondrite CI (Sun & McDonough 1989)";
     const char* names[] = {"", "Rb", "Ba", "Th", "Nb", "La", "Ce", "Sr", "Nd", "Sm", "Zr", "Eu", "Yb"};
     const float norm[] = {0, 2.3f, 2.41f, 0.029f, 0.246f, 0.237f, 0.612f, 7.26f, 0.467f, 0.153f, 3.87f, 0.058f, 0.17f};
@@ -278,7 +278,7 @@ TEST_F(RenderTest, XYLogarithmicOpenFrameGrey) {
   XYDiagram();
   options.psGreyScale = true;
   options.psWithFrame = false;
-  options.psDiagramStyle = 1;
+  options.psDiagramStyle = PageStyle::large;
   plot.logScale = {true, true};
   plot.logMax = {100, 10};
   plot.modules = {1, 2};
@@ -303,7 +303,7 @@ TEST_F(RenderTest, TriangleRotatedGrey) {
   TriangleDiagram();
   plot.trgDown = true;
   options.psGreyScale = true;
-  options.psDiagramStyle = 3;
+  options.psDiagramStyle = PageStyle::wide;
   Save();
   RenderAll(true, true);
 }
@@ -314,7 +314,7 @@ TEST_F(RenderTest, TriangleZoomed) {
   plot.triXMax = 60;
   plot.triYMin = 20;
   plot.triYMax = 70;
-  options.psDiagramStyle = 1;
+  options.psDiagramStyle = PageStyle::large;
   diagram.autoSymbols = true;
   plot.autoValues = "BASALT.ANDESITDACITE.RHYOLIT";
   Save();
@@ -341,7 +341,7 @@ TEST_F(RenderTest, Spider) {
 }
 
 TEST_F(RenderTest, SixDiagramPage) {
-  options.psDiagramStyle = 4;
+  options.psDiagramStyle = PageStyle::sixSmall;
   options.psDiagramsPerPage = 6;
   XYDiagram();
   Save();

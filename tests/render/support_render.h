@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "render/plot_state.h"
+#include "plot/plot_state.h"
 #include "render/recording_canvas.h"
 
 namespace geo::test {

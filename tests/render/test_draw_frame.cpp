@@ -4,7 +4,9 @@
 
 #include <set>
 
-#include "render/plot_state.h"
+#include "plot/plot_state.h"
+#include "plot/spider.h"
+#include "render/projection.h"
 #include "render/recording_canvas.h"
 #include "render/support_render.h"
 
@@ -311,6 +313,7 @@ TEST(DrawSpiderFrame, OneBarbulePerElementWithNamesAndValues) {
   norm[2] = 6.9f;
   norm[5] = 0.3f;
   RecordingCanvas canvas;
+  SetSpiderAxes(plot, forme.elementCount);
   DrawSpiderFrame(plot, canvas, shown, forme, norm, "Chondrite (Sun and McDonough)");
 
   EXPECT_TRUE(plot.logScale[1]);
@@ -335,6 +338,7 @@ TEST(DrawSpiderFrame, OneBarbulePerElementWithNamesAndValues) {
 TEST(DrawSpiderFrame, NoElementShownDrawsBarbulesOnly) {
   PlotState plot = FramedPlot();
   RecordingCanvas canvas;
+  SetSpiderAxes(plot, 4);
   DrawSpiderFrame(plot, canvas, PresentFlags{}, SpiderHeader(4), Values{}, "N");
   for (const RecordedText& t : canvas.Texts()) EXPECT_LT(t.y, 500) << t.text;
   EXPECT_EQ(LinesWhere(canvas, [](const RecordedLine& l) { return l.y1 == 30 && l.y2 == 26; }).size(), 4u);
@@ -345,11 +349,13 @@ TEST(DrawSpiderFrame, SingleOrNoElementDividesNothing) {
   PresentFlags shown{};
   shown[1] = true;
   RecordingCanvas canvas;
+  SetSpiderAxes(plot, 1);
   DrawSpiderFrame(plot, canvas, shown, SpiderHeader(1), Values{}, "N");
   EXPECT_EQ(TextOf(canvas, "Rb").x, 28);
   EXPECT_EQ(LinesWhere(canvas, [](const RecordedLine& l) { return l.y1 == 500 && l.y2 == 504; }).size(), 1u);
 
   canvas.Clear();
+  SetSpiderAxes(plot, 0);
   DrawSpiderFrame(plot, canvas, shown, SpiderHeader(0), Values{}, "N");
   EXPECT_TRUE(LinesWhere(canvas, [](const RecordedLine& l) { return l.y2 == 504; }).empty());
   EXPECT_TRUE(HasText(canvas, "Sample/N"));

@@ -5,7 +5,8 @@
 #include <algorithm>
 
 #include "plot/codes.h"
-#include "render/plot_state.h"
+#include "plot/plot_state.h"
+#include "plot/points.h"
 #include "render/recording_canvas.h"
 #include "render/support_render.h"
 
@@ -39,7 +40,7 @@ TEST(DrawFieldLegend, CombinedCodes) {
   plot.codeValues = "RSF...." "RS....." "LCE...." "XSF....";
   plot.codeLabels = "basalt." "andesit" "dacite." "other..";  // padded as read
   RecordingCanvas canvas;
-  DrawFieldLegend(plot, canvas, true, false, false, false);
+  DrawFieldLegend(plot, canvas, {.codes = true});
   // Entry 2 has no symbol letters and draws nothing; entry 4's colour letter is unknown,
   // so its square keeps the colour of entry 3.
   EXPECT_EQ(Squares(canvas), (std::vector<Mark>{{12, kH + 3, 0x0000FF},
@@ -58,7 +59,7 @@ TEST(DrawFieldLegend, AutomaticColoursAndSymbols) {
   PlotState plot;
   for (int i = 1; i <= 9; ++i) plot.autoValues += "V" + std::to_string(i) + ".....";
   RecordingCanvas canvas;
-  DrawFieldLegend(plot, canvas, false, true, false, false);
+  DrawFieldLegend(plot, canvas, {.automatic = true});
   const auto squares = Squares(canvas);
   ASSERT_EQ(squares.size(), 7u);  // values 1 to 7 are filled squares, red to purple
   EXPECT_EQ(squares[0], (Mark{12, kH + 3, ColourValues[2]}));
@@ -77,7 +78,7 @@ TEST(DrawFieldLegend, SymbolsThenColoursBelowThem) {
   plot.colourValues = "R......" "Q......";
   plot.colourLabels = "north.." "south..";
   RecordingCanvas canvas;
-  DrawFieldLegend(plot, canvas, false, false, true, true);
+  DrawFieldLegend(plot, canvas, {.symbols = true, .colours = true});
 
   const auto polys = Polygons(canvas);
   ASSERT_EQ(polys.size(), 1u);
@@ -105,7 +106,7 @@ TEST(DrawProfileLegend, ShownElementsInColumnColoursAndSymbols) {
   shown[2] = shown[4] = true;
   PlotState plot;
   RecordingCanvas canvas;
-  DrawProfileLegend(plot, canvas, forme, shown);
+  DrawProfileLegend(canvas, forme, shown);
   const auto texts = canvas.Texts();
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_EQ(texts[0].text, "TiO2");
@@ -133,7 +134,7 @@ TEST(DrawProfileLegend, ShownElementsInColumnColoursAndSymbols) {
 TEST(SeriesLegends, SpiderAndHistogramEntries) {
   PlotState plot;
   RecordingCanvas canvas;
-  DrawSpiderLegendEntry(plot, canvas, 2, "sample12345");
+  DrawSpiderLegendEntry(canvas, 2, "sample12345");
   // Spider sample 2: red filled circle at y = (H + 4) 2 + 8.
   const int y = 2 * (kH + 4) + 8;
   const auto ellipses = canvas.Of(CanvasOp::ellipse);
@@ -144,13 +145,13 @@ TEST(SeriesLegends, SpiderAndHistogramEntries) {
                                 {20, y - kH / 2, "sample1", "Times New Roman", 10, BrushStyle::clear}}));
 
   canvas.Clear();
-  DrawSpiderLegendEntry(plot, canvas, 13, "s");  // the first empty shape, colour 5
+  DrawSpiderLegendEntry(canvas, 13, "s");  // the first empty shape, colour 5
   EXPECT_EQ(canvas.Of(CanvasOp::rectangle).size(), 2u);
   EXPECT_EQ(canvas.penColour(), ColourValues[5]);
   EXPECT_EQ(canvas.Of(CanvasOp::rectangle)[0].brushStyle, BrushStyle::clear);
 
   canvas.Clear();
-  DrawHistogramLegendEntry(plot, canvas, 9, "MgO");  // colour 9 wraps to black
+  DrawHistogramLegendEntry(canvas, 9, "MgO");  // colour 9 wraps to black
   const auto rects = canvas.Of(CanvasOp::rectangle);
   ASSERT_EQ(rects.size(), 2u);
   EXPECT_EQ(rects[0].penColour, kColourBlack);
@@ -163,7 +164,8 @@ TEST(DrawTestChart, EverySymbolAndColour) {
   PlotState plot;
   plot.logScale[1] = true;
   RecordingCanvas canvas;
-  EXPECT_EQ(DrawTestChart(plot, canvas, 530, 530), 42);
+  EXPECT_EQ(FillTestChart(plot, 530, 530), 42);
+  DrawTestChart(plot, canvas, 42);
 
   EXPECT_FALSE(plot.logScale[1]);
   EXPECT_EQ(plot.frameRight, 500);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "plot/codes.h"
-#include "render/plot_state.h"
+#include "plot/plot_state.h"
 #include "render/recording_canvas.h"
 #include "render/support_render.h"
 
@@ -26,8 +26,7 @@ TEST(DrawSymbol, ColourCodesWrapAroundEight) {
     PlotState plot;
     RecordingCanvas canvas;
     canvas.SetPenColour(0x123456);
-    DrawSymbol(plot, canvas, c.code, 1, 4, 50, 50);
-    EXPECT_EQ(plot.currentColour, c.colour) << c.code;
+    DrawSymbol(canvas, c.code, 1, 4, 50, 50);
     EXPECT_EQ(canvas.penColour(), c.colour) << c.code;
     EXPECT_EQ(canvas.brushColour(), c.colour) << c.code;
   }
@@ -35,13 +34,11 @@ TEST(DrawSymbol, ColourCodesWrapAroundEight) {
 
 TEST(DrawSymbol, ColourZeroKeepsPenAndBrush) {
   PlotState plot;
-  plot.currentColour = kGreen;
   RecordingCanvas canvas;
   canvas.SetPenColour(kRed);
   canvas.SetBrushColour(kRed);
   canvas.SetBrushStyle(BrushStyle::clear);
-  DrawSymbol(plot, canvas, 0, 1, 4, 50, 50);
-  EXPECT_EQ(plot.currentColour, kGreen);
+  DrawSymbol(canvas, 0, 1, 4, 50, 50);
   EXPECT_EQ(canvas.penColour(), kRed);
   EXPECT_EQ(canvas.brushStyle(), BrushStyle::clear);
   EXPECT_EQ(canvas.Of(CanvasOp::rectangle).size(), 2u);
@@ -54,7 +51,7 @@ TEST(DrawSymbol, FillLetterChoosesTheBrush) {
   for (const Case& c : cases) {
     PlotState plot;
     RecordingCanvas canvas;
-    DrawSymbol(plot, canvas, 2, c.symbol, 4, 50, 50);
+    DrawSymbol(canvas, 2, c.symbol, 4, 50, 50);
     EXPECT_EQ(canvas.brushStyle(), c.brush) << c.symbol;
   }
 }
@@ -62,7 +59,7 @@ TEST(DrawSymbol, FillLetterChoosesTheBrush) {
 TEST(DrawSymbol, CrossesAloneDrawNoShape) {
   PlotState plot;
   RecordingCanvas canvas;
-  DrawSymbol(plot, canvas, 2, 25, 4, 100, 100);
+  DrawSymbol(canvas, 2, 25, 4, 100, 100);
   EXPECT_EQ(canvas.Lines(), (std::vector<RecordedLine>{{100, 96, 100, 104, kRed, 2},
                                                        {96, 100, 104, 100, kRed, 2}}));
   EXPECT_TRUE(canvas.Of(CanvasOp::polygon).empty());
@@ -71,7 +68,7 @@ TEST(DrawSymbol, CrossesAloneDrawNoShape) {
   EXPECT_EQ(canvas.penWidth(), 1);
 
   canvas.Clear();
-  DrawSymbol(plot, canvas, 2, 30, 4, 100, 100);
+  DrawSymbol(canvas, 2, 30, 4, 100, 100);
   EXPECT_EQ(canvas.Lines(), (std::vector<RecordedLine>{{98, 98, 102, 102, kRed, 2},
                                                        {102, 98, 98, 102, kRed, 2}}));
   EXPECT_TRUE(canvas.Of(CanvasOp::polygon).empty());
@@ -80,12 +77,12 @@ TEST(DrawSymbol, CrossesAloneDrawNoShape) {
 TEST(DrawSymbol, OverlaysOverOutlinedShapes) {
   PlotState plot;
   RecordingCanvas canvas;
-  DrawSymbol(plot, canvas, 3, 7, 5, 100, 100);  // CP: circle with an upright cross
+  DrawSymbol(canvas, 3, 7, 5, 100, 100);  // CP: circle with an upright cross
   EXPECT_EQ(canvas.Of(CanvasOp::ellipse).size(), 2u);
   EXPECT_EQ(canvas.Lines(), (std::vector<RecordedLine>{{100, 95, 100, 105, kGreen, 2},
                                                        {95, 100, 105, 100, kGreen, 2}}));
   canvas.Clear();
-  DrawSymbol(plot, canvas, 3, 12, 5, 100, 100);  // DX: diamond with a diagonal cross
+  DrawSymbol(canvas, 3, 12, 5, 100, 100);  // DX: diamond with a diagonal cross
   EXPECT_EQ(Polygons(canvas).size(), 2u);
   EXPECT_EQ(canvas.Lines(), (std::vector<RecordedLine>{{97, 97, 103, 103, kGreen, 2},
                                                        {103, 97, 97, 103, kGreen, 2}}));
@@ -94,14 +91,14 @@ TEST(DrawSymbol, OverlaysOverOutlinedShapes) {
 TEST(DrawSymbol, SquaresAndCirclesAreDrawnTwice) {
   PlotState plot;
   RecordingCanvas canvas;
-  DrawSymbol(plot, canvas, 1, 1, 4, 100, 100);
+  DrawSymbol(canvas, 1, 1, 4, 100, 100);
   const auto rects = canvas.Of(CanvasOp::rectangle);
   ASSERT_EQ(rects.size(), 2u);
   EXPECT_EQ(rects[0].args, (std::vector<int>{96, 96, 104, 104}));
   EXPECT_EQ(rects[1].args, (std::vector<int>{95, 95, 103, 103}));
 
   canvas.Clear();
-  DrawSymbol(plot, canvas, 1, 5, 4, 100, 100);
+  DrawSymbol(canvas, 1, 5, 4, 100, 100);
   const auto ellipses = canvas.Of(CanvasOp::ellipse);
   ASSERT_EQ(ellipses.size(), 2u);
   EXPECT_EQ(ellipses[0].args, (std::vector<int>{96, 96, 104, 104}));
@@ -134,7 +131,7 @@ TEST(DrawSymbol, PolygonShapes) {
   for (const Case& c : cases) {
     PlotState plot;
     RecordingCanvas canvas;
-    DrawSymbol(plot, canvas, 1, c.symbol, 4, 100, 100);
+    DrawSymbol(canvas, 1, c.symbol, 4, 100, 100);
     EXPECT_EQ(Polygons(canvas), c.polygons) << SymbolName(c.symbol);
     EXPECT_TRUE(canvas.Lines().empty()) << SymbolName(c.symbol);
   }
@@ -143,20 +140,20 @@ TEST(DrawSymbol, PolygonShapes) {
 TEST(DrawSymbol, SizeIsClampedAndArrowsKeepTheirSize) {
   PlotState plot;
   RecordingCanvas canvas;
-  DrawSymbol(plot, canvas, 1, 13, 10, 100, 100);
+  DrawSymbol(canvas, 1, 13, 10, 100, 100);
   EXPECT_EQ(Polygons(canvas)[0], (std::vector<P>{{100, 92}, {92, 108}, {108, 108}}));
   canvas.Clear();
-  DrawSymbol(plot, canvas, 1, 13, 1, 100, 100);
+  DrawSymbol(canvas, 1, 13, 1, 100, 100);
   EXPECT_EQ(Polygons(canvas)[0], (std::vector<P>{{100, 97}, {97, 103}, {103, 103}}));
   canvas.Clear();
-  DrawSymbol(plot, canvas, 1, 19, 8, 100, 100);
+  DrawSymbol(canvas, 1, 19, 8, 100, 100);
   EXPECT_EQ(Polygons(canvas)[0][0], (P{100, 108}));
 }
 
 TEST(DrawSymbol, DotIsASmallCross) {
   PlotState plot;
   RecordingCanvas canvas;
-  DrawSymbol(plot, canvas, 2, 0, 4, 10, 10);
+  DrawSymbol(canvas, 2, 0, 4, 10, 10);
   EXPECT_EQ(canvas.Lines(), (std::vector<RecordedLine>{{9, 9, 11, 11, kRed, 1},
                                                        {11, 9, 9, 11, kRed, 1}}));
 }
@@ -208,7 +205,7 @@ TEST(DrawPoints, JoinsSeriesFromLeftToRightOnly) {
   AddPoint(plot, 6, 50, 20, 2, 1);  // series 1 again, broken by 5
   AddPoint(plot, 7, 60, 20, 2, 1);  // joined to 6
   RecordingCanvas canvas;
-  DrawPoints(plot, canvas, true, false, true, 7, 4);
+  DrawPoints(plot, canvas, 7, {.connect = true, .clip = true});
   EXPECT_EQ(JoinLines(canvas),
             (std::vector<RecordedLine>{{77, 453, 124, 453, kRed, 1},
                                        {105, 453, 171, 406, kRed, 1},
@@ -216,7 +213,7 @@ TEST(DrawPoints, JoinsSeriesFromLeftToRightOnly) {
   EXPECT_EQ(canvas.Of(CanvasOp::rectangle).size(), 14u);
 
   canvas.Clear();
-  DrawPoints(plot, canvas, false, false, true, 7, 4);
+  DrawPoints(plot, canvas, 7, {.clip = true});
   EXPECT_TRUE(canvas.Lines().empty());
 }
 
@@ -227,13 +224,13 @@ TEST(DrawPoints, PointsThatCannotBePlacedBreakTheLineAndAreClipped) {
   AddPoint(plot, 3, 30, 10, 2, 1);
   AddPoint(plot, 4, 40, 10, 2, 1);   // joined to 3
   RecordingCanvas canvas;
-  DrawPoints(plot, canvas, true, false, true, 4, 4);
+  DrawPoints(plot, canvas, 4, {.connect = true, .clip = true});
   EXPECT_EQ(JoinLines(canvas), (std::vector<RecordedLine>{{171, 453, 218, 453, kRed, 1}}));
   EXPECT_EQ(canvas.Of(CanvasOp::rectangle).size(), 6u);
 
   // Without clipping the point is drawn beyond the frame and the line goes on.
   canvas.Clear();
-  DrawPoints(plot, canvas, true, false, false, 4, 4);
+  DrawPoints(plot, canvas, 4, {.connect = true});
   EXPECT_EQ(canvas.Of(CanvasOp::rectangle).size(), 8u);
   EXPECT_EQ(canvas.Lines().size(), 2u);
 
@@ -242,7 +239,7 @@ TEST(DrawPoints, PointsThatCannotBePlacedBreakTheLineAndAreClipped) {
   plot.logMax[0] = 100;
   plot.pointXY[2][0] = 0;
   canvas.Clear();
-  DrawPoints(plot, canvas, true, false, false, 4, 4);
+  DrawPoints(plot, canvas, 4, {.connect = true});
   EXPECT_EQ(canvas.Of(CanvasOp::rectangle).size(), 6u);
   EXPECT_EQ(canvas.Lines().size(), 1u);
 }
@@ -253,7 +250,7 @@ TEST(DrawPoints, LabelsInSmallTimesNewRomanAndTrianglePoints) {
   AddPoint(plot, 1, 100, 0, 5, 1);  // the X corner
   plot.pointLabel[1] = "bas....";
   RecordingCanvas canvas;
-  DrawPoints(plot, canvas, false, true, false, 1, 4);
+  DrawPoints(plot, canvas, 1, {.triangle = true});
   ASSERT_EQ(canvas.Texts().size(), 1u);
   EXPECT_EQ(canvas.Texts()[0], (RecordedText{513, 477, "bas", "Times New Roman", 8, BrushStyle::clear}));
   EXPECT_EQ(canvas.Of(CanvasOp::rectangle)[0].args, (std::vector<int>{506, 476, 514, 484}));
@@ -263,7 +260,7 @@ TEST(DrawPoints, CountBeyondCapacityStopsAtTheLastPoint) {
   PlotState plot = PointPlot();
   for (int k = 1; k <= kMaxPoints; ++k) AddPoint(plot, k, 50, 50, 1, 0);
   RecordingCanvas canvas;
-  DrawPoints(plot, canvas, false, false, true, 5000, 4);
+  DrawPoints(plot, canvas, 5000, {.clip = true});
   EXPECT_EQ(canvas.Lines().size(), 2u * kMaxPoints);
 }
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "chem/io.h"
+#include "base/io.h"
 
 namespace geo {
 namespace {

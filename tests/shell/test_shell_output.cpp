@@ -65,6 +65,22 @@ TEST(ShellSave, SixDiagramPageAndItsEndings) {
   EXPECT_EQ(run.S().shell.psDiagramsOnPage, 0);
 }
 
+TEST(ShellSave, AutomaticLegendPageLeavesTheAutomaticValuesAsTheCodes) {
+  ShellRun run;
+  run.dir.AddFixture("shell_single.txt", "_xy.txt");
+  ASSERT_EQ(run.Run("menu \"Single File\"\nclose\nmenu \"&X-Y draw\"\nmenu \"Automatic\"\n"
+                    "click ListBoxField 2\nclick ListBoxX 1\nclick ListBoxY 3\nclick btnDraw\n"),
+            kScriptOk)
+      << run.err;
+  const PlotState& plot = run.S().plot;
+  ASSERT_FALSE(plot.autoValues.empty());
+  EXPECT_NE(plot.codeValues, plot.autoValues);
+  ASSERT_EQ(run.Run("click btnSav\n"), kScriptOk) << run.err;
+  EXPECT_TRUE(run.dir.Exists("PS/leg_01SiMg.ps"));
+  EXPECT_EQ(plot.codeValues, plot.autoValues);
+  EXPECT_EQ(plot.codeLabels, plot.autoValues);
+}
+
 TEST(ShellSave, NoPointsWritesNothing) {
   ShellRun run;
   run.dir.AddFixture("shell_single.txt", "_xy.txt");

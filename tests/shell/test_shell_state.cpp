@@ -267,7 +267,7 @@ TEST(ShellDiagramCommands, SpiderListsNormalisationsThenLoadsOne) {
   const Control& profil = run.C(ControlId::ChkListProfil);
   ASSERT_EQ(profil.items.size(), 5u);
   EXPECT_EQ(profil.items[0].substr(0, 4), "La =");
-  EXPECT_EQ(run.S().shell.diagramKind, 5);
+  EXPECT_EQ(run.S().shell.diagramKind, DiagramKind::spider);
   EXPECT_TRUE(run.S().plot.logScale[1]);
 }
 

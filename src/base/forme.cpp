@@ -1,4 +1,4 @@
-#include "data/forme.h"
+#include "base/forme.h"
 
 namespace geo {
 

@@ -1,4 +1,4 @@
-#include "chem/io.h"
+#include "base/io.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "chem/text_utils.h"
+#include "base/text_utils.h"
 
 namespace geo {
 
@@ -158,11 +158,19 @@ std::string MatchEntry(const std::string& folder, const std::string& part) {
 
 }  // namespace
 
+std::string WithSeparator(std::string folder) {
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder;
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+  return WithSeparator(folder) + name;
+}
+
 std::string ResolveFileName(const std::string& folder, const std::string& name) {
   // The folders of the program end with their separator; one given without it is still
   // taken as a folder.
-  const std::string base =
-      (folder.empty() || folder.back() == '/') ? folder : folder + '/';
+  const std::string base = WithSeparator(folder);
   const std::string whole = base + name;
   std::error_code ec;
   if (name.empty() || std::filesystem::exists(whole, ec)) return whole;

@@ -1,17 +1,17 @@
 #pragma once
 // The diagram being drawn: frame geometry, axis ranges and scales, triangle zoom, the
 // points with their symbol, colour and label, and the FIELD choices. The point sets fill
-// it, the controls edit it, the screen drawing and the PostScript writer read it.
+// it, the controls edit it, the screen drawing and the PostScript writer read it (and
+// never change it): it is the model both renderers draw.
 #include <array>
 #include <cstdint>
 #include <string>
 
-#include "data/text7.h"
+#include "base/capacities.h"
+#include "base/text7.h"
 #include "plot/expression.h"
 
 namespace geo {
-
-inline constexpr int kMaxPoints = 800;
 
 // Per-point arrays are indexed by point number 1 to 800; entry 0 is unused.
 using PointXYArray = std::array<std::array<float, 2>, kMaxPoints + 1>;  // [k][0] X, [k][1] Y
@@ -48,7 +48,6 @@ struct PlotState {
   std::string codeValues;
   std::string codeLabels;
   std::uint8_t selectionField = 0;  // 0: every sample
-  std::int32_t currentColour = 0;   // 0x00BBGGRR of the last symbol drawn
   std::uint8_t tickFontSize = 10;
   std::uint8_t titleFontSize = 12;
   std::uint16_t screenWidth = 0;
@@ -70,8 +69,17 @@ struct PlotState {
   std::int32_t triSide = 0;
 };
 
+// The sections of a legend of FIELD colours and symbols; the screen legend and the page
+// captions show the same ones from the value lists of the PlotState.
+struct LegendSections {
+  bool codes = false;      // combined colour-and-symbol codes of one FIELD (codeValues)
+  bool automatic = false;  // automatic colours and symbols of one FIELD (autoValues)
+  bool symbols = false;    // symbols of a FIELD (symbolValues)
+  bool colours = false;    // colours of a FIELD (colourValues)
+};
+
 // Gives the fields their initial values, except trgDown, the three label FIELDs,
-// autoValues, codeValues, codeLabels, currentColour, the frame and triangle geometry and
+// autoValues, codeValues, codeLabels, the frame and triangle geometry and
 // the points, which keep theirs; resets the three axis expressions to the blank one.
 void ResetPlotState(PlotState& plot, AxisExpressions& axisExpressions);
 
@@ -88,14 +96,22 @@ std::uint8_t BarbuleCount(double span);
 // How far logMax of axis lies above a whole decade, in decades (3000 gives 0.477).
 double LogOffset(const PlotState& plot, int axis);
 
-struct Pixel {
-  std::int32_t x = 0;
-  std::int32_t y = 0;
-  bool ok = false;  // false: the point cannot be placed and is skipped
-};
+// The height of the triangle over its side: the square root of 3 over 2 as the diagrams
+// have always drawn it, to three decimals, on the screen and on the page alike.
+inline constexpr double kTriangleHeight = 0.866;
 
-Pixel ProjectXY(const PlotState& plot, float x, float y);
-// x and y are the X and Y percentages of a triangle point.
-Pixel ProjectTriangle(const PlotState& plot, double x, double y);
+// Where value v lies along axis (0 X, 1 Y), as a share of the frame: 0 at its low end,
+// 1 at its high end, beyond them outside the frame. False when v has no place on the
+// axis: v not above 0 on a logarithmic axis, a logarithmic axis whose top is not above 0
+// or that has no decades, a linear axis of no length. The screen and the page both place
+// points through it, so a point stands at the same share of either frame; each of them
+// decides itself how far outside the frame it still draws.
+bool AxisShare(const PlotState& plot, int axis, float v, double& share);
+
+// Where the triangle point of X and Y percentages x, y lies, as shares of the triangle's
+// side: `across` from its left corner, `up` from its base. False when the zoom has an
+// empty range of X or Y (its top not above its bottom). Shared by the screen and the page
+// for the same reason as AxisShare.
+bool TriangleShare(const PlotState& plot, double x, double y, double& across, double& up);
 
 }  // namespace geo

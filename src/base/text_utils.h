@@ -6,13 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "data/text7.h"
+#include "base/capacities.h"
+#include "base/text7.h"
 
 namespace geo {
-
-// Longest slot list kept: a list grows only while it is shorter than this minus the
-// slot width (34 slots of 7 characters).
-inline constexpr std::size_t kSlotListCapacity = 245;
 
 // Blanks and control characters as they are trimmed from data cells: 0x00-0x20, 0x7F.
 inline constexpr bool IsBlankOrControl(char c) {

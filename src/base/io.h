@@ -57,9 +57,16 @@ class TextWriter {
   std::string path_;
 };
 
-// folder + name, where name is matched to an existing entry of folder whatever its
-// letter case (the environment file stores names upper-cased); when no entry matches,
-// folder + name as given.
+// The folder with its separator: "/" added unless it ends with one; an empty folder (the
+// current one) stays empty. The folders of the program are kept this way.
+std::string WithSeparator(std::string folder);
+
+// A file name within a folder: the folder with its separator, then the name.
+std::string JoinPath(const std::string& folder, const std::string& name);
+
+// JoinPath (folder, name), where name is matched to an existing entry of folder whatever
+// its letter case (the environment file stores names upper-cased); when no entry
+// matches, JoinPath (folder, name) as given.
 std::string ResolveFileName(const std::string& folder, const std::string& name);
 
 }  // namespace geo

@@ -1,4 +1,4 @@
-#include "chem/io.h"
+#include "base/io.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace geo {
+#include "base/capacities.h"
 
-inline constexpr std::size_t kTextWidth = 7;
+namespace geo {
 
 class Text7 {
  public:

@@ -1,9 +1,11 @@
-#include "render/plot_state.h"
+#include "plot/plot_state.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+
+#include "base/extended.h"
 
 namespace geo {
 
@@ -150,69 +152,37 @@ double LogOffset(const PlotState& plot, int axis) {
   return std::log10(top / p);
 }
 
-namespace {
-
-// Pixels are 32-bit; a position that does not fit cannot be drawn and is refused
-// instead of being converted with undefined results.
-constexpr double kPixelLimit = 2.0e9;
-
-bool FitsPixel(double v) { return v > -kPixelLimit && v < kPixelLimit; }
-
-std::int32_t RoundPixel(double v) { return static_cast<std::int32_t>(std::nearbyint(v)); }
-
-// Position of v along axis i, 0 at the low end of the frame and 1 at the high end.
-bool AxisShare(const PlotState& plot, std::size_t i, float v, double& s) {
+bool AxisShare(const PlotState& plot, int axis, float v, double& share) {
+  if (axis < 0 || axis > 1) return false;
+  const auto i = static_cast<std::size_t>(axis);
   if (plot.logScale[i]) {
-    if (!(v > 0)) return false;
-    const double decades = plot.modules[i];
-    s = (std::log10(static_cast<double>(v) / static_cast<double>(plot.logMax[i])) + decades) / decades;
-  } else {
-    s = (static_cast<double>(v) - plot.axisMin[i]) /
-        (static_cast<double>(plot.axisMax[i]) - static_cast<double>(plot.axisMin[i]));
+    const double top = plot.logMax[i];
+    const int decades = plot.modules[i];
+    if (!(v > 0) || !(top > 0) || decades <= 0) return false;
+    share = (std::log10(static_cast<double>(v) / top) + decades) / decades;
+    return true;
   }
-  // Points more than a frame's width outside the frame are dropped (NaN fails too).
-  return s >= -2 && s <= 2;
+  const double span = static_cast<double>(plot.axisMax[i]) - static_cast<double>(plot.axisMin[i]);
+  if (span == 0) return false;
+  share = (static_cast<double>(v) - static_cast<double>(plot.axisMin[i])) / span;
+  return true;
 }
 
-}  // namespace
-
-Pixel ProjectXY(const PlotState& plot, float x, float y) {
-  Pixel p;
-  double sx = 0;
-  double sy = 0;
-  if (!AxisShare(plot, 0, x, sx) || !AxisShare(plot, 1, y, sy)) return p;
-  const double width = static_cast<double>(plot.frameRight) - plot.frameLeft;
-  const double height = static_cast<double>(plot.frameBottom) - plot.frameTop;
-  p.x = plot.frameLeft + RoundPixel(width * sx);
-  p.y = plot.frameBottom - RoundPixel(height * sy);
-  p.ok = true;
-  return p;
-}
-
-Pixel ProjectTriangle(const PlotState& plot, double x, double y) {
-  Pixel p;
+bool TriangleShare(const PlotState& plot, double x, double y, double& across, double& up) {
   const double xSpan = static_cast<double>(plot.triXMax) - plot.triXMin;
   const double ySpan = static_cast<double>(plot.triYMax) - plot.triYMin;
-  if (!(xSpan > 1e-5) || !(ySpan > 1e-5)) return p;
+  if (!(xSpan > 0) || !(ySpan > 0)) return false;
   const double a = (x - plot.triXMin) / xSpan;
   const double b = (y - plot.triYMin) / ySpan;
   const double c = 1 - a - b;
-  const double side = plot.triSide;
-  double u;
-  double v;
   if (!plot.trgDown) {
-    u = (b / 2 + a) * side;
-    v = 0.866 * b * side;
+    across = a + b / 2;
+    up = kTriangleHeight * b;
   } else {
-    u = (c / 2 + a) * side;
-    v = 0.866 * (a + b) * side;
+    across = a + c / 2;
+    up = kTriangleHeight * (a + b);
   }
-  if (!(u < 32000) || !FitsPixel(u)) return p;
-  p.x = RoundPixel(u) + plot.triLeft;
-  if (!(v < 32000) || !FitsPixel(v)) return p;
-  p.y = plot.screenHeight - plot.triBottom - RoundPixel(v);
-  p.ok = true;
-  return p;
+  return true;
 }
 
 }  // namespace geo

@@ -1,0 +1,20 @@
+#pragma once
+// The fixed capacities of the program. Data files, slot lists and diagrams are read and
+// drawn into arrays of these sizes, and every index into such an array is checked
+// against them.
+#include <cstddef>
+
+namespace geo {
+
+inline constexpr int kMaxFields = 10;    // FIELDS columns of a data file
+inline constexpr int kMaxElements = 60;  // element columns of a data file
+inline constexpr int kMaxPoints = 800;   // points of one diagram (or of one spider batch)
+
+// Characters of a FIELDS value, a FIELDS name, an element column name or a point label.
+inline constexpr std::size_t kTextWidth = 7;
+
+// Longest slot list kept: a list grows only while it is shorter than this minus the
+// slot width (34 slots of 7 characters).
+inline constexpr std::size_t kSlotListCapacity = 245;
+
+}  // namespace geo
