@@ -83,6 +83,11 @@ void RunCommand(Session& s, F&& command) {
 
 std::optional<std::string> FrontEnd::AskFileName(const FileDialogRequest&) { return std::nullopt; }
 
+Progress& FrontEnd::WorkProgress() {
+  static NoProgress silent;  // stateless, so one is shared by every front end
+  return silent;
+}
+
 Shell::Shell(std::string programFolder, FrontEnd& frontEnd)
     : session_(std::make_unique<Session>(frontEnd)) {
   if (programFolder.empty()) programFolder = "./";

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/progress.h"
 #include "shell/controls.h"
 
 namespace geo {
@@ -58,6 +59,9 @@ class FrontEnd {
   // encoding, or nothing when the user cancels. A front end without file dialogs
   // answers as a cancelled dialog does.
   virtual std::optional<std::string> AskFileName(const FileDialogRequest& request);
+  // Where long work (opening, joining, conversions, calculations, large saves) reports
+  // how far it has got. A front end that shows no progress keeps the silent default.
+  virtual Progress& WorkProgress();
 };
 
 class Shell {
