@@ -97,6 +97,7 @@ QWidget* AppWindows::Widget(ControlId id) const {
     case WindowId::TMainForm: return main_->Control(id);
     case WindowId::TOutputForm: return output_->Control(id);
     case WindowId::TEditForm: return edit_->Control(id);
+    case WindowId::TImageForm: return id == ControlId::lbDiagramStatus ? image_->Status() : nullptr;
     default: return nullptr;
   }
 }
@@ -112,6 +113,7 @@ void AppWindows::Mirror() {
   output_->Apply(model);
   edit_->Apply(model);
   image_->Apply(model[WindowId::TImageForm], frontEnd_.Diagram());
+  image_->ApplyStatus(model[ControlId::lbDiagramStatus]);
   symCol_->Apply(model[WindowId::TSymColForm], frontEnd_.Legend());
   if (model[WindowId::TImageForm].visible) {
     symCol_->move(image_->frameGeometry().right() + 10, symCol_->y());

@@ -3,6 +3,7 @@
 // "SymColix": tool windows that hold one drawing image each and size themselves to it.
 // The shell draws on the images through the front end's canvases.
 #include <QLabel>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include "shell/controls.h"
@@ -19,14 +20,24 @@ class ImageWindow : public QWidget {
   void Apply(const WindowModel& model, const QtCanvas& canvas);
   QLabel* Image() const { return image_; }
 
+ protected:
+  QVBoxLayout* Box() const { return box_; }
+
  private:
   QLabel* image_;
+  QVBoxLayout* box_;
 };
 
-// A mouse press in the diagram does nothing.
+// The diagram window: the image, and under it a status line that shows what the
+// shell's lbDiagramStatus says (hidden while it says nothing).
 class TImageForm final : public ImageWindow {
  public:
-  using ImageWindow::ImageWindow;
+  TImageForm(const WindowModel& defined, QWidget* owner);
+  void ApplyStatus(const Control& status);
+  QLabel* Status() const { return status_; }
+
+ private:
+  QLabel* status_;
 };
 
 class TSymColForm final : public ImageWindow {

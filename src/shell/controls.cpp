@@ -98,6 +98,7 @@ constexpr ControlDef kControlDefs[] = {
     {C::edX, "edX", W::TOutputForm, K::Edit, "", "X", "", true},
     {C::edY, "edY", W::TOutputForm, K::Edit, "", "Y", "", true},
     {C::btnOK, "btnOK", W::TOutputForm, K::Button, "OK", "", "", true},
+    {C::lbDiagramStatus, "lbDiagramStatus", W::TImageForm, K::Label, "", "", "", true},
 };
 static_assert(std::size(kControlDefs) == kControlCount);
 

@@ -62,8 +62,10 @@ enum class ControlId : std::uint8_t {
   Memo, btnPaste, btnSavLXY, btnSavLis, btnSavDat, btnSavX, btnSavY, BitBtnOK,
   // TOutputForm
   rgpDiagramSize, cbPsGreyScale, cbPsFrame, cbPsSymbol, cbPsLabels, edX, edY, btnOK,
+  // TImageForm: the status line under the diagram (samples left out, the sample clicked)
+  lbDiagramStatus,
 };
-inline constexpr std::size_t kControlCount = static_cast<std::size_t>(ControlId::btnOK) + 1;
+inline constexpr std::size_t kControlCount = static_cast<std::size_t>(ControlId::lbDiagramStatus) + 1;
 
 // Every item of the main window's menu bar, the four menus included. Captions are
 // unique, so a menu item is also found by its caption.
