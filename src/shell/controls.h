@@ -80,6 +80,12 @@ enum class MenuId : std::uint8_t {
 };
 inline constexpr std::size_t kMenuCount = static_cast<std::size_t>(MenuId::mnFos) + 1;
 
+// The controls and menu items the program had before it grew new commands (table
+// import, norms, classification, export, recording). New ones are added after these, at
+// the end of their enums, so that the main window's dump of any session keeps its lines.
+inline constexpr std::size_t kBaseMenuCount = static_cast<std::size_t>(MenuId::mnFos) + 1;
+inline constexpr std::size_t kBaseControlCount = static_cast<std::size_t>(ControlId::lbDiagramStatus) + 1;
+
 struct Control {
   ControlId id{};
   const char* name = "";  // object name of the widget

@@ -78,6 +78,7 @@ constexpr ActionForm kActionForms[] = {
     {"save-diagram", "save-diagram FILE.png", "write the diagram window's image as PNG"},
     {"save-legend", "save-legend FILE.png", "write the legend window's image as PNG"},
     {"dump", "dump FILE", "write the main window's controls and menus, one a line"},
+    {"dump-all", "dump-all FILE", "the same, with the menu items and controls of the newer commands"},
     {"expect", "expect NAME visible|hidden", "a control is shown or hidden"},
     {"expect", "expect NAME checked|unchecked", "a check box is ticked or not"},
     {"expect", "expect NAME caption|text|hint|items \"TEXT\"",
@@ -437,10 +438,10 @@ class Runner {
       if (!ok) return CannotRun("cannot write " + t[1].text);
       return kScriptOk;
     }
-    if (verb == "dump") {
+    if (verb == "dump" || verb == "dump-all") {
       if (n != 2) return WrongForm(verb);
       std::ofstream file(t[1].text, std::ios::binary | std::ios::trunc);
-      file << DumpMainWindow(shell_);
+      file << DumpMainWindow(shell_, verb == "dump-all");
       file.close();
       if (!file) return CannotRun("cannot write " + t[1].text);
       return kScriptOk;
@@ -607,11 +608,12 @@ std::vector<std::string> SplitScriptLines(std::string_view text) {
   return SplitMemoLines(text);
 }
 
-std::string DumpMainWindow(const Shell& shell) {
+std::string DumpMainWindow(const Shell& shell, bool withAdded) {
   const ControlModel& m = shell.Model();
   std::vector<std::string> lines;
   for (const geo::Control& c : m.controls) {
     if (c.window != WindowId::TMainForm) continue;
+    if (!withAdded && static_cast<std::size_t>(c.id) >= kBaseControlCount) continue;
     std::string line = std::string(c.name) + "\tvisible=" + Flag(c.visible);
     switch (c.kind) {
       case ControlKind::CheckBox:
@@ -628,9 +630,11 @@ std::string DumpMainWindow(const Shell& shell) {
     }
     lines.push_back(std::move(line));
   }
-  for (const MenuItem& item : m.menus)
+  for (const MenuItem& item : m.menus) {
+    if (!withAdded && static_cast<std::size_t>(item.id) >= kBaseMenuCount) continue;
     lines.push_back("menu:" + DumpText(item.caption) + "\tvisible=" + Flag(item.visible) +
                     "\tenabled=" + Flag(item.enabled));
+  }
   lines.push_back("window:TMainForm\tcaption=" + DumpText(m[WindowId::TMainForm].caption));
   // Sorted by the first cell, byte by byte.
   auto firstCell = [](const std::string& l) { return std::string_view(l).substr(0, l.find('\t')); };

@@ -75,7 +75,10 @@ std::vector<std::string> ScriptActionNames();
 
 // The state of the main window as the dump command writes it: one line per control and
 // per menu item and one for the window, sorted by their first cell, ending in LF.
-std::string DumpMainWindow(const Shell& shell);
+// `withAdded` false leaves out the controls and menu items added after the base set
+// (see kBaseMenuCount), so that dumps of existing sessions stay as they were; the
+// dump-all action includes them.
+std::string DumpMainWindow(const Shell& shell, bool withAdded = false);
 
 // Runs the script text against shell (already started). Message boxes are printed to
 // out as "message: TEXT" and file dialogs as the notes of ScriptHost; a failing line is
