@@ -170,6 +170,11 @@ void Classifier::Classify(const SampleSource& sample, const NormativeMinerals* n
     }
   }
 
+  // Rules read the analysis as reported: an oxide the analysis lacks counts as 0 in the
+  // recalculation and on the axes, but no rule may name a sample by it.
+  bool reported[kMaxTemplateOperands];
+  for (std::size_t i = 0; i < n; ++i) reported[i] = !std::isnan(v[i]);
+
   if (!tpl_.recalculate.empty()) {
     // To 100 % over the listed oxides, a missing one counting as 0.
     double sum = 0;
@@ -243,6 +248,9 @@ void Classifier::Classify(const SampleSource& sample, const NormativeMinerals* n
     return;
   }
   out.classCode = tpl_.fields[static_cast<std::size_t>(out.field)].code;
+  if (tpl_.rules.empty()) return;
+  for (std::size_t i = 0; i < n; ++i)
+    if (!reported[i]) v[i] = NAN;
   NameFurther(v, out);
 }
 
