@@ -56,8 +56,7 @@ void EndLine(std::ostream& out, std::string& line) {
 
 std::string ClassResultFileName(const ClassTemplate& tpl) { return "CLASS_" + tpl.code + ".TXT"; }
 
-void WriteClassResults(std::ostream& out, const ClassTemplate& tpl, const Forme& fields, const SampleList& samples,
-                       const std::vector<ClassResult>& results) {
+void WriteClassResultHeader(std::ostream& out, const ClassTemplate& tpl, const Forme& fields) {
   const bool triangle = tpl.kind == TemplateKind::triangle;
   std::string line = "_" + TextCell(tpl.name) + ": ";
   if (triangle)
@@ -74,20 +73,33 @@ void WriteClassResults(std::ostream& out, const ClassTemplate& tpl, const Forme&
   if (triangle) Cell(line, "Zplot");
   Cell(line, "MARGIN");
   EndLine(out, line);
+}
 
-  std::size_t i = 0;
-  for (const SampleNode* node = samples.head; node && i < results.size(); node = node->next, ++i) {
-    const ClassResult& r = results[i];
-    Cell(line, TextCell(node->row.fields[1].view()));
-    Cell(line, TextCell(r.classCode.view()));
-    Cell(line, TextCell(r.next >= 0 ? std::string_view(tpl.fields[static_cast<std::size_t>(r.next)].code) : ""));
-    Cell(line, TextCell(r.note.view()));
-    for (int a = 0; a < tpl.AxisCount(); ++a) Cell(line, NumberCell(r.plotted[static_cast<std::size_t>(a)]));
-    Cell(line, NumberCell(r.margin));
-    EndLine(out, line);
-  }
-  line = "\xA7";
+void WriteClassResultRow(std::ostream& out, const ClassTemplate& tpl, const SampleRow& sample,
+                         const ClassResult& r) {
+  std::string line;
+  const std::array<double, 3> plotted = PlottedValues(tpl, r);
+  Cell(line, TextCell(sample.fields[1].view()));
+  Cell(line, TextCell(r.classCode.view()));
+  Cell(line, TextCell(r.next >= 0 ? std::string_view(tpl.fields[static_cast<std::size_t>(r.next)].code) : ""));
+  Cell(line, TextCell(r.note.view()));
+  for (int a = 0; a < tpl.AxisCount(); ++a) Cell(line, NumberCell(plotted[static_cast<std::size_t>(a)]));
+  Cell(line, NumberCell(r.margin));
   EndLine(out, line);
+}
+
+void WriteClassResultEnd(std::ostream& out) {
+  std::string line = "\xA7";
+  EndLine(out, line);
+}
+
+void WriteClassResults(std::ostream& out, const ClassTemplate& tpl, const Forme& fields, const SampleList& samples,
+                       const std::vector<ClassResult>& results) {
+  WriteClassResultHeader(out, tpl, fields);
+  std::size_t i = 0;
+  for (const SampleNode* node = samples.head; node && i < results.size(); node = node->next, ++i)
+    WriteClassResultRow(out, tpl, node->row, results[i]);
+  WriteClassResultEnd(out);
 }
 
 CopyOutcome WriteClassifiedCopy(std::ostream& out, const Forme& fields, const Forme* first, const Forme* second,

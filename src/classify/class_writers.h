@@ -24,6 +24,12 @@ std::string ClassResultFileName(const ClassTemplate& tpl);
 // a missing number.
 void WriteClassResults(std::ostream& out, const ClassTemplate& tpl, const Forme& fields, const SampleList& samples,
                        const std::vector<ClassResult>& results);
+// The same in three parts, for a caller that classifies and writes one sample at a time
+// (ClassifyEach): the title and header lines, one row, the end line.
+void WriteClassResultHeader(std::ostream& out, const ClassTemplate& tpl, const Forme& fields);
+void WriteClassResultRow(std::ostream& out, const ClassTemplate& tpl, const SampleRow& sample,
+                         const ClassResult& result);
+void WriteClassResultEnd(std::ostream& out);
 
 struct CopyOutcome {
   bool written = false;    // false: the data set has 10 FIELDS, no room for CLASS

@@ -1,7 +1,6 @@
 #include "classify/classifier.h"
 
 #include <algorithm>
-#include <string>
 
 #include "chem/elements.h"
 #include "chem/text_utils.h"
@@ -20,15 +19,81 @@ double ToPpm(const ElementFormula& f) {
   return f.cations * 10000.0 * w / (f.cations * w + 16.0 * f.oxygens);
 }
 
-double Cell(const SampleSource& sample, int column) {
-  if (column == 0) return NAN;
-  const double v = sample.Value(column);
-  return std::isfinite(v) && v >= 0 ? v : NAN;
+// A value read of a sample: below 0 or not a number is missing.
+double Cell(double v) { return std::isfinite(v) && v >= 0 ? v : NAN; }
+
+std::uint64_t Bit(std::size_t operand) { return std::uint64_t{1} << operand; }
+
+}  // namespace
+
+bool Classifier::SameCondition(const Condition& a, const Condition& b) const {
+  auto same = [&](const Compiled& x, const Compiled& y) {
+    if (x.num != y.num || x.den != y.den) return false;
+    for (std::size_t i = 0; i < x.num + x.den; ++i) {
+      const Term& s = terms_[x.first + i];
+      const Term& t = terms_[y.first + i];
+      if (s.operand != t.operand || s.factor != t.factor) return false;
+    }
+    return true;
+  };
+  return a.comparison == b.comparison && same(a.left, b.left) && same(a.right, b.right);
+}
+
+namespace {
+
+std::vector<Polygon2> UnitOutlines(const ClassTemplate& tpl, const FrameMap& frame) {
+  std::vector<Polygon2> outlines;
+  for (const TemplateField& field : tpl.fields) {
+    Polygon2 polygon;
+    for (const TemplatePoint& p : field.outline)
+      if (const std::optional<Point2> u = frame.ToUnit(p)) polygon.push_back(*u);
+    outlines.push_back(std::move(polygon));
+  }
+  return outlines;
 }
 
 }  // namespace
 
-Classifier::Classifier(const ClassTemplate& tpl, const SampleSource& columns) : tpl_(tpl), frame_(tpl) {
+Classifier::Classifier(const ClassTemplate& tpl, const SampleSource& columns)
+    : tpl_(tpl), frame_(tpl), locator_(UnitOutlines(tpl, frame_)) {
+  Bind(columns);
+
+  for (const std::vector<int>& group : tpl.requirements) {
+    std::uint64_t bits = 0;
+    for (int op : group) bits |= Bit(static_cast<std::size_t>(op));
+    requirements_.push_back(bits);
+  }
+  for (int op : tpl.recalculate) {
+    const auto i = static_cast<std::size_t>(op);
+    if (recalculatedBits_ & Bit(i)) continue;  // named twice, counted once
+    recalculatedBits_ |= Bit(i);
+    recalculated_.push_back(i);
+    feoRecalculated_ = feoRecalculated_ || bindings_[i].read == Read::feo;
+    fe2o3Recalculated_ = fe2o3Recalculated_ || bindings_[i].read == Read::fe2o3;
+  }
+
+  for (int a = 0; a < tpl.AxisCount(); ++a)
+    axes_[static_cast<std::size_t>(a)] = Compile(tpl.axes[static_cast<std::size_t>(a)].expression);
+  std::vector<Rule> compiled;
+  for (std::size_t r = 0; r < tpl.rules.size(); ++r) {
+    Rule rule{static_cast<int>(r), ruleConditions_.size(), tpl.rules[r].conditions.size()};
+    for (const TemplateCondition& c : tpl.rules[r].conditions) {
+      const Condition cond{Compile(c.left), c.comparison, Compile(c.right)};
+      std::size_t id = 0;
+      while (id < conditions_.size() && !SameCondition(conditions_[id], cond)) ++id;
+      if (id == conditions_.size()) conditions_.push_back(cond);
+      ruleConditions_.push_back(id);
+    }
+    compiled.push_back(rule);
+  }
+  rulesOf_.resize(tpl.fields.size());
+  for (std::size_t f = 0; f < tpl.fields.size(); ++f)
+    for (const Rule& rule : compiled)
+      if (RuleApplies(tpl.rules[static_cast<std::size_t>(rule.index)], static_cast<int>(f)))
+        rulesOf_[f].push_back(rule);
+}
+
+void Classifier::Bind(const SampleSource& columns) {
   for (int k = columns.ColumnCount(); k >= 1; --k) {
     // Walked backwards so that the first column of each kind is the one kept.
     switch (IronColumnOf(columns.ColumnName(k))) {
@@ -39,14 +104,14 @@ Classifier::Classifier(const ClassTemplate& tpl, const SampleSource& columns) : 
       case IronColumn::none: break;
     }
   }
+  gather_ = {feoColumn_, fe2o3Column_, feoTotalColumn_, fe2o3TotalColumn_};
 
-  const std::size_t n = tpl.operands.size();
+  const std::size_t n = tpl_.operands.size();
   bindings_.resize(n);
   molar_.assign(n, 0);
   atoms_.assign(n, 0);
-  recalculated_.assign(n, false);
   for (std::size_t i = 0; i < n; ++i) {
-    const TemplateOperand& op = tpl.operands[i];
+    const TemplateOperand& op = tpl_.operands[i];
     Binding& b = bindings_[i];
     switch (op.kind) {
       case OperandKind::column:
@@ -88,6 +153,15 @@ Classifier::Classifier(const ClassTemplate& tpl, const SampleSource& columns) : 
         break;
       }
     }
+    switch (b.read) {
+      case Read::column:
+        b.slot = gather_.size();
+        gather_.push_back(b.column);
+        columnReads_.push_back({i, b.slot, b.factor});
+        break;
+      case Read::absent: absent_.push_back(i); break;
+      default: otherReads_.push_back({i, b.read}); break;
+    }
     needIron_ = needIron_ || b.read == Read::feo || b.read == Read::fe2o3 || b.read == Read::totalFeO ||
                 b.read == Read::totalFe2O3;
     OperandFormula f;
@@ -97,19 +171,24 @@ Classifier::Classifier(const ClassTemplate& tpl, const SampleSource& columns) : 
       atoms_[i] = molar_[i] * f.cations;
     }
   }
-  for (int op : tpl.recalculate) {
-    recalculated_[static_cast<std::size_t>(op)] = true;
-    feoRecalculated_ = feoRecalculated_ || bindings_[static_cast<std::size_t>(op)].read == Read::feo;
-    fe2o3Recalculated_ = fe2o3Recalculated_ || bindings_[static_cast<std::size_t>(op)].read == Read::fe2o3;
-  }
+}
 
-  for (const TemplateField& field : tpl.fields) {
-    Polygon2 polygon;
-    for (const TemplatePoint& p : field.outline)
-      if (const std::optional<Point2> u = frame_.ToUnit(p)) polygon.push_back(*u);
-    boxes_.push_back(BoundingBox(polygon));
-    polygons_.push_back(std::move(polygon));
-  }
+Classifier::Compiled Classifier::Compile(const TemplateExpression& e) {
+  Compiled c{terms_.size(), e.numerator.size(), e.denominator.size()};
+  const std::size_t one = tpl_.operands.size();
+  for (const auto* side : {&e.numerator, &e.denominator})
+    for (const TemplateTerm& t : *side) {
+      if (t.operand < 0) {
+        terms_.push_back({one, t.factor});
+        continue;
+      }
+      const auto i = static_cast<std::size_t>(t.operand);
+      double factor = t.factor;
+      if (e.proportion == Proportion::molar) factor *= molar_[i];
+      if (e.proportion == Proportion::atoms) factor *= atoms_[i];
+      terms_.push_back({i, factor});
+    }
+  return c;
 }
 
 std::string Classifier::Describe(int operand) const {
@@ -131,6 +210,45 @@ std::string Classifier::Describe(int operand) const {
   return op.name + " not in the data set";
 }
 
+inline Classifier::Evaluation Classifier::Evaluate(const Compiled& e, const double* v) const {
+  Evaluation ev;
+  const Term* t = terms_.data() + e.first;
+  if (e.num == 1 && e.den == 0) {
+    // Most sides are one name or one number: SiO2 >= 52.
+    const double x = v[t->operand];
+    if (std::isnan(x)) {
+      ev.failure = Failure::missing;
+      ev.operand = static_cast<int>(t->operand);
+    } else {
+      ev.value = t->factor * x;
+    }
+    return ev;
+  }
+  double num = 0;
+  for (std::size_t i = 0; i < e.num; ++i) num += t[i].factor * v[t[i].operand];
+  double den = 1;
+  if (e.den) {
+    den = 0;
+    for (std::size_t i = e.num; i < e.num + e.den; ++i) den += t[i].factor * v[t[i].operand];
+  }
+  if (std::isnan(num) || std::isnan(den)) {
+    // A missing value spreads through its sum: name the first missing term.
+    for (std::size_t i = 0; i < e.num + e.den; ++i)
+      if (std::isnan(v[t[i].operand])) {
+        ev.failure = Failure::missing;
+        ev.operand = static_cast<int>(t[i].operand);
+        return ev;
+      }
+  }
+  const double value = num / den;
+  if (den == 0 || !std::isfinite(value)) {
+    ev.failure = Failure::zeroDenominator;
+    return ev;
+  }
+  ev.value = value;
+  return ev;
+}
+
 ClassResult Classifier::Classify(const SampleSource& sample, const NormativeMinerals* norm) const {
   ClassResult r;
   Classify(sample, norm, r);
@@ -138,65 +256,73 @@ ClassResult Classifier::Classify(const SampleSource& sample, const NormativeMine
 }
 
 void Classifier::Classify(const SampleSource& sample, const NormativeMinerals* norm, ClassResult& out) const {
-  out = ClassResult{};
+  // Field by field: a whole new record copied in stalls on its short texts.
+  out.values = {NAN, NAN, NAN};
+  out.margin = NAN;
+  out.field = out.rule = out.next = -1;
+  out.placed = false;
+  out.classCode = Text7();
+  out.note = Text7();
   const std::size_t n = bindings_.size();
-  double v[kMaxTemplateOperands];
+  double v[kMaxTemplateOperands + 1];
+  v[n] = 1;  // the constant terms' slot
+  double cells[kMaxTemplateOperands + 4];
+  sample.Gather(gather_.data(), gather_.size(), cells);
 
   IronOxides iron;
-  if (needIron_) {
-    const IronCells cells{Cell(sample, feoColumn_), Cell(sample, fe2o3Column_), Cell(sample, feoTotalColumn_),
-                          Cell(sample, fe2o3TotalColumn_)};
-    iron = ResolveIron(cells);
-  }
+  if (needIron_) iron = ResolveIron({Cell(cells[0]), Cell(cells[1]), Cell(cells[2]), Cell(cells[3])});
   const bool haveNorm = norm && norm->available;
-  for (std::size_t i = 0; i < n; ++i) {
-    const Binding& b = bindings_[i];
-    switch (b.read) {
-      case Read::column: v[i] = Cell(sample, b.column) * b.factor; break;
-      case Read::feo: v[i] = iron.present ? iron.feo : NAN; break;
-      case Read::fe2o3: v[i] = iron.present ? iron.fe2o3 : NAN; break;
-      case Read::totalFeO: v[i] = iron.present ? TotalIronAsFeO(iron) : NAN; break;
-      case Read::totalFe2O3: v[i] = iron.present ? TotalIronAsFe2O3(iron) : NAN; break;
-      case Read::norm: v[i] = haveNorm ? (*norm)[tpl_.operands[i].mineral] : NAN; break;
-      case Read::absent: v[i] = NAN; break;
+  std::uint64_t missing = 0;
+  for (const ColumnRead& r : columnReads_) {
+    const double x = Cell(cells[r.slot]) * r.factor;
+    v[r.operand] = x;
+    if (std::isnan(x)) missing |= Bit(r.operand);
+  }
+  for (std::size_t i : absent_) {
+    v[i] = NAN;
+    missing |= Bit(i);
+  }
+  for (const OtherRead& r : otherReads_) {
+    double x = NAN;
+    switch (r.read) {
+      case Read::feo: x = iron.present ? iron.feo : NAN; break;
+      case Read::fe2o3: x = iron.present ? iron.fe2o3 : NAN; break;
+      case Read::totalFeO: x = iron.present ? TotalIronAsFeO(iron) : NAN; break;
+      case Read::totalFe2O3: x = iron.present ? TotalIronAsFe2O3(iron) : NAN; break;
+      case Read::norm: x = haveNorm ? (*norm)[tpl_.operands[r.operand].mineral] : NAN; break;
+      case Read::column:
+      case Read::absent: break;
     }
+    v[r.operand] = x;
+    if (std::isnan(x)) missing |= Bit(r.operand);
   }
 
-  for (const std::vector<int>& group : tpl_.requirements) {
-    const bool any = std::any_of(group.begin(), group.end(), [&](int op) { return !std::isnan(v[op]); });
-    if (!any) {
-      out.note = MissingNote(group.front());
+  for (std::size_t g = 0; g < requirements_.size(); ++g)
+    if ((missing & requirements_[g]) == requirements_[g]) {
+      out.note = MissingNote(tpl_.requirements[g].front());
       return;
     }
-  }
 
-  // Rules read the analysis as reported: an oxide the analysis lacks counts as 0 in the
-  // recalculation and on the axes, but no rule may name a sample by it.
-  bool reported[kMaxTemplateOperands];
-  for (std::size_t i = 0; i < n; ++i) reported[i] = !std::isnan(v[i]);
-
-  if (!tpl_.recalculate.empty()) {
+  if (!recalculated_.empty()) {
     // To 100 % over the listed oxides, a missing one counting as 0.
     double sum = 0;
-    for (std::size_t i = 0; i < n; ++i)
-      if (recalculated_[i]) sum += std::isnan(v[i]) ? 0 : v[i];
+    for (std::size_t i : recalculated_) sum += std::isnan(v[i]) ? 0 : v[i];
     if (!(sum > 0)) {
       out.note = "sum 0";
       return;
     }
     const double f = 100 / sum;
-    for (std::size_t i = 0; i < n; ++i)
-      if (recalculated_[i]) v[i] = (std::isnan(v[i]) ? 0 : v[i]) * f;
+    for (std::size_t i : recalculated_) v[i] = (std::isnan(v[i]) ? 0 : v[i]) * f;
     // Total iron read beside recalculated FeO and Fe2O3 is made of them as recalculated.
     if (feoRecalculated_ || fe2o3Recalculated_) {
       IronOxides scaled = iron;
       scaled.present = true;
       if (feoRecalculated_) scaled.feo *= f;
       if (fe2o3Recalculated_) scaled.fe2o3 *= f;
-      for (std::size_t i = 0; i < n; ++i) {
-        if (recalculated_[i]) continue;
-        if (bindings_[i].read == Read::totalFeO) v[i] = TotalIronAsFeO(scaled);
-        if (bindings_[i].read == Read::totalFe2O3) v[i] = TotalIronAsFe2O3(scaled);
+      for (const OtherRead& r : otherReads_) {
+        if (recalculatedBits_ & Bit(r.operand)) continue;
+        if (r.read == Read::totalFeO) v[r.operand] = TotalIronAsFeO(scaled);
+        if (r.read == Read::totalFe2O3) v[r.operand] = TotalIronAsFe2O3(scaled);
       }
     }
   }
@@ -204,7 +330,7 @@ void Classifier::Classify(const SampleSource& sample, const NormativeMinerals* n
   static constexpr const char* kAxisNames[] = {"X", "Y", "Z"};
   const int axisCount = tpl_.AxisCount();
   for (int a = 0; a < axisCount; ++a) {
-    const Evaluation e = Evaluate(tpl_.axes[static_cast<std::size_t>(a)].expression, v);
+    const Evaluation e = Evaluate(axes_[static_cast<std::size_t>(a)], v);
     if (e.failure == Failure::missing) {
       out.note = MissingNote(e.operand);
       return;
@@ -225,59 +351,43 @@ void Classifier::Classify(const SampleSource& sample, const NormativeMinerals* n
     return;
   }
   out.placed = true;
-  out.unit = *p;
-  if (tpl_.kind == TemplateKind::triangle) {
-    const double sum = out.values[0] + out.values[1] + out.values[2];
-    for (std::size_t a = 0; a < 3; ++a) out.plotted[a] = 100 * out.values[a] / sum;
-  } else {
-    out.plotted = out.values;
-  }
-
-  // A point on an edge shared by two fields belongs to the later one: the fields are
-  // tried from the last.
-  for (std::size_t f = polygons_.size(); f-- > 0;) {
-    if (DistanceToBox(*p, boxes_[f]) > kOnEdgeTolerance) continue;
-    if (PolygonContains(polygons_[f], *p)) {
-      out.field = static_cast<int>(f);
-      break;
-    }
-  }
-  FindNext(out);
+  const FieldLocator::Found found = locator_.Locate(*p);
+  out.field = found.field;
+  out.next = found.next;
+  if (found.next >= 0) out.margin = found.margin;
   if (out.field < 0) {
     out.note = "outside";
     return;
   }
   out.classCode = tpl_.fields[static_cast<std::size_t>(out.field)].code;
-  if (tpl_.rules.empty()) return;
-  for (std::size_t i = 0; i < n; ++i)
-    if (!reported[i]) v[i] = NAN;
-  NameFurther(v, out);
-}
+  if (rulesOf_[static_cast<std::size_t>(out.field)].empty()) return;
 
-void Classifier::FindNext(ClassResult& out) const {
-  // The runner-up is the field nearest to the point other than its own; on a tie the
-  // later field, as on a shared edge. Its distance is the margin.
-  double best = HUGE_VAL;
-  for (std::size_t f = 0; f < polygons_.size(); ++f) {
-    if (static_cast<int>(f) == out.field) continue;
-    if (DistanceToBox(out.unit, boxes_[f]) > best + kOnEdgeTolerance) continue;
-    const double d = PolygonContains(polygons_[f], out.unit) ? 0 : DistanceToOutline(out.unit, polygons_[f]);
-    if (d <= best + kOnEdgeTolerance) {
-      best = std::min(best, d);
-      out.next = static_cast<int>(f);
-    }
-  }
-  if (out.next >= 0) out.margin = best;
+  // Rules read the analysis as reported: an oxide it lacks counts as 0 in the
+  // recalculation and on the axes, but no rule may name a sample by it.
+  const std::uint64_t unreported = missing & recalculatedBits_;
+  if (unreported == 0) return NameFurther(v, out);
+  double reported[kMaxTemplateOperands + 1];
+  for (std::size_t i = 0; i <= n; ++i) reported[i] = i < n && (unreported & Bit(i)) ? NAN : v[i];
+  NameFurther(reported, out);
 }
 
 void Classifier::NameFurther(const double* v, ClassResult& out) const {
-  for (std::size_t r = 0; r < tpl_.rules.size(); ++r) {
-    const TemplateRule& rule = tpl_.rules[r];
-    if (!RuleApplies(rule, out.field)) continue;
+  // What each distinct condition gave for this sample: 0 not yet tested, 1 holds, 2 fails.
+  constexpr std::size_t kRemembered = 256;
+  std::uint8_t tested[kRemembered];
+  const bool remember = conditions_.size() <= kRemembered;
+  if (remember) std::fill_n(tested, conditions_.size(), std::uint8_t{0});
+  for (const Rule& rule : rulesOf_[static_cast<std::size_t>(out.field)]) {
     bool holds = true;
-    for (const TemplateCondition& c : rule.conditions) {
-      const Evaluation left = Evaluate(c.left, v);
-      const Evaluation right = left.failure == Failure::none ? Evaluate(c.right, v) : left;
+    for (std::size_t c = rule.first; c < rule.first + rule.count && holds; ++c) {
+      const std::size_t id = ruleConditions_[c];
+      if (remember && tested[id]) {
+        holds = tested[id] == 1;
+        continue;
+      }
+      const Condition& cond = conditions_[id];
+      const Evaluation left = Evaluate(cond.left, v);
+      const Evaluation right = left.failure == Failure::none ? Evaluate(cond.right, v) : left;
       const Evaluation& failed = left.failure != Failure::none ? left : right;
       if (failed.failure == Failure::missing) {
         // Undecided: a later rule must not name the sample in its place.
@@ -288,66 +398,36 @@ void Classifier::NameFurther(const double* v, ClassResult& out) const {
         out.note = "rule/0";
         return;
       }
-      switch (c.comparison) {
+      switch (cond.comparison) {
         case Comparison::less: holds = left.value < right.value; break;
         case Comparison::lessOrEqual: holds = left.value <= right.value; break;
         case Comparison::greater: holds = left.value > right.value; break;
         case Comparison::greaterOrEqual: holds = left.value >= right.value; break;
       }
-      if (!holds) break;
+      if (remember) tested[id] = holds ? 1 : 2;
     }
     if (holds) {
-      out.rule = static_cast<int>(r);
-      out.classCode = ClassCode(tpl_.fields[static_cast<std::size_t>(out.field)], rule);
+      out.rule = rule.index;
+      out.classCode = ClassCode(tpl_.fields[static_cast<std::size_t>(out.field)],
+                                tpl_.rules[static_cast<std::size_t>(rule.index)]);
       return;
     }
   }
-}
-
-double Classifier::TermSum(const std::vector<TemplateTerm>& terms, Proportion p, const double* v,
-                           Evaluation& ev) const {
-  double sum = 0;
-  for (const TemplateTerm& t : terms) {
-    if (t.operand < 0) {
-      sum += t.factor;
-      continue;
-    }
-    const auto i = static_cast<std::size_t>(t.operand);
-    double x = v[i];
-    if (std::isnan(x)) {
-      ev.failure = Failure::missing;
-      ev.operand = t.operand;
-      return 0;
-    }
-    if (p == Proportion::molar) x *= molar_[i];
-    if (p == Proportion::atoms) x *= atoms_[i];
-    sum += t.factor * x;
-  }
-  return sum;
-}
-
-Classifier::Evaluation Classifier::Evaluate(const TemplateExpression& e, const double* v) const {
-  Evaluation ev;
-  const double num = TermSum(e.numerator, e.proportion, v, ev);
-  if (ev.failure != Failure::none) return ev;
-  if (e.denominator.empty()) {
-    ev.value = num;
-    return ev;
-  }
-  const double den = TermSum(e.denominator, e.proportion, v, ev);
-  if (ev.failure != Failure::none) return ev;
-  if (den == 0 || !std::isfinite(num / den)) {
-    ev.failure = Failure::zeroDenominator;
-    return ev;
-  }
-  ev.value = num / den;
-  return ev;
 }
 
 Text7 Classifier::MissingNote(int operand) const {
   const TemplateOperand& op = tpl_.operands[static_cast<std::size_t>(operand)];
   if (op.kind == OperandKind::norm) return Text7("no norm");
   return Text7("no " + op.name);
+}
+
+std::array<double, 3> PlottedValues(const ClassTemplate& tpl, const ClassResult& result) {
+  std::array<double, 3> v = result.values;
+  if (tpl.kind == TemplateKind::triangle && result.placed) {
+    const double sum = v[0] + v[1] + v[2];
+    for (double& x : v) x = 100 * x / sum;
+  }
+  return v;
 }
 
 std::string ClassName(const ClassTemplate& tpl, const ClassResult& result) {

@@ -15,25 +15,34 @@ void ShowSample(FormeSampleSource& source, const SampleNode& node, InputMode mod
   }
 }
 
-std::vector<ClassResult> ClassifySampleList(const ClassTemplate& tpl, InputMode mode, const Forme& xHeader,
-                                            const Forme& yHeader, const SampleList& samples,
-                                            const NormFunction& norm) {
+void ClassifyEach(const ClassTemplate& tpl, InputMode mode, const Forme& xHeader, const Forme& yHeader,
+                  const SampleList& samples, const NormFunction& norm, const TakeResult& take) {
   FormeSampleSource source = DataSetSource(mode, xHeader, yHeader);
   const Classifier classifier(tpl, source);
-  std::vector<ClassResult> results(samples.count);
-  std::size_t i = 0;
-  for (const SampleNode* node = samples.head; node && i < results.size(); node = node->next, ++i) {
+  ClassResult r;
+  for (const SampleNode* node = samples.head; node; node = node->next) {
     ShowSample(source, *node, mode);
     if (mode == InputMode::list && !node->secondValues) {
       // The data file of the list has no row of this name.
-      results[i].note = "no data";
+      r = ClassResult{};
+      r.note = "no data";
     } else if (norm) {
       const NormativeMinerals minerals = norm(*node);
-      classifier.Classify(source, &minerals, results[i]);
+      classifier.Classify(source, &minerals, r);
     } else {
-      classifier.Classify(source, nullptr, results[i]);
+      classifier.Classify(source, nullptr, r);
     }
+    take(*node, r);
   }
+}
+
+std::vector<ClassResult> ClassifySampleList(const ClassTemplate& tpl, InputMode mode, const Forme& xHeader,
+                                            const Forme& yHeader, const SampleList& samples,
+                                            const NormFunction& norm) {
+  std::vector<ClassResult> results;
+  results.reserve(samples.count);
+  ClassifyEach(tpl, mode, xHeader, yHeader, samples, norm,
+               [&](const SampleNode&, const ClassResult& r) { results.push_back(r); });
   return results;
 }
 

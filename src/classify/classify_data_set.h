@@ -25,8 +25,14 @@ void ShowSample(FormeSampleSource& source, const SampleNode& node, InputMode mod
 // The normative minerals of a sample, computed by the caller.
 using NormFunction = std::function<NormativeMinerals(const SampleNode&)>;
 
-// One result per sample, in list order. Without a norm function, rules that read
-// normative minerals leave the samples named by their fields.
+// Classifies every sample of the list in list order and hands each result to take as it
+// is made, so that a caller writing a file keeps no more than one result. Without a norm
+// function, rules that read normative minerals leave the samples named by their fields.
+using TakeResult = std::function<void(const SampleNode&, const ClassResult&)>;
+void ClassifyEach(const ClassTemplate& tpl, InputMode mode, const Forme& xHeader, const Forme& yHeader,
+                  const SampleList& samples, const NormFunction& norm, const TakeResult& take);
+
+// One result per sample, in list order.
 std::vector<ClassResult> ClassifySampleList(const ClassTemplate& tpl, InputMode mode, const Forme& xHeader,
                                             const Forme& yHeader, const SampleList& samples,
                                             const NormFunction& norm = {});

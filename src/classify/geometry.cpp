@@ -12,7 +12,9 @@ double Cross(Point2 o, Point2 a, Point2 b) { return (a.x - o.x) * (b.y - o.y) - 
 
 const Point2& Vertex(const Polygon2& polygon, std::size_t i) { return polygon[i % polygon.size()]; }
 
-bool OnSegment(Point2 p, Point2 a, Point2 b) { return DistanceToSegment(p, a, b) <= kOnEdgeTolerance; }
+bool OnSegment(Point2 p, Point2 a, Point2 b) {
+  return SquaredDistanceToSegment(p, a, b) <= kOnEdgeTolerance * kOnEdgeTolerance;
+}
 
 // Closed segments ab and cd share a point.
 bool SegmentsTouch(Point2 a, Point2 b, Point2 c, Point2 d) {
@@ -48,40 +50,45 @@ Box2 BoundingBox(const Polygon2& polygon) {
   return box;
 }
 
-double DistanceToBox(Point2 p, const Box2& box) {
-  const double dx = std::max({box.minX - p.x, 0.0, p.x - box.maxX});
-  const double dy = std::max({box.minY - p.y, 0.0, p.y - box.maxY});
-  return std::hypot(dx, dy);
-}
+double DistanceToBox(Point2 p, const Box2& box) { return std::sqrt(SquaredDistanceToBox(p, box)); }
 
-double DistanceToSegment(Point2 p, Point2 a, Point2 b) {
+double SquaredDistanceToSegment(Point2 p, Point2 a, Point2 b) {
   const double vx = b.x - a.x;
   const double vy = b.y - a.y;
   const double len2 = vx * vx + vy * vy;
   double t = 0;
   if (len2 > 0) t = std::clamp(((p.x - a.x) * vx + (p.y - a.y) * vy) / len2, 0.0, 1.0);
-  return std::hypot(p.x - (a.x + t * vx), p.y - (a.y + t * vy));
+  const double dx = p.x - (a.x + t * vx);
+  const double dy = p.y - (a.y + t * vy);
+  return dx * dx + dy * dy;
 }
+
+double DistanceToSegment(Point2 p, Point2 a, Point2 b) { return std::sqrt(SquaredDistanceToSegment(p, a, b)); }
 
 double DistanceToOutline(Point2 p, const Polygon2& polygon) {
   double best = HUGE_VAL;
   for (std::size_t i = 0; i < polygon.size(); ++i)
-    best = std::min(best, DistanceToSegment(p, polygon[i], Vertex(polygon, i + 1)));
-  return best;
+    best = std::min(best, SquaredDistanceToSegment(p, polygon[i], Vertex(polygon, i + 1)));
+  return std::sqrt(best);
 }
 
-bool PolygonContains(const Polygon2& polygon, Point2 p) {
+double SquaredDistanceToPolygon(const Polygon2& polygon, Point2 p) {
   bool inside = false;
+  double best = HUGE_VAL;
   const std::size_t n = polygon.size();
   for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
     const Point2& a = polygon[i];
     const Point2& b = polygon[j];
-    if (OnSegment(p, a, b)) return true;
+    best = std::min(best, SquaredDistanceToSegment(p, a, b));
     // Even-odd rule: count the edges that the ray to the right of p crosses.
     if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
       inside = !inside;
   }
-  return inside;
+  return inside ? 0 : best;
+}
+
+bool PolygonContains(const Polygon2& polygon, Point2 p) {
+  return SquaredDistanceToPolygon(polygon, p) <= kOnEdgeTolerance * kOnEdgeTolerance;
 }
 
 double TwiceSignedArea(const Polygon2& polygon) {
@@ -113,6 +120,50 @@ bool SelfIntersects(const Polygon2& polygon) {
   return false;
 }
 
+PreparedPolygon::PreparedPolygon(const Polygon2& polygon) : box_(BoundingBox(polygon)) {
+  const std::size_t n = polygon.size();
+  for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+    const Point2& a = polygon[i];
+    const Point2& b = polygon[j];
+    Edge e{a.x, a.y, b.x, b.y, b.x - a.x, b.y - a.y, 0, 0};
+    const double len2 = e.vx * e.vx + e.vy * e.vy;
+    if (len2 > 0) e.invLength2 = 1 / len2;
+    if (e.vy != 0) e.xPerY = e.vx / e.vy;
+    edges_.push_back(e);
+  }
+}
+
+// The same even-odd test as SquaredDistanceToPolygon, its division done beforehand.
+inline bool PreparedPolygon::Crossed(const Edge& e, Point2 p) const {
+  return (e.ay > p.y) != (e.by > p.y) && p.x < (p.y - e.ay) * e.xPerY + e.ax;
+}
+
+bool PreparedPolygon::Contains(Point2 p) const {
+  bool inside = false;
+  for (const Edge& e : edges_) inside ^= Crossed(e, p);
+  if (inside) return true;
+  // Outside by the even-odd rule: on the outline all the same? Only edges whose box,
+  // widened by the tolerance, holds the point can be near enough to tell.
+  constexpr double tol = kOnEdgeTolerance;
+  for (const Edge& e : edges_) {
+    if (p.x < std::min(e.ax, e.bx) - tol || p.x > std::max(e.ax, e.bx) + tol || p.y < std::min(e.ay, e.by) - tol ||
+        p.y > std::max(e.ay, e.by) + tol)
+      continue;
+    if (SquaredDistance(e, p) <= tol * tol) return true;
+  }
+  return false;
+}
+
+double PreparedPolygon::SquaredDistance(Point2 p) const {
+  bool inside = false;
+  double best = HUGE_VAL;
+  for (const Edge& e : edges_) {
+    best = std::min(best, SquaredDistance(e, p));
+    inside ^= Crossed(e, p);
+  }
+  return inside ? 0 : best;
+}
+
 std::optional<std::pair<Point2, Point2>> ClipSegment(Point2 a, Point2 b, const Polygon2& window) {
   // Cyrus and Beck: the segment a + t (b - a), t in [0, 1], cut by each edge's half-plane.
   const Polygon2 w = Anticlockwise(window);
@@ -139,7 +190,10 @@ std::optional<std::pair<Point2, Point2>> ClipSegment(Point2 a, Point2 b, const P
       t1 = std::min(t1, t);
     if (t0 > t1) return std::nullopt;
   }
-  return std::make_pair(Point2{a.x + t0 * dx, a.y + t0 * dy}, Point2{a.x + t1 * dx, a.y + t1 * dy});
+  // An end left where it was keeps its exact value.
+  const Point2 from = t0 == 0 ? a : Point2{a.x + t0 * dx, a.y + t0 * dy};
+  const Point2 to = t1 == 1 ? b : Point2{a.x + t1 * dx, a.y + t1 * dy};
+  return std::make_pair(from, to);
 }
 
 Polygon2 ClipPolygon(const Polygon2& polygon, const Polygon2& window) {

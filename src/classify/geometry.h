@@ -26,14 +26,23 @@ inline constexpr double kOnEdgeTolerance = 1e-9;
 
 Box2 BoundingBox(const Polygon2& polygon);
 
-// Distance from p to the box; 0 inside it.
+// Distance from p to the box; 0 inside it. Squared: what comparisons need, without a root.
 double DistanceToBox(Point2 p, const Box2& box);
+inline double SquaredDistanceToBox(Point2 p, const Box2& box) {
+  const double dx = box.minX - p.x > 0 ? box.minX - p.x : (p.x - box.maxX > 0 ? p.x - box.maxX : 0);
+  const double dy = box.minY - p.y > 0 ? box.minY - p.y : (p.y - box.maxY > 0 ? p.y - box.maxY : 0);
+  return dx * dx + dy * dy;
+}
 
-// Distance from p to the segment ab.
+// Distance from p to the segment ab, and its square.
 double DistanceToSegment(Point2 p, Point2 a, Point2 b);
+double SquaredDistanceToSegment(Point2 p, Point2 a, Point2 b);
 
 // Distance from p to the nearest edge of the polygon's outline.
 double DistanceToOutline(Point2 p, const Polygon2& polygon);
+
+// Squared distance from p to the polygon: 0 when p is inside it, else to its outline.
+double SquaredDistanceToPolygon(const Polygon2& polygon, Point2 p);
 
 // True when p is inside the polygon or within kOnEdgeTolerance of its outline.
 bool PolygonContains(const Polygon2& polygon, Point2 p);
@@ -44,6 +53,41 @@ double TwiceSignedArea(const Polygon2& polygon);
 // True when two edges of the polygon that are not neighbours touch or cross, or two
 // neighbours fold back onto each other.
 bool SelfIntersects(const Polygon2& polygon);
+
+// A polygon made ready for many tests: each edge keeps its direction and the inverses
+// that a test would otherwise divide by, so that testing a point divides nothing.
+class PreparedPolygon {
+ public:
+  explicit PreparedPolygon(const Polygon2& polygon);
+
+  const Box2& Box() const { return box_; }
+  // As PolygonContains.
+  bool Contains(Point2 p) const;
+  // As SquaredDistanceToPolygon.
+  double SquaredDistance(Point2 p) const;
+  // Squared distance from p to edge e alone (from vertex e to the next).
+  std::size_t EdgeCount() const { return edges_.size(); }
+  double SquaredDistanceToEdge(std::size_t e, Point2 p) const { return SquaredDistance(edges_[e], p); }
+
+ private:
+  struct Edge {
+    double ax, ay, bx, by;  // from a to b
+    double vx, vy;          // b - a
+    double invLength2;      // 1 / |b - a|^2, 0 for a point
+    double xPerY;           // vx / vy, 0 for a horizontal edge
+  };
+  static double SquaredDistance(const Edge& e, Point2 p) {
+    double t = ((p.x - e.ax) * e.vx + (p.y - e.ay) * e.vy) * e.invLength2;
+    t = t < 0 ? 0 : (t > 1 ? 1 : t);
+    const double dx = p.x - (e.ax + t * e.vx);
+    const double dy = p.y - (e.ay + t * e.vy);
+    return dx * dx + dy * dy;
+  }
+  bool Crossed(const Edge& e, Point2 p) const;
+
+  std::vector<Edge> edges_;
+  Box2 box_;
+};
 
 // The part of the segment ab inside the convex window (vertices in either turning
 // order); nothing when the segment misses it.

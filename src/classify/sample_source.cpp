@@ -19,6 +19,10 @@ int ElementCount(const Forme* forme) { return forme ? std::min<int>(forme->eleme
 
 }  // namespace
 
+void SampleSource::Gather(const int* columns, std::size_t n, double* out) const {
+  for (std::size_t i = 0; i < n; ++i) out[i] = columns[i] ? Value(columns[i]) : NAN;
+}
+
 int FindColumn(const SampleSource& source, std::string_view name) {
   const std::string_view key = WithoutTrailingDots(name);
   if (key.empty()) return 0;
@@ -62,6 +66,22 @@ double FormeSampleSource::Value(int column) const {
   if (column >= 1 && column <= secondCount_)
     return second_ ? static_cast<double>((*second_)[static_cast<std::size_t>(column)]) : NAN;
   return NAN;
+}
+
+}  // namespace geo
+
+namespace geo {
+
+void FormeSampleSource::Gather(const int* columns, std::size_t n, double* out) const {
+  for (std::size_t i = 0; i < n; ++i) {
+    const int k = columns[i];
+    if (k >= 1 && k <= firstCount_)
+      out[i] = first_ ? static_cast<double>((*first_)[static_cast<std::size_t>(k)]) : NAN;
+    else if (k > firstCount_ && k <= firstCount_ + secondCount_)
+      out[i] = second_ ? static_cast<double>((*second_)[static_cast<std::size_t>(k - firstCount_)]) : NAN;
+    else
+      out[i] = NAN;
+  }
 }
 
 }  // namespace geo

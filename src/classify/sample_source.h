@@ -20,6 +20,9 @@ class SampleSource {
   // The current sample's value of the column, in the column's own unit; a value below 0
   // or not a number is missing (the program stores -1 for a cell that is not a number).
   virtual double Value(int column) const = 0;
+  // The values of n columns at once, for a caller that reads the same columns of many
+  // samples; column 0 gives NAN. The default asks Value for each.
+  virtual void Gather(const int* columns, std::size_t n, double* out) const;
 };
 
 // The column named exactly name, letters a to z without regard to case and a trailing
@@ -50,6 +53,7 @@ class FormeSampleSource final : public SampleSource {
   int ColumnCount() const override { return firstCount_ + secondCount_; }
   std::string_view ColumnName(int column) const override;
   double Value(int column) const override;
+  void Gather(const int* columns, std::size_t n, double* out) const override;
 
  private:
   const Forme& firstForme_;

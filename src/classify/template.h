@@ -19,6 +19,9 @@ inline constexpr std::size_t kMaxClassCodeLength = 7;
 inline constexpr std::size_t kMaxTemplateTerms = 6;
 // Distinct names one template may read: every sample fills a table of this many values.
 inline constexpr std::size_t kMaxTemplateOperands = 64;
+// Fields of one template: far more than any published diagram draws, few enough that
+// every sample can afford a look at each.
+inline constexpr std::size_t kMaxTemplateFields = 200;
 
 enum class TemplateKind : std::uint8_t { xy, triangle };
 enum class AxisScale : std::uint8_t { linear, log };

@@ -18,7 +18,6 @@ namespace geo {
 namespace {
 
 // Limits that keep a mistyped or hostile file from costing every sample a long walk.
-constexpr std::size_t kMaxFields = 200;
 constexpr std::size_t kMaxLines = 200;
 constexpr std::size_t kMaxRules = 200;
 constexpr std::size_t kMaxPoints = 2000;
@@ -278,7 +277,7 @@ class Parser {
   void StartSection(int n, const std::string& keyword, std::string_view rest) {
     if (!headerLines_.count("kind")) Fail(n, "'kind' (xy or triangle) comes before the first " + keyword);
     if (keyword == "field") {
-      if (tpl_.fields.size() == kMaxFields) Fail(n, "more than 200 fields");
+      if (tpl_.fields.size() == kMaxTemplateFields) Fail(n, "more than 200 fields");
       const std::string code(rest);
       CheckClassCode(n, "a field", code);
       for (const TemplateField& f : tpl_.fields)

@@ -303,7 +303,7 @@ TEST(ClassifierLogLog, Pearce1996NamesKnownPointsWithTiFromTiO2) {
   EXPECT_EQ(FieldCode(tpl, r.next), "Bas");
   EXPECT_NEAR(r.margin, std::log10(1 / 0.67) / 4, 1e-9);
   EXPECT_NEAR(r.values[1], 60 / (47.9 * 10000 / (47.9 + 32)), 1e-9);
-  EXPECT_NEAR(r.unit.x, 0.5, 1e-12);
+  EXPECT_NEAR(tpl.axes[0].scale == AxisScale::log ? FrameMap(tpl).ToUnit(r.values[0], r.values[1], 0)->x : 0, 0.5, 1e-12);
 
   struct Case {
     double nb, y, zr, ti;
@@ -362,9 +362,9 @@ TEST(ClassifierTriangle, AfmSeparatesTheSeriesAlongTheCurve) {
     // Iron given as FeO alone is F as it stands.
     const ClassResult r = ClassifyOne(afm, NamedSample({{"Na2O", c.a / 2}, {"K2O", c.a / 2}, {"FeO", c.f}, {"MgO", c.m}}));
     EXPECT_EQ(FieldCode(afm, r.field), c.field) << c.a << " " << c.f << " " << c.m;
-    EXPECT_NEAR(r.plotted[0], c.m, 1e-9);
-    EXPECT_NEAR(r.plotted[1], c.f, 1e-9);
-    EXPECT_NEAR(r.plotted[2], c.a, 1e-9);
+    EXPECT_NEAR(PlottedValues(afm, r)[0], c.m, 1e-9);
+    EXPECT_NEAR(PlottedValues(afm, r)[1], c.f, 1e-9);
+    EXPECT_NEAR(PlottedValues(afm, r)[2], c.a, 1e-9);
   }
   // F is total iron as FeO: 10 % Fe2O3 counts as 8.998 % FeO.
   const ClassResult withFe2O3 = ClassifyOne(afm, NamedSample({{"Na2O", 5}, {"K2O", 5}, {"Fe2O3", 10}, {"MgO", 10}}));

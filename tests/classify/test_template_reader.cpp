@@ -64,9 +64,9 @@ TEST(TemplateReader, AUsersTriangleLoadsAndClassifies) {
   EXPECT_EQ(r.classCode.str(), "lowX-m");
   EXPECT_EQ(test::FieldCode(t, r.next), "highX");
   EXPECT_NEAR(r.margin, 0.1 * std::sqrt(3.0) / 2, 1e-12);
-  EXPECT_NEAR(r.plotted[0], 40, 1e-12);
-  EXPECT_NEAR(r.plotted[1], 30, 1e-12);
-  EXPECT_NEAR(r.plotted[2], 30, 1e-12);
+  EXPECT_NEAR(PlottedValues(t, r)[0], 40, 1e-12);
+  EXPECT_NEAR(PlottedValues(t, r)[1], 30, 1e-12);
+  EXPECT_NEAR(PlottedValues(t, r)[2], 30, 1e-12);
 }
 
 TEST(TemplateReader, ExpressionsAsTheProgramWritesThem) {
