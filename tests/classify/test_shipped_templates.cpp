@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <sstream>
 
@@ -112,6 +113,41 @@ TEST(ShippedTemplates, TasNamesTheSinclasExamplesAsSinclasDid) {
     ++rows;
   }
   EXPECT_EQ(rows, 10);
+}
+
+// The Atacazo-Ninahuilca lavas (Hidalgo et al. 2008; whole-rock analyses with total iron
+// as Fe2O3) are andesites and dacites: TAS names every one of them so, none left out.
+TEST(ShippedTemplates, TasNamesTheAtacazoLavasAndesitesAndDacites) {
+  const ClassTemplate tas = test::Shipped("01_tas.txt");
+  std::istringstream file(test::ReadText(GEODRAW_SOURCE_DIR "/../shared/data/checks/wholerock_atacazo.tsv"));
+  std::string line;
+  ASSERT_TRUE(std::getline(file, line));
+  std::vector<std::string> header;
+  {
+    std::istringstream cells(line);
+    for (std::string cell; std::getline(cells, cell, '\t');) header.push_back(cell);
+  }
+  std::map<std::string, int> classes;
+  int rows = 0;
+  while (std::getline(file, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    std::vector<std::pair<std::string, double>> cells;
+    std::istringstream in(line);
+    std::size_t i = 0;
+    for (std::string cell; std::getline(in, cell, '\t'); ++i) {
+      if (i >= header.size()) break;
+      char* end = nullptr;
+      const double v = std::strtod(cell.c_str(), &end);
+      cells.emplace_back(header[i], cell.empty() || *end ? -1.0 : v);
+    }
+    const ClassResult r = test::ClassifyOne(tas, NamedSample(cells));
+    EXPECT_TRUE(r.note.empty()) << cells[0].first << " " << r.note.str();
+    ++classes[r.classCode.str()];
+    ++rows;
+  }
+  EXPECT_EQ(rows, 109);
+  for (const auto& [code, count] : classes) EXPECT_TRUE(code == "O2" || code == "O3") << code << " " << count;
 }
 
 }  // namespace
