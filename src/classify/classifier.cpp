@@ -24,6 +24,16 @@ double Cell(double v) { return std::isfinite(v) && v >= 0 ? v : NAN; }
 
 std::uint64_t Bit(std::size_t operand) { return std::uint64_t{1} << operand; }
 
+bool Compare(double a, Comparison c, double b) {
+  switch (c) {
+    case Comparison::less: return a < b;
+    case Comparison::lessOrEqual: return a <= b;
+    case Comparison::greater: return a > b;
+    case Comparison::greaterOrEqual: return a >= b;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool Classifier::SameCondition(const Condition& a, const Condition& b) const {
@@ -71,14 +81,26 @@ Classifier::Classifier(const ClassTemplate& tpl, const SampleSource& columns)
     feoRecalculated_ = feoRecalculated_ || bindings_[i].read == Read::feo;
     fe2o3Recalculated_ = fe2o3Recalculated_ || bindings_[i].read == Read::fe2o3;
   }
+  if (feoRecalculated_ || fe2o3Recalculated_)
+    for (const OtherRead& r : otherReads_)
+      if ((r.read == Read::totalFeO || r.read == Read::totalFe2O3) && !(recalculatedBits_ & Bit(r.operand)))
+        totalsAfter_.push_back(r);
 
   for (int a = 0; a < tpl.AxisCount(); ++a)
     axes_[static_cast<std::size_t>(a)] = Compile(tpl.axes[static_cast<std::size_t>(a)].expression);
   std::vector<Rule> compiled;
   for (std::size_t r = 0; r < tpl.rules.size(); ++r) {
-    Rule rule{static_cast<int>(r), ruleConditions_.size(), tpl.rules[r].conditions.size()};
+    Rule rule{static_cast<int>(r), ruleConditions_.size(), tpl.rules[r].conditions.size(), Text7()};
     for (const TemplateCondition& c : tpl.rules[r].conditions) {
-      const Condition cond{Compile(c.left), c.comparison, Compile(c.right)};
+      Condition cond{Compile(c.left), c.comparison, Compile(c.right)};
+      const std::size_t one = tpl.operands.size();
+      if (cond.left.num == 1 && cond.left.den == 0 && cond.right.num == 1 && cond.right.den == 0 &&
+          terms_[cond.left.first].operand != one && terms_[cond.right.first].operand == one) {
+        cond.simple = true;
+        cond.operand = terms_[cond.left.first].operand;
+        cond.factor = terms_[cond.left.first].factor;
+        cond.constant = terms_[cond.right.first].factor;
+      }
       std::size_t id = 0;
       while (id < conditions_.size() && !SameCondition(conditions_[id], cond)) ++id;
       if (id == conditions_.size()) conditions_.push_back(cond);
@@ -87,10 +109,15 @@ Classifier::Classifier(const ClassTemplate& tpl, const SampleSource& columns)
     compiled.push_back(rule);
   }
   rulesOf_.resize(tpl.fields.size());
-  for (std::size_t f = 0; f < tpl.fields.size(); ++f)
-    for (const Rule& rule : compiled)
-      if (RuleApplies(tpl.rules[static_cast<std::size_t>(rule.index)], static_cast<int>(f)))
-        rulesOf_[f].push_back(rule);
+  for (std::size_t f = 0; f < tpl.fields.size(); ++f) {
+    fieldCodes_.emplace_back(tpl.fields[f].code);
+    for (Rule rule : compiled) {
+      const TemplateRule& r = tpl.rules[static_cast<std::size_t>(rule.index)];
+      if (!RuleApplies(r, static_cast<int>(f))) continue;
+      rule.classCode = Text7(ClassCode(tpl.fields[f], r));
+      rulesOf_[f].push_back(rule);
+    }
+  }
 }
 
 void Classifier::Bind(const SampleSource& columns) {
@@ -272,14 +299,18 @@ void Classifier::Classify(const SampleSource& sample, const NormativeMinerals* n
   IronOxides iron;
   if (needIron_) iron = ResolveIron({Cell(cells[0]), Cell(cells[1]), Cell(cells[2]), Cell(cells[3])});
   const bool haveNorm = norm && norm->available;
+  // A recalculated oxide the analysis lacks counts as 0; the missing bits remember it.
   std::uint64_t missing = 0;
   for (const ColumnRead& r : columnReads_) {
-    const double x = Cell(cells[r.slot]) * r.factor;
+    double x = Cell(cells[r.slot]) * r.factor;
+    if (std::isnan(x)) {
+      missing |= Bit(r.operand);
+      if (recalculatedBits_ & Bit(r.operand)) x = 0;
+    }
     v[r.operand] = x;
-    if (std::isnan(x)) missing |= Bit(r.operand);
   }
   for (std::size_t i : absent_) {
-    v[i] = NAN;
+    v[i] = recalculatedBits_ & Bit(i) ? 0 : NAN;
     missing |= Bit(i);
   }
   for (const OtherRead& r : otherReads_) {
@@ -293,8 +324,11 @@ void Classifier::Classify(const SampleSource& sample, const NormativeMinerals* n
       case Read::column:
       case Read::absent: break;
     }
+    if (std::isnan(x)) {
+      missing |= Bit(r.operand);
+      if (recalculatedBits_ & Bit(r.operand)) x = 0;
+    }
     v[r.operand] = x;
-    if (std::isnan(x)) missing |= Bit(r.operand);
   }
 
   for (std::size_t g = 0; g < requirements_.size(); ++g)
@@ -304,26 +338,23 @@ void Classifier::Classify(const SampleSource& sample, const NormativeMinerals* n
     }
 
   if (!recalculated_.empty()) {
-    // To 100 % over the listed oxides, a missing one counting as 0.
+    // To 100 % over the listed oxides, a missing one counting as 0 (read so above).
     double sum = 0;
-    for (std::size_t i : recalculated_) sum += std::isnan(v[i]) ? 0 : v[i];
+    for (std::size_t i : recalculated_) sum += v[i];
     if (!(sum > 0)) {
       out.note = "sum 0";
       return;
     }
     const double f = 100 / sum;
-    for (std::size_t i : recalculated_) v[i] = (std::isnan(v[i]) ? 0 : v[i]) * f;
+    for (std::size_t i : recalculated_) v[i] *= f;
     // Total iron read beside recalculated FeO and Fe2O3 is made of them as recalculated.
-    if (feoRecalculated_ || fe2o3Recalculated_) {
+    if (!totalsAfter_.empty()) {
       IronOxides scaled = iron;
       scaled.present = true;
       if (feoRecalculated_) scaled.feo *= f;
       if (fe2o3Recalculated_) scaled.fe2o3 *= f;
-      for (const OtherRead& r : otherReads_) {
-        if (recalculatedBits_ & Bit(r.operand)) continue;
-        if (r.read == Read::totalFeO) v[r.operand] = TotalIronAsFeO(scaled);
-        if (r.read == Read::totalFe2O3) v[r.operand] = TotalIronAsFe2O3(scaled);
-      }
+      for (const OtherRead& r : totalsAfter_)
+        v[r.operand] = r.read == Read::totalFeO ? TotalIronAsFeO(scaled) : TotalIronAsFe2O3(scaled);
     }
   }
 
@@ -359,7 +390,7 @@ void Classifier::Classify(const SampleSource& sample, const NormativeMinerals* n
     out.note = "outside";
     return;
   }
-  out.classCode = tpl_.fields[static_cast<std::size_t>(out.field)].code;
+  out.classCode = fieldCodes_[static_cast<std::size_t>(out.field)];
   if (rulesOf_[static_cast<std::size_t>(out.field)].empty()) return;
 
   // Rules read the analysis as reported: an oxide it lacks counts as 0 in the
@@ -386,6 +417,16 @@ void Classifier::NameFurther(const double* v, ClassResult& out) const {
         continue;
       }
       const Condition& cond = conditions_[id];
+      if (cond.simple) {
+        const double x = v[cond.operand];
+        if (std::isnan(x)) {
+          out.note = MissingNote(static_cast<int>(cond.operand));
+          return;
+        }
+        holds = Compare(cond.factor * x, cond.comparison, cond.constant);
+        if (remember) tested[id] = holds ? 1 : 2;
+        continue;
+      }
       const Evaluation left = Evaluate(cond.left, v);
       const Evaluation right = left.failure == Failure::none ? Evaluate(cond.right, v) : left;
       const Evaluation& failed = left.failure != Failure::none ? left : right;
@@ -398,18 +439,12 @@ void Classifier::NameFurther(const double* v, ClassResult& out) const {
         out.note = "rule/0";
         return;
       }
-      switch (cond.comparison) {
-        case Comparison::less: holds = left.value < right.value; break;
-        case Comparison::lessOrEqual: holds = left.value <= right.value; break;
-        case Comparison::greater: holds = left.value > right.value; break;
-        case Comparison::greaterOrEqual: holds = left.value >= right.value; break;
-      }
+      holds = Compare(left.value, cond.comparison, right.value);
       if (remember) tested[id] = holds ? 1 : 2;
     }
     if (holds) {
       out.rule = rule.index;
-      out.classCode = ClassCode(tpl_.fields[static_cast<std::size_t>(out.field)],
-                                tpl_.rules[static_cast<std::size_t>(rule.index)]);
+      out.classCode = rule.classCode;
       return;
     }
   }

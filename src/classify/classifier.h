@@ -82,11 +82,18 @@ class Classifier {
     Compiled left;
     Comparison comparison;
     Compiled right;
+    // A name against a number (SiO2 < 52), the commonest condition, tested directly:
+    // factor x v[operand] against constant.
+    bool simple = false;
+    std::size_t operand = 0;
+    double factor = 0;
+    double constant = 0;
   };
   struct Rule {
     int index;
     std::size_t first;  // ruleConditions_[first, first + count)
     std::size_t count;
+    Text7 classCode;    // of the field it is listed under
   };
   // How each operand is read of a sample, by kind, so that the reading of a sample walks
   // plain lists.
@@ -129,6 +136,7 @@ class Classifier {
   bool feoRecalculated_ = false, fe2o3Recalculated_ = false;
   std::vector<ColumnRead> columnReads_;
   std::vector<OtherRead> otherReads_;  // iron, total iron and normative minerals
+  std::vector<OtherRead> totalsAfter_;  // total iron read beside recalculated FeO and Fe2O3
   std::vector<std::size_t> absent_;    // operands the data set cannot give
   std::vector<Term> terms_;
   std::array<Compiled, 3> axes_{};
@@ -136,6 +144,7 @@ class Classifier {
   std::vector<Condition> conditions_;
   std::vector<std::size_t> ruleConditions_;
   std::vector<std::vector<Rule>> rulesOf_;  // per field, the rules that name its samples, in order
+  std::vector<Text7> fieldCodes_;
 };
 
 // The values as the diagram shows them: the axis values of an X-Y diagram, the parts in

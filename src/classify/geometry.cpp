@@ -133,37 +133,6 @@ PreparedPolygon::PreparedPolygon(const Polygon2& polygon) : box_(BoundingBox(pol
   }
 }
 
-// The same even-odd test as SquaredDistanceToPolygon, its division done beforehand.
-inline bool PreparedPolygon::Crossed(const Edge& e, Point2 p) const {
-  return (e.ay > p.y) != (e.by > p.y) && p.x < (p.y - e.ay) * e.xPerY + e.ax;
-}
-
-bool PreparedPolygon::Contains(Point2 p) const {
-  bool inside = false;
-  for (const Edge& e : edges_) inside ^= Crossed(e, p);
-  if (inside) return true;
-  // Outside by the even-odd rule: on the outline all the same? Only edges whose box,
-  // widened by the tolerance, holds the point can be near enough to tell.
-  constexpr double tol = kOnEdgeTolerance;
-  for (const Edge& e : edges_) {
-    if (p.x < std::min(e.ax, e.bx) - tol || p.x > std::max(e.ax, e.bx) + tol || p.y < std::min(e.ay, e.by) - tol ||
-        p.y > std::max(e.ay, e.by) + tol)
-      continue;
-    if (SquaredDistance(e, p) <= tol * tol) return true;
-  }
-  return false;
-}
-
-double PreparedPolygon::SquaredDistance(Point2 p) const {
-  bool inside = false;
-  double best = HUGE_VAL;
-  for (const Edge& e : edges_) {
-    best = std::min(best, SquaredDistance(e, p));
-    inside ^= Crossed(e, p);
-  }
-  return inside ? 0 : best;
-}
-
 std::optional<std::pair<Point2, Point2>> ClipSegment(Point2 a, Point2 b, const Polygon2& window) {
   // Cyrus and Beck: the segment a + t (b - a), t in [0, 1], cut by each edge's half-plane.
   const Polygon2 w = Anticlockwise(window);

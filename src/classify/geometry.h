@@ -2,6 +2,7 @@
 // Plane geometry of classification fields: points in polygons, distances to outlines,
 // clipping of outlines to a frame and the placing of a field's name. Everything works on
 // double coordinates of the frame scaled to a unit square (or to the triangle of side 1).
+#include <cmath>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -88,6 +89,38 @@ class PreparedPolygon {
   std::vector<Edge> edges_;
   Box2 box_;
 };
+
+// The same even-odd test as SquaredDistanceToPolygon, its division done beforehand.
+inline bool PreparedPolygon::Crossed(const Edge& e, Point2 p) const {
+  return (e.ay > p.y) != (e.by > p.y) && p.x < (p.y - e.ay) * e.xPerY + e.ax;
+}
+
+inline bool PreparedPolygon::Contains(Point2 p) const {
+  bool inside = false;
+  for (const Edge& e : edges_) inside ^= Crossed(e, p);
+  if (inside) return true;
+  // Outside by the even-odd rule: on the outline all the same? Only edges whose box,
+  // widened by the tolerance, holds the point can be near enough to tell.
+  constexpr double tol = kOnEdgeTolerance;
+  for (const Edge& e : edges_) {
+    if (p.x < (e.ax < e.bx ? e.ax : e.bx) - tol || p.x > (e.ax < e.bx ? e.bx : e.ax) + tol || p.y < (e.ay < e.by ? e.ay : e.by) - tol ||
+        p.y > (e.ay < e.by ? e.by : e.ay) + tol)
+      continue;
+    if (SquaredDistance(e, p) <= tol * tol) return true;
+  }
+  return false;
+}
+
+inline double PreparedPolygon::SquaredDistance(Point2 p) const {
+  bool inside = false;
+  double best = HUGE_VAL;
+  for (const Edge& e : edges_) {
+    const double d = SquaredDistance(e, p);
+    if (d < best) best = d;
+    inside ^= Crossed(e, p);
+  }
+  return inside ? 0 : best;
+}
 
 // The part of the segment ab inside the convex window (vertices in either turning
 // order); nothing when the segment misses it.
