@@ -116,7 +116,9 @@ CopyOutcome WriteClassifiedCopy(std::ostream& out, const Forme& fields, const Fo
   std::vector<Column> columns;
   std::string line;
   if (!fields.title.empty()) {
-    line = TextCell(fields.title);
+    line = fields.title;  // as read: up to its first TAB, on one line
+    for (char& c : line)
+      if (c == '\r' || c == '\n') c = ' ';
     EndLine(out, line);
   }
   for (int f = 1; f <= fieldCount; ++f) Cell(line, FieldHeader(fields.fieldNames[static_cast<std::size_t>(f)].view()));

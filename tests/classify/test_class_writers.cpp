@@ -30,7 +30,7 @@ struct DataSet {
 };
 
 const char* kLavas =
-    "_lavas of a test\r\n"
+    "_lavas of a test...\r\n"
     ".NAME\t.ROCK\tSiO2\tTiO2\tAl2O3\tFeO\tMgO\tCaO\tNa2O\tK2O\tLOI\r\n"
     "KV-01\tbasalt\t48\t1\t17\t9\t8\t11.5\t3\t0.5\t2\r\n"
     "KV-02\tdacite\t66\t0.5\t16\t4\t1.5\t4\t4.5\t2.5\t1\r\n"
@@ -116,7 +116,7 @@ TEST(ClassWriters, TheClassifiedCopyKeepsEveryValueAndAddsCLASS) {
   EXPECT_TRUE(outcome.written);
   EXPECT_EQ(outcome.columnsLeftOut, 0);
   EXPECT_EQ(out.str(),
-            "_lavas of a test\r\n"
+            "_lavas of a test...\r\n"
             ".NAME\t.ROCK\t.CLASS\tSiO2\tTiO2\tAl2O3\tFeO\tMgO\tCaO\tNa2O\tK2O\tLoI\t\r\n"
             "KV-01\tbasalt\tB\t48\t1\t17\t9\t8\t11.5\t3\t0.5\t2\t\r\n"
             "KV-02\tdacite\tO3\t66\t0.5\t16\t4\t1.5\t4\t4.5\t2.5\t1\t\r\n"
