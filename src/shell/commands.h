@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chem/elements.h"
+#include "render/canvas.h"
 #include "shell/session.h"
 
 namespace geo {
@@ -50,6 +51,12 @@ void DiagramCommand(Session& s, DiagramKind kind);
 void RecomputePoints(Session& s);
 void ReadCommand(Session& s);
 void DrawCommand(Session& s);
+// The diagram and legend as DRAW last settled them, painted from the model alone, so that
+// the windows and any exported figure come from one drawing path. LegendDrawn tells
+// whether the current diagram has a legend.
+void PaintDiagram(const Session& s, Canvas& canvas);
+void PaintLegend(const Session& s, Canvas& legend);
+bool LegendDrawn(const Session& s);
 void ReadRangeEdits(Session& s);
 void ShowRange(Session& s, int axis);
 std::int32_t IntFromEdit(Session& s, ControlId edit, char letter, std::int32_t current,

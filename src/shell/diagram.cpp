@@ -290,22 +290,18 @@ void DrawCommand(Session& s) {
   if (sh.diagramKind == K::none) return;  // no diagram: the window is only shown and cleared
   const std::uint16_t w = sh.plotWidth;
   const std::uint16_t h = sh.plotHeight;
+  // First what DRAW settles in the model (ranges, margins, barbules), then the painting,
+  // which reads the model only.
   switch (sh.diagramKind) {
     case K::xy:
       ReadRangeEdits(s);
       SetMargins(plot, w, h, 30, 30, 30, 30);
-      DrawXYFrame(plot, canvas, sh.axisTitle[0] + sh.psTitleX, sh.axisTitle[1] + sh.psTitleY,
-                  sh.barbX, sh.barbY);
-      DrawPoints(plot, canvas, sh.pointCount, {.clip = true});
-      sh.xRangeAuto = sh.yRangeAuto = false;
       break;
     case K::triangle:
       ReadRangeEdits(s);
       SetMargins(plot, w, h, 5, 5, 35, 25);
-      DrawTriangleFrame(plot, canvas, true, sh.axisTitle[0], sh.axisTitle[1], sh.axisTitle[2]);
-      DrawPoints(plot, canvas, sh.pointCount, {.triangle = true});
       break;
-    case K::profile: {
+    case K::profile:
       ReadRangeEdits(s);
       sh.barbX = BarbuleCount(static_cast<double>(plot.axisMax[0]) - plot.axisMin[0]);
       sh.barbY = BarbuleCount(static_cast<double>(plot.axisMax[1]) - plot.axisMin[1]);
@@ -313,53 +309,124 @@ void DrawCommand(Session& s) {
       plot.mute = true;
       sh.psWithLabels = false;
       sh.psWithFrame = true;
-      DrawXYFrame(plot, canvas, sh.axisTitle[0], "", sh.barbX, sh.barbY);
-      DrawPoints(plot, canvas, sh.pointCount, {.connect = sh.profileTie, .clip = true});
-      Canvas& legend = ShowLegendWindow(s);
-      DrawProfileLegend(legend, sh.axisHeaders[1], sh.profileFlags);
       break;
-    }
     case K::histogram:
       if (sh.pointCount > 0) {
         ReadRangeEdits(s);
         sh.barbY = 10;
         sh.barbX = BarbuleCount(static_cast<double>(plot.axisMax[0]) - plot.axisMin[0]);
         SetMargins(plot, w, h, 30, 30, 30, 30);
-        DrawXYFrame(plot, canvas, sh.axisTitle[0], "Nr.Cases", sh.barbX, sh.barbY);
-        DrawPoints(plot, canvas, sh.pointCount, {.clip = true});
-        Canvas& legend = ShowLegendWindow(s);
-        for (int i = 1; i <= sh.legendCount && i <= kSeriesNameCount; ++i)
-          DrawHistogramLegendEntry(legend, i, s.spider.seriesNames[i].view());
-        sh.complexOp = ComplexOp::reset;
-        SetRadio(s, C::rgpComplex, 0);
-        sh.xRangeAuto = sh.yRangeAuto = false;
       }
       break;
     case K::spider:
       if (sh.pointCount > 2) {
         ReadRangeEdits(s);
         SetMargins(plot, w, h, 30, 30, 30, 30);
-        DrawSpiderDiagram(s, canvas);
-        DrawPoints(plot, canvas, sh.pointCount, {.connect = true});
-        Canvas& legend = ShowLegendWindow(s);
-        if (!sh.csFromOneField && !sh.autoSymbols)
-          for (int i = 1; i <= sh.legendCount && i <= kSeriesNameCount; ++i)
-            DrawSpiderLegendEntry(legend, i, s.spider.seriesNames[i].view());
+        SetSpiderAxes(plot, s.spider.normHeader.elementCount);
       }
       break;
     case K::none:
       break;
   }
-  if ((sh.diagramKind == K::xy || sh.diagramKind == K::triangle) &&
-      (sh.csFromOneField || sh.autoSymbols || plot.symbolField > 0 || plot.colourField > 0)) {
-    Canvas& legend = ShowLegendWindow(s);
-    DrawFieldLegend(plot, legend,
-                    {.codes = sh.csFromOneField, .automatic = sh.autoSymbols,
-                     .symbols = plot.symbolField > 0, .colours = plot.colourField > 0});
+  PaintDiagram(s, canvas);
+  if (LegendDrawn(s)) PaintLegend(s, ShowLegendWindow(s));
+  switch (sh.diagramKind) {
+    case K::xy:
+      sh.xRangeAuto = sh.yRangeAuto = false;
+      break;
+    case K::histogram:
+      if (sh.pointCount > 0) {
+        sh.complexOp = ComplexOp::reset;
+        SetRadio(s, C::rgpComplex, 0);
+        sh.xRangeAuto = sh.yRangeAuto = false;
+      }
+      break;
+    case K::triangle:
+    case K::profile:
+    case K::spider:
+    case K::none:
+      break;
   }
   s[C::btnSav].caption = SaveCaption(sh);
   s[C::btnSav].visible = sh.psFilesPresent;
   if (sh.psDiagramsOnPage > 0) s[C::btnSavNew].visible = true;
+}
+
+bool LegendDrawn(const Session& s) {
+  const ShellState& sh = s.shell;
+  const PlotState& plot = s.plot;
+  switch (sh.diagramKind) {
+    case K::xy:
+    case K::triangle:
+      return sh.csFromOneField || sh.autoSymbols || plot.symbolField > 0 || plot.colourField > 0;
+    case K::profile: return true;
+    case K::histogram: return sh.pointCount > 0;
+    case K::spider: return sh.pointCount > 2;
+    case K::none: return false;
+  }
+  return false;
+}
+
+void PaintDiagram(const Session& s, Canvas& canvas) {
+  const ShellState& sh = s.shell;
+  const PlotState& plot = s.plot;
+  switch (sh.diagramKind) {
+    case K::xy:
+      DrawXYFrame(plot, canvas, sh.axisTitle[0] + sh.psTitleX, sh.axisTitle[1] + sh.psTitleY,
+                  sh.barbX, sh.barbY);
+      DrawPoints(plot, canvas, sh.pointCount, {.clip = true});
+      break;
+    case K::triangle:
+      DrawTriangleFrame(plot, canvas, true, sh.axisTitle[0], sh.axisTitle[1], sh.axisTitle[2]);
+      DrawPoints(plot, canvas, sh.pointCount, {.triangle = true});
+      break;
+    case K::profile:
+      DrawXYFrame(plot, canvas, sh.axisTitle[0], "", sh.barbX, sh.barbY);
+      DrawPoints(plot, canvas, sh.pointCount, {.connect = sh.profileTie, .clip = true});
+      break;
+    case K::histogram:
+      if (sh.pointCount > 0) {
+        DrawXYFrame(plot, canvas, sh.axisTitle[0], "Nr.Cases", sh.barbX, sh.barbY);
+        DrawPoints(plot, canvas, sh.pointCount, {.clip = true});
+      }
+      break;
+    case K::spider:
+      if (sh.pointCount > 2) {
+        DrawSpiderFrame(plot, canvas, sh.spiderFlags, s.spider.normHeader, s.spider.normValues,
+                        sh.spiderNormName);
+        DrawPoints(plot, canvas, sh.pointCount, {.connect = true});
+      }
+      break;
+    case K::none:
+      break;
+  }
+}
+
+void PaintLegend(const Session& s, Canvas& legend) {
+  const ShellState& sh = s.shell;
+  const PlotState& plot = s.plot;
+  switch (sh.diagramKind) {
+    case K::xy:
+    case K::triangle:
+      DrawFieldLegend(plot, legend,
+                      {.codes = sh.csFromOneField, .automatic = sh.autoSymbols,
+                       .symbols = plot.symbolField > 0, .colours = plot.colourField > 0});
+      break;
+    case K::profile:
+      DrawProfileLegend(legend, sh.axisHeaders[1], sh.profileFlags);
+      break;
+    case K::histogram:
+      for (int i = 1; i <= sh.legendCount && i <= kSeriesNameCount; ++i)
+        DrawHistogramLegendEntry(legend, i, s.spider.seriesNames[i].view());
+      break;
+    case K::spider:
+      if (!sh.csFromOneField && !sh.autoSymbols)
+        for (int i = 1; i <= sh.legendCount && i <= kSeriesNameCount; ++i)
+          DrawSpiderLegendEntry(legend, i, s.spider.seriesNames[i].view());
+      break;
+    case K::none:
+      break;
+  }
 }
 
 void ProfileListClick(Session& s) {

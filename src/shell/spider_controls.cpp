@@ -78,10 +78,4 @@ std::string SpiderWindowCaption(const Session& s) {
   return s.shell.spiderNormName + " " + s.spider.normLabel.str();
 }
 
-void DrawSpiderDiagram(Session& s, Canvas& canvas) {
-  SetSpiderAxes(s.plot, s.spider.normHeader.elementCount);
-  DrawSpiderFrame(s.plot, canvas, s.shell.spiderFlags, s.spider.normHeader, s.spider.normValues,
-                  s.shell.spiderNormName);
-}
-
 }  // namespace geo

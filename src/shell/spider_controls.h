@@ -20,7 +20,5 @@ void ReadSpiderBatch(Session& s);
 void SpiderListClick(Session& s, const std::function<bool(int)>& ticked);
 // spiderNormName, a blank and the normalising row's label as stored.
 std::string SpiderWindowCaption(const Session& s);
-// The axes and the frame of the spider diagram over the chosen normalisation.
-void DrawSpiderDiagram(Session& s, Canvas& canvas);
 
 }  // namespace geo
