@@ -241,6 +241,21 @@ TEST(ShellCipw, AnOutputErrorNamesTheFileAndLeavesTheEarlierResult) {
   EXPECT_EQ(run.shell->Modal(), ModalState::None);
 }
 
+// The driver's help names the dialog, every control a script can act on, and each choice
+// of its radio groups as a script writes it.
+TEST(ShellCipw, TheDriverHelpNamesTheDialogAndItsChoices) {
+  const std::string help = ScriptLanguageHelp();
+  EXPECT_NE(help.find("menu \"CIPW Norm\" (Conversion)"), std::string::npos);
+  EXPECT_NE(help.find("TCipwForm"), std::string::npos);
+  const ControlModel m = ControlModel::Defined();
+  for (const Control& c : m.controls) {
+    if (c.window != WindowId::TCipwForm || c.kind == ControlKind::Label) continue;
+    SCOPED_TRACE(c.name);
+    EXPECT_NE(help.find(std::string(c.name) + " "), std::string::npos);
+    for (const std::string& item : c.items) EXPECT_NE(help.find("\"" + item + "\""), std::string::npos) << item;
+  }
+}
+
 // A front end that records the progress reports of the work it is given.
 class ProgressHost final : public ScriptHost {
  public:
