@@ -2,6 +2,7 @@
 // The five windows of the program over one Shell. After every event it forwards to the
 // shell it brings every window up to date from the shell's model, shows the message
 // boxes the command left, and opens or closes the modal windows the model names.
+#include <QDialog>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -19,6 +20,7 @@ class TOutputForm;
 class TImageForm;
 class TSymColForm;
 class TEditForm;
+class TCipwForm;
 
 // The images of the diagram and legend windows and the clipboard, as the shell needs them.
 class QtFrontEnd final : public FrontEnd {
@@ -56,6 +58,7 @@ class AppWindows final : public EventSink {
   TImageForm& Image() const { return *image_; }
   TSymColForm& SymCol() const { return *symCol_; }
   TEditForm& Edit() const { return *edit_; }
+  TCipwForm& Cipw() const { return *cipw_; }
 
   // The widget of a control, whichever window holds it.
   QWidget* Widget(ControlId id) const;
@@ -79,6 +82,8 @@ class AppWindows final : public EventSink {
   void Mirror();
   void ShowMessages();
   void SyncModal();
+  // The dialog that shows a modal state.
+  QDialog* ModalDialog(ModalState state) const;
 
   Shell& shell_;
   QtFrontEnd& frontEnd_;
@@ -87,6 +92,7 @@ class AppWindows final : public EventSink {
   TImageForm* image_ = nullptr;
   TSymColForm* symCol_ = nullptr;
   TEditForm* edit_ = nullptr;
+  TCipwForm* cipw_ = nullptr;
   ModalState openModal_ = ModalState::None;  // the modal window whose loop is running
   bool applying_ = false;
 };

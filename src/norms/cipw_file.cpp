@@ -123,6 +123,13 @@ void Check(const std::ostream& out) {
 static_assert(kColumnCount + 1 <= kMaxElements, "the result file must open again whole");
 
 CipwRun RunCipw(const Forme& dataSet, const SampleList& samples, const CipwOptions& options) {
+  NoProgress silent;
+  return RunCipw(dataSet, samples, options, silent);
+}
+
+CipwRun RunCipw(const Forme& dataSet, const SampleList& samples, const CipwOptions& options,
+                Progress& progress) {
+  ProgressTicker ticker(progress, "CIPW norm", samples.count);
   CipwRun run;
   run.options = options;
   run.columns = FindMajorColumns(dataSet);
@@ -135,7 +142,9 @@ CipwRun RunCipw(const Forme& dataSet, const SampleList& samples, const CipwOptio
       ++run.computed;
       if (n.notes != kNoteNone) ++run.touched;
     }
+    ticker.Step();
   }
+  ticker.Finish();
   return run;
 }
 
@@ -164,6 +173,13 @@ std::string CipwTitle(const Forme& dataSet, const CipwOptions& options) {
 
 void WriteCipwFile(std::ostream& out, const Forme& dataSet, const SampleList& samples,
                    const CipwRun& run) {
+  NoProgress silent;
+  WriteCipwFile(out, dataSet, samples, run, silent);
+}
+
+void WriteCipwFile(std::ostream& out, const Forme& dataSet, const SampleList& samples,
+                   const CipwRun& run, Progress& progress) {
+  ProgressTicker ticker(progress, "Writing CIPW.TXT", run.norms.size());
   const Forme f = ResultForme(dataSet, run.options);
   std::string line = f.title;
   line += kLineEnd;
@@ -194,11 +210,13 @@ void WriteCipwFile(std::ostream& out, const Forme& dataSet, const SampleList& sa
     line += kLineEnd;
     out << line;
     Check(out);
+    ticker.Step();
   }
   // Without the end line a reader would take the last row for the end of the data.
   out << "\xA7" << kLineEnd;
   out.flush();
   Check(out);
+  ticker.Finish();
 }
 
 std::string CipwSummary(const CipwRun& run) {

@@ -11,10 +11,14 @@
 #include <vector>
 
 #include "base/forme.h"
+#include "base/progress.h"
 #include "norms/cipw.h"
 #include "norms/major_oxides.h"
 
 namespace geo {
+
+// The name of the result file in the data folder.
+inline constexpr const char* kCipwFileName = "CIPW.TXT";
 
 // The mineral columns of the result file, in file order. Each name is the usual
 // abbreviation unless that would read as an element (by the header's code rule, or as
@@ -39,8 +43,11 @@ struct CipwRun {
 };
 
 // Reads the majors of every sample's own row (never second-file values) with the
-// columns of dataSet, and computes the norms.
+// columns of dataSet, and computes the norms. The second form reports how far it has
+// got to progress, as the work "CIPW norm".
 CipwRun RunCipw(const Forme& dataSet, const SampleList& samples, const CipwOptions& options);
+CipwRun RunCipw(const Forme& dataSet, const SampleList& samples, const CipwOptions& options,
+                Progress& progress);
 
 // The title line of the result file, without its line end: "_CIPW norm" and the options.
 std::string CipwTitle(const Forme& dataSet, const CipwOptions& options);
@@ -49,9 +56,12 @@ std::string CipwTitle(const Forme& dataSet, const CipwOptions& options);
 // values with 5 significant digits; "_" in every value cell of a sample without a norm,
 // which reads back as missing) and the end line holding 0xA7. CR LF line ends, a TAB after
 // every cell. run must come from RunCipw over the same samples. Raises IoError when the
-// stream fails.
+// stream fails. The second form reports its rows to progress, as the work "Writing
+// CIPW.TXT".
 void WriteCipwFile(std::ostream& out, const Forme& dataSet, const SampleList& samples,
                    const CipwRun& run);
+void WriteCipwFile(std::ostream& out, const Forme& dataSet, const SampleList& samples,
+                   const CipwRun& run, Progress& progress);
 
 // A few lines that sum up a run for the user: how many samples got a norm, which majors
 // the data set lacks, and how many samples were left without a norm or touched, by

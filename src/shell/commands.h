@@ -98,6 +98,16 @@ void ReadOutputOptions(Session& s);
 void ConvertCommand(Session& s, ConversionMode mode);
 void MineralCommand(Session& s, MineralRun run);
 
+// Conversion > "CIPW Norm": the options dialog filled from the options kept for the
+// session; a choice of iron adjustment, which offers the ratio edit and the scope as
+// they apply; its OK, which reads the options back (a ratio it cannot use is refused with
+// a message and the dialog stays open) and runs the norm; the norm of every sample
+// written whole to CIPW.TXT in the data folder and shown in the result window.
+void CipwOptionsCommand(Session& s);
+void CipwIronChoice(Session& s);
+void CipwOkCommand(Session& s);
+void CipwCommand(Session& s);
+
 // Ends the open PostScript page, if any.
 void EndOpenPage(Session& s);
 

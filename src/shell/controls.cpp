@@ -99,6 +99,18 @@ constexpr ControlDef kControlDefs[] = {
     {C::edY, "edY", W::TOutputForm, K::Edit, "", "Y", "", true},
     {C::btnOK, "btnOK", W::TOutputForm, K::Button, "OK", "", "", true},
     {C::lbDiagramStatus, "lbDiagramStatus", W::TImageForm, K::Label, "", "", "", true},
+    {C::lbCipwSource, "lbCipwSource", W::TCipwForm, K::Label,
+     "Cross et al. (1902); defaults as SINCLAS (Verma et al. 2003)", "", "", true},
+    {C::cbCipwRecalc, "cbCipwRecalc", W::TCipwForm, K::CheckBox, "Recalculate to 100 % without volatiles", "",
+     "The eleven major oxides scaled to a sum of 100 before the norm", true},
+    {C::rgpCipwIron, "rgpCipwIron", W::TCipwForm, K::RadioGroup, "Iron adjustment", "", "", true},
+    {C::lbCipwRatio, "lbCipwRatio", W::TCipwForm, K::Label, "Fe2O3/FeO by mass", "", "", true},
+    {C::edCipwRatio, "edCipwRatio", W::TCipwForm, K::Edit, "", "0.2", "Fe2O3/FeO by mass, 0 or more", true},
+    {C::rgpCipwScope, "rgpCipwScope", W::TCipwForm, K::RadioGroup, "Adjust the iron of", "", "", true},
+    {C::cbCipwMnO, "cbCipwMnO", W::TCipwForm, K::CheckBox, "MnO with FeO", "",
+     "MnO counted with FeO in the Fe-bearing minerals", true},
+    {C::cipwBitBtnOK, "BitBtnOK", W::TCipwForm, K::Button, "OK", "", "", true},
+    {C::cipwBitBtnCancel, "BitBtnCancel", W::TCipwForm, K::Button, "Cancel", "", "", true},
 };
 static_assert(std::size(kControlDefs) == kControlCount);
 
@@ -149,6 +161,8 @@ constexpr MenuDef kMenuDefs[] = {
     {M::mnStc, "mnStc", "STRUCTURAL.FORMULAS", "", P(M::mnConversion), true, true},
     {M::mnClay, "mnClay", "NORMATIVE.CLAY", "projection.to.normative.clay.minerals", P(M::mnConversion), true, true},
     {M::mnFos, "mnFos", "NORMATIVE.PHOSPHATE", "copmpute.apatite,crandallite...", P(M::mnConversion), false, false},
+    {M::mnCipw, "mnCipw", "CIPW Norm", "the CIPW norm of each sample, written to DAT/CIPW.TXT", P(M::mnConversion),
+     true, true},
 };
 static_assert(std::size(kMenuDefs) == kMenuCount);
 
@@ -167,6 +181,7 @@ constexpr WindowDef kWindowDefs[] = {
     {W::TImageForm, "TImageForm", "Diagram", false, 400, 400},
     {W::TSymColForm, "TSymColForm", "SymColix", false, 100, 360},
     {W::TEditForm, "TEditForm", "Import Files", true, 550, 319},
+    {W::TCipwForm, "TCipwForm", "CIPW Norm", true, 0, 0},
 };
 static_assert(std::size(kWindowDefs) == kWindowCount);
 
@@ -195,6 +210,16 @@ ControlModel ControlModel::Defined() {
   m[C::rgpDiagramSize].selected = 1;
   m[C::cbZeroOk].checked = true;
   m[C::cbPsFrame].checked = true;
+  // The CIPW options as SINCLAS has them (CipwOptions' defaults); the ratio edit serves
+  // the fixed ratio only, and the scope every adjustment but none.
+  m[C::cbCipwRecalc].checked = true;
+  m[C::rgpCipwIron].items = {kCipwIronItems.begin(), kCipwIronItems.end()};
+  m[C::rgpCipwIron].selected = 1;
+  m[C::lbCipwRatio].enabled = false;
+  m[C::edCipwRatio].enabled = false;
+  m[C::rgpCipwScope].items = {kCipwScopeItems.begin(), kCipwScopeItems.end()};
+  m[C::rgpCipwScope].selected = 0;
+  m[C::cbCipwMnO].checked = true;
   for (auto [updo, edit, lo, hi] :
        {std::tuple{C::updoEd2, C::edXLow, 1, 5}, std::tuple{C::updoEd4, C::edYLow, 1, 5},
         std::tuple{C::updoBrbX, C::edBrbX, 0, 100}, std::tuple{C::updoBrbY, C::edBrbY, 0, 100}}) {
@@ -243,6 +268,7 @@ WindowId WindowTakingEvents(ModalState modal) {
     case ModalState::ImportEditor:
     case ModalState::ResultWindow: return WindowId::TEditForm;
     case ModalState::OutputOptions: return WindowId::TOutputForm;
+    case ModalState::CipwOptions: return WindowId::TCipwForm;
     case ModalState::None: break;
   }
   return WindowId::TMainForm;

@@ -22,8 +22,9 @@ enum class WindowId : std::uint8_t {
   TImageForm,   // diagram window "Diagram"
   TSymColForm,  // legend window "SymColix"
   TEditForm,    // import editor "Import Files" (modal), also the result window
+  TCipwForm,    // options of the CIPW norm "CIPW Norm" (modal)
 };
-inline constexpr std::size_t kWindowCount = 5;
+inline constexpr std::size_t kWindowCount = static_cast<std::size_t>(WindowId::TCipwForm) + 1;
 
 enum class ControlKind : std::uint8_t {
   Button,
@@ -64,8 +65,12 @@ enum class ControlId : std::uint8_t {
   rgpDiagramSize, cbPsGreyScale, cbPsFrame, cbPsSymbol, cbPsLabels, edX, edY, btnOK,
   // TImageForm: the status line under the diagram (samples left out, the sample clicked)
   lbDiagramStatus,
+  // TCipwForm: the options of the CIPW norm; its OK and cancel buttons are named
+  // BitBtnOK and BitBtnCancel in the window
+  lbCipwSource, cbCipwRecalc, rgpCipwIron, lbCipwRatio, edCipwRatio, rgpCipwScope, cbCipwMnO,
+  cipwBitBtnOK, cipwBitBtnCancel,
 };
-inline constexpr std::size_t kControlCount = static_cast<std::size_t>(ControlId::lbDiagramStatus) + 1;
+inline constexpr std::size_t kControlCount = static_cast<std::size_t>(ControlId::cipwBitBtnCancel) + 1;
 
 // Every item of the main window's menu bar, the four menus included. Captions are
 // unique, so a menu item is also found by its caption.
@@ -77,8 +82,10 @@ enum class MenuId : std::uint8_t {
   mnSymbols, mnColors, mnOutputSelections,
   mnConversion, mnMetalToOxyde, mnOxydeToMetal, mnWeightToAtom, mnPermute,
   mnStc, mnClay, mnFos,
+  // Conversion: the CIPW norm
+  mnCipw,
 };
-inline constexpr std::size_t kMenuCount = static_cast<std::size_t>(MenuId::mnFos) + 1;
+inline constexpr std::size_t kMenuCount = static_cast<std::size_t>(MenuId::mnCipw) + 1;
 
 // The controls and menu items the program had before it grew new commands (table
 // import, norms, classification, export, recording). New ones are added after these, at
@@ -132,7 +139,17 @@ enum class ModalState : std::uint8_t {
   ImportEditor,   // TEditForm for an input-mode command; closing it opens the files
   ResultWindow,   // TEditForm showing a result file; closing it ends the command
   OutputOptions,  // TOutputForm
+  CipwOptions,    // TCipwForm; its OK runs the norm
 };
+
+// The choices of the CIPW options dialog: the iron adjustments in the order of
+// IronAdjustment (norms/cipw.h), each with its source, and the scopes in the order of
+// IronScope.
+inline constexpr std::array<const char*, 5> kCipwIronItems = {
+    "None: FeO and Fe2O3 as analysed", "Le Maitre (1976) volcanic", "Le Maitre (1976) plutonic",
+    "Middlemost (1989) by TAS field", "Fixed Fe2O3/FeO ratio"};
+inline constexpr std::array<const char*, 2> kCipwScopeItems = {"Every sample",
+                                                               "Samples reporting one iron oxide"};
 
 // The state of all windows as the shell defines it.
 struct ControlModel {

@@ -680,6 +680,22 @@ std::string ScriptLanguageHelp() {
       "  1  an expect found something else than it expected\n"
       "  2  a line could not run (unknown action or name, a control not offered,\n"
       "     a quoting error), or the script could not be read\n";
+  // The windows of the newer commands, one block each.
+  help +=
+      "\n"
+      "menu \"CIPW Norm\" (Conversion) opens the options of the CIPW norm, the modal\n"
+      "window TCipwForm:\n"
+      "  click cbCipwRecalc       recalculate to 100 % without volatiles, or not\n"
+      "  choose rgpCipwIron \"...\"  the iron adjustment: \"None: FeO and Fe2O3 as analysed\",\n"
+      "                           \"Le Maitre (1976) volcanic\", \"Le Maitre (1976) plutonic\",\n"
+      "                           \"Middlemost (1989) by TAS field\", \"Fixed Fe2O3/FeO ratio\"\n"
+      "  type edCipwRatio \"0.2\"    the Fe2O3/FeO ratio of the fixed ratio\n"
+      "  choose rgpCipwScope \"...\" \"Every sample\" or \"Samples reporting one iron oxide\"\n"
+      "  click cbCipwMnO          MnO with FeO, or not\n"
+      "  click BitBtnOK           writes DAT/CIPW.TXT and shows it in the result window\n"
+      "                           (TEditForm; close it with close); a ratio it cannot use\n"
+      "                           is a message, and the options stay open\n"
+      "  click BitBtnCancel       closes the options and runs nothing\n";
   return help;
 }
 

@@ -9,6 +9,7 @@
 #include "base/forme.h"
 #include "chem/atom_record.h"
 #include "minerals/mineral_run.h"
+#include "norms/cipw.h"
 #include "plot/diagram_kind.h"
 #include "plot/expression.h"
 #include "plot/input_mode.h"
@@ -117,6 +118,10 @@ class Session {
   PlotState plot;
   PsWriter ps;
   MineralState minerals;
+  // The options of the CIPW norm as last accepted, kept for the session, and the ratio as
+  // the user typed it.
+  CipwOptions cipwOptions;
+  std::string cipwRatioText = "0.2";
 
   // The windows, the modal state and the message boxes.
   ControlModel model = ControlModel::Defined();

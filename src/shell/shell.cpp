@@ -58,6 +58,7 @@ void OnRadioChoice(Session& s, ControlId group) {
   switch (group) {
     case ControlId::rgpNumDen: NumDenChoice(s); break;
     case ControlId::rgpComplex: ComplexChoice(s); break;
+    case ControlId::rgpCipwIron: CipwIronChoice(s); break;
     default: break;
   }
 }
@@ -155,6 +156,7 @@ bool Shell::ChooseMenu(MenuId id) {
       case MenuId::mnStc: MineralCommand(s, MineralRun::structuralFormulas); break;
       case MenuId::mnClay: MineralCommand(s, MineralRun::clayNorm); break;
       case MenuId::mnFos: MineralCommand(s, MineralRun::phosphateNorm); break;
+      case MenuId::mnCipw: CipwOptionsCommand(s); break;
       default: break;
     }
   });
@@ -185,6 +187,8 @@ bool Shell::Click(ControlId id) {
       case ControlId::btnSavY: EditorSave(s, kYFile); break;
       case ControlId::BitBtnOK:
       case ControlId::btnOK: CloseModal(); break;
+      case ControlId::cipwBitBtnOK: CipwOkCommand(s); break;
+      case ControlId::cipwBitBtnCancel: CloseModal(); break;
       default: break;
     }
   });
@@ -284,6 +288,11 @@ bool Shell::CloseModal() {
       s.modal = ModalState::None;
       s[WindowId::TOutputForm].visible = false;
       RunCommand(s, [&] { ReadOutputOptions(s); });
+      return true;
+    case ModalState::CipwOptions:
+      // Cancel and the close box leave the options as they were and run nothing.
+      s.modal = ModalState::None;
+      s[WindowId::TCipwForm].visible = false;
       return true;
   }
   return false;

@@ -71,10 +71,11 @@ TEST(ScriptDump, FormatAndEscapes) {
   // The controls of the other windows are not part of it.
   EXPECT_EQ(dump.find("Memo\t"), std::string::npos);
   EXPECT_EQ(dump.find("btnOK"), std::string::npos);
-  // One line per main window control, per menu item and for the window.
+  // One line per main window control, per menu item of the base set and for the window.
   std::size_t main = 0;
-  for (const Control& c : run.shell->Model().controls) main += c.window == WindowId::TMainForm;
-  EXPECT_EQ(static_cast<std::size_t>(std::count(dump.begin(), dump.end(), '\n')), main + kMenuCount + 1);
+  for (const Control& c : run.shell->Model().controls)
+    main += c.window == WindowId::TMainForm && static_cast<std::size_t>(c.id) < kBaseControlCount;
+  EXPECT_EQ(static_cast<std::size_t>(std::count(dump.begin(), dump.end(), '\n')), main + kBaseMenuCount + 1);
 }
 
 struct NumberCase {
@@ -196,7 +197,7 @@ TEST(ScriptErrors, NameTheLineAndWhatWasExpected) {
       {"choose rgpSize \"PLUS\"\n", "line 1: no radio group \"rgpSize\"; radio groups are rgpNumDen, rgpComplex\n"},
       {"type ListBoxX \"a\"\n", "line 1: ListBoxX is a list, not an edit or memo\n"},
       {"expect window TMain caption \"\"\n",
-       "line 1: no window \"TMain\"; windows are TMainForm, TOutputForm, TImageForm, TSymColForm, TEditForm\n"},
+       "line 1: no window \"TMain\"; windows are TMainForm, TOutputForm, TImageForm, TSymColForm, TEditForm, TCipwForm\n"},
       {"expect btnDraw shown\n", "line 1: unknown state \"shown\"; states are visible, hidden, checked, unchecked\n"},
       {"expect btnDraw checked\n", "line 1: btnDraw is a button, not a check box\n"},
       {"expect cbZeroOK checked\n", "line 1: no check box \"cbZeroOK\"; did you mean cbZeroOk?\n"},
@@ -277,10 +278,20 @@ TEST(ControlNames, ANameMeansTheActiveWindowsControlFirst) {
   EXPECT_EQ(FindControl(m, "BitBtnOK", WindowId::TMainForm), ControlId::BitBtnOK);  // the first defined
   EXPECT_EQ(FindControl(m, "ListBoxX", WindowId::TEditForm), ControlId::ListBoxX);  // then other windows
   EXPECT_EQ(FindControl(m, "bitbtnok", WindowId::TEditForm), std::nullopt);         // names are exact
-  // The names defined today are unique: each finds its own control from any window.
+  // Each control is found by its name from its own window, and a name that no other
+  // control has from any window: only the OK and cancel buttons of the modal windows
+  // share theirs.
   const ControlModel defined = ControlModel::Defined();
-  for (const Control& c : defined.controls)
+  for (const Control& c : defined.controls) {
+    EXPECT_EQ(FindControl(defined, c.name, c.window), c.id) << c.name;
+    const auto uses = std::count_if(defined.controls.begin(), defined.controls.end(),
+                                    [&c](const Control& o) { return std::string_view(o.name) == c.name; });
+    if (uses > 1) {
+      EXPECT_TRUE(std::string_view(c.name) == "BitBtnOK" || std::string_view(c.name) == "BitBtnCancel") << c.name;
+      continue;
+    }
     for (const WindowModel& w : defined.windows) EXPECT_EQ(FindControl(defined, c.name, w.id), c.id) << c.name;
+  }
 }
 
 TEST(ControlNames, TheDriverPressesTheOKOfTheOpenModalWindow) {

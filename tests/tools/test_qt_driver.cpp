@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "command_run.h"
 
@@ -232,6 +233,55 @@ TEST(GeodrawScript, HelpVersionAndBadArguments) {
     EXPECT_EQ(r.code, 2) << bad << r.out;
     EXPECT_NE(r.out.find("usage: geodraw-script"), std::string::npos) << r.out;
   }
+}
+
+// Conversion > "CIPW Norm" driven from a script: the options dialog, the result window
+// and DAT/CIPW.TXT; then the result opened again through File > Input Data and drawn.
+// The scripts run with --folder . so that the result window's caption is known.
+Result RunDriverHere(const ProgramFolder& dir, const std::string& script) {
+  return RunCommand("cd '" + dir.path().string() + "' && '" GEODRAW_SCRIPT_EXE "' --folder . '" GEODRAW_SCRIPT_DIR
+                    "/" + script + "' 2>&1");
+}
+
+TEST(GeodrawScript, CipwNormWrittenShownAndOpenedAgain) {
+  ProgramFolder dir;
+  dir.AddFixture("shell_cipw.txt", "_xy.txt");
+  Result r = RunDriverHere(dir, "cipw_norm.gds");
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("message: The Fe2O3/FeO ratio must be a number of 0 or more.\n"
+                       "message: CIPW norm of 5 samples: 4 computed, 1 without a norm.\n"
+                       "no norm: no SiO2: 1 sample.\n"
+                       "CaO short of apatite: the P2O5 left is not allocated: 1 sample.\n"
+                       "The NOTE column of CIPW.TXT marks each of these samples.\n"),
+            std::string::npos)
+      << r.out;
+  const std::string result = dir.Read("DAT/CIPW.TXT");
+  std::vector<std::string> lines;
+  std::istringstream in(result);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 8u) << result;
+  for (const std::string& line : lines) EXPECT_EQ(line.back(), '\r');
+  EXPECT_EQ(lines[0],
+            "_CIPW norm of CIPW TEST SUITE: recalculated to 100 % without volatiles; iron Le Maitre (1976) "
+            "plutonic, every sample; MnO with FeO\r");
+  EXPECT_EQ(lines[1],
+            ".SAMPLE\t.NOTE\tSiO2\tTiO2\tAl2O3\tFe2O3\tFeO\tMnO\tMgO\tCaO\tNa2O\tK2O\tP2O5\tQ\tCnd\tOr\tAb\tAn\t"
+            "Lc\tNph\tKp\tAeg\tNs\tKs\tWl\tLrn\tDiMg\tDiFe\tDi\tHyMg\tHyFe\tHy\tFo\tFa\tOl\tMt\tHm\tIl\tTn\t"
+            "Pv\tRt\tAp\tDifInd\tSum\tDefSiO2\t\r");
+  EXPECT_EQ(lines[2].rfind("B-1\t\t", 0), 0u) << lines[2];
+  std::string missing = "X-4\tnoSiO2\t";
+  for (int i = 0; i < 43; ++i) missing += "_\t";
+  EXPECT_EQ(lines[5], missing + "\r");
+  EXPECT_EQ(lines[6].rfind("P-5\tAp\t", 0), 0u) << lines[6];
+  EXPECT_EQ(lines[7], "\xA7\r");
+
+  std::filesystem::copy_file(dir.path() / "DAT" / "CIPW.TXT", dir.path() / "_xy.txt",
+                             fs::copy_options::overwrite_existing);
+  r = RunDriverHere(dir, "cipw_reopen.gds");
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(r.out.find("???"), std::string::npos) << r.out;
+  EXPECT_GT(Inspect(dir.path() / "cipw_di.png", 530, 530).coloured, 30);
+  EXPECT_GT(Inspect(dir.path() / "cipw_qabor.png", 530, 530).coloured, 30);
 }
 
 }  // namespace
