@@ -89,7 +89,14 @@ std::string MakeDataSetText(const DataSetOptions& options) {
   for (const Column* c : columns) out.append(c->name).push_back('\t');
   out += "\r\n";
   for (long i : order) {
-    out += SampleName(i);
+    if (options.namePrefix.empty()) {
+      out += SampleName(i);
+    } else {
+      const std::string number = std::to_string(i + 1);
+      out += options.namePrefix;
+      if (number.size() < 6) out.append(6 - number.size(), '0');
+      out += number;
+    }
     out.push_back('\t');
     out += kTypes[static_cast<std::size_t>(i) % std::size(kTypes)];
     out += "\tL";

@@ -16,6 +16,10 @@ struct DataSetOptions {
   double missingRate = 0.02;    // share of value cells that are not numbers
   bool shuffled = false;        // rows in a random order of the sample names
   std::vector<std::string> columns;  // element column names; empty: the first `elements`
+  // Sample names: empty gives SampleName (unique in 7 characters); a prefix gives the
+  // prefix and the sample number in 6 digits (SAMPLE-000001), names that all meet on
+  // their first 7 characters when the prefix has 7.
+  std::string namePrefix;
 };
 
 // The element column names the generator knows, majors first.

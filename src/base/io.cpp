@@ -21,35 +21,85 @@ std::string ErrorText(const std::string& what, const std::string& path, int err)
 // ---------------------------------------------------------------------------------------
 // LineReader
 
+namespace {
+
+constexpr std::size_t kReadBlock = std::size_t{1} << 16;
+static_assert(kReadBlock < kMaxLineLength, "a line within one block is never too long");
+
+// run: the bytes since the last line end, carried from one block of a file to the next;
+// false once they exceed kMaxLineLength. Lines wholly inside a block are shorter than
+// the block, so only a line that runs over the edge of a block needs counting.
+bool LinesWithin(const char* block, std::size_t size, std::size_t& run) {
+  const char* end = block + size;
+  const void* lf = std::memchr(block, '\n', size);
+  const char* first = lf ? static_cast<const char*>(lf) : end;
+  if (const void* cr = std::memchr(block, '\r', static_cast<std::size_t>(first - block)))
+    first = static_cast<const char*>(cr);
+  if (first == end) {
+    run += size;
+    return run <= kMaxLineLength;
+  }
+  if (run + static_cast<std::size_t>(first - block) > kMaxLineLength) return false;
+  const char* last = end - 1;
+  while (*last != '\n' && *last != '\r') --last;
+  run = static_cast<std::size_t>(end - last - 1);
+  return run <= kMaxLineLength;
+}
+
+}  // namespace
+
 bool LineReader::Open(const std::string& path) {
   text_.clear();
   pos_ = 0;
+  refused_ = false;
   std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
   // A folder opens on some systems but never reads: it is a file that cannot be opened.
-  if (std::filesystem::is_directory(path, ec)) return false;
+  if (ec || !std::filesystem::exists(status) || std::filesystem::is_directory(status)) return false;
+  // A device or a pipe may never end (/dev/zero) or never answer (a pipe with no writer):
+  // it is refused before it is opened.
+  if (!std::filesystem::is_regular_file(status)) {
+    refused_ = true;
+    return false;
+  }
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return false;
   // The whole file is read in one go: data sets of a million rows are then split in
   // memory without a system call per line.
-  char chunk[1 << 16];
+  char chunk[kReadBlock];
+  std::size_t run = 0;
   for (;;) {
     const std::size_t got = std::fread(chunk, 1, sizeof chunk, f);
+    if (got > 0 && !LinesWithin(chunk, got, run)) {
+      refused_ = true;
+      break;
+    }
     text_.append(chunk, got);
     if (got < sizeof chunk) break;
   }
   const bool failed = std::ferror(f) != 0;
   const int err = errno;
   std::fclose(f);
+  if (refused_) {
+    std::string().swap(text_);
+    return false;
+  }
   if (failed) {
     text_.clear();
     throw IoError(ErrorText("Cannot read", path, err));
   }
+  Start();
   return true;
 }
 
 void LineReader::OpenText(std::string text) {
   text_ = std::move(text);
-  pos_ = 0;
+  refused_ = false;
+  Start();
+}
+
+void LineReader::Start() {
+  pos_ = text_.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
 }
 
 bool LineReader::ReadLine(std::string& line) {

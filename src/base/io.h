@@ -1,6 +1,7 @@
 #pragma once
 // File access shared by every module: the one input-output error type, line reading
 // with any line end, CR LF writing, and file names found whatever their letter case.
+#include <cstddef>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -14,11 +15,25 @@ class IoError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Reads single-byte text line by line; a line ends at CR LF, LF or CR.
+// The longest line a text file of the program may hold. No data row, header or setting
+// comes near it (61 cells of a few characters); a file with a longer line is no data file
+// (a binary file, or a device that never ends a line) and is refused before it can fill
+// the memory.
+inline constexpr std::size_t kMaxLineLength = std::size_t{64} << 20;  // 64 MiB
+
+// Reads single-byte text line by line; a line ends at CR LF, LF or CR. A UTF-8
+// byte-order mark at the start of the text (a spreadsheet or editor saving as UTF-8 puts
+// one there) is no part of the first line and is skipped.
 class LineReader {
  public:
-  // Reads the whole file; false (and no error) when it cannot be opened for reading.
+  // Reads the whole file; false (and no error) when it cannot be opened for reading, or
+  // when it is no text file the program can read: not a regular file (a device such as
+  // /dev/zero, a pipe), or a file with a line longer than kMaxLineLength. Refused()
+  // tells the second case from the first. Reading stops as soon as such a line shows, so
+  // the memory used stays within about kMaxLineLength.
   bool Open(const std::string& path);
+  // The last Open found the file but refused it: not a regular file, or a line too long.
+  bool Refused() const { return refused_; }
   // Reads from text held in memory.
   void OpenText(std::string text);
   // Next line without its line end. False when nothing is left to read.
@@ -31,8 +46,12 @@ class LineReader {
   bool AtEnd() const { return pos_ >= text_.size(); }
 
  private:
+  // Starts reading text_ from its beginning, after a byte-order mark.
+  void Start();
+
   std::string text_;
   std::size_t pos_ = 0;
+  bool refused_ = false;
 };
 
 // Writes single-byte text; every line ends in CR LF. Failures raise IoError.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/text_utils.h"
+#include "data/writers.h"
 
 namespace geo {
 
@@ -79,7 +80,7 @@ void WriteClassResultRow(std::ostream& out, const ClassTemplate& tpl, const Samp
                          const ClassResult& r) {
   std::string line;
   const std::array<double, 3> plotted = PlottedValues(tpl, r);
-  Cell(line, TextCell(sample.fields[1].view()));
+  Cell(line, TextCell(RowStartName(sample.fields[1]).view()));
   Cell(line, TextCell(r.classCode.view()));
   Cell(line, TextCell(r.next >= 0 ? std::string_view(tpl.fields[static_cast<std::size_t>(r.next)].code) : ""));
   Cell(line, TextCell(r.note.view()));
@@ -145,7 +146,10 @@ CopyOutcome WriteClassifiedCopy(std::ostream& out, const Forme& fields, const Fo
 
   std::size_t i = 0;
   for (const SampleNode* node = samples.head; node; node = node->next, ++i) {
-    for (int f = 1; f <= fieldCount; ++f) Cell(line, TextCell(node->row.fields[static_cast<std::size_t>(f)].view()));
+    for (int f = 1; f <= fieldCount; ++f) {
+      const Text7& text = node->row.fields[static_cast<std::size_t>(f)];
+      Cell(line, TextCell(f == 1 ? RowStartName(text).view() : text.view()));
+    }
     Cell(line, TextCell(i < results.size() ? results[i].classCode.view() : std::string_view()));
     for (const Column& c : columns) {
       // The first part is the samples' own values, unless the mode reads only the second

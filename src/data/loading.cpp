@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -31,46 +33,76 @@ std::uint64_t NameKey(const Text7& name) {
   return key;
 }
 
-// The nodes of the list by sample name, each name's nodes in list order, so that a row
-// of the second file finds its samples without walking the whole list.
+// The samples of the list by name, each name's samples in list order, so that a row of
+// the second file finds its samples without walking the whole list. A group also keeps
+// what the join learns of its name.
 class NameIndex {
  public:
-  explicit NameIndex(const SampleList& list) {
+  struct Member {
+    SampleNode* node;
+    const std::string* name;  // as the first file spells it; null when not known
+  };
+  struct Group {
+    explicit Group(Member m) : first(m) {}
+    Member first;
+    std::int64_t more = -1;    // index into repeats_ when several samples carry the name
+    std::int64_t joined = -1;  // place in the join order once a row of this name came
+    bool colliding = false;    // different names met on these 7 characters
+  };
+
+  NameIndex(const SampleList& list, const SampleNames* names) {
+    if (names && names->size() != list.count) names = nullptr;
     index_.reserve(list.count);
-    for (SampleNode* n = list.head; n; n = n->next) {
-      auto [it, added] = index_.try_emplace(NameKey(n->row.fields[1]), n);
+    std::size_t i = 0;
+    for (SampleNode* n = list.head; n; n = n->next, ++i) {
+      const Member m{n, names ? &(*names)[i] : nullptr};
+      auto [it, added] = index_.try_emplace(NameKey(n->row.fields[1]), m);
       if (!added) {
-        // A repeated name: its nodes move to a shared vector, the entry points at it.
-        Entry& e = it->second;
-        if (e.more < 0) {
-          e.more = static_cast<std::int64_t>(repeats_.size());
-          repeats_.push_back({e.first});
+        Group& g = it->second;
+        if (g.more < 0) {
+          g.more = static_cast<std::int64_t>(repeats_.size());
+          repeats_.push_back({g.first});
         }
-        repeats_[static_cast<std::size_t>(e.more)].push_back(n);
+        repeats_[static_cast<std::size_t>(g.more)].push_back(m);
       }
     }
   }
 
-  template <typename F>
-  void ForEach(const Text7& name, F&& f) const {
+  Group* Find(const Text7& name) {
     auto it = index_.find(NameKey(name));
-    if (it == index_.end()) return;
-    const Entry& e = it->second;
-    if (e.more < 0) {
-      f(*e.first);
+    return it == index_.end() ? nullptr : &it->second;
+  }
+
+  // f (Member) for every sample of the group, in list order.
+  template <typename F>
+  void ForEach(const Group& g, F&& f) const {
+    if (g.more < 0) {
+      f(g.first);
       return;
     }
-    for (SampleNode* n : repeats_[static_cast<std::size_t>(e.more)]) f(*n);
+    for (const Member& m : repeats_[static_cast<std::size_t>(g.more)]) f(m);
   }
 
  private:
-  struct Entry {
-    Entry(SampleNode* n) : first(n) {}  // NOLINT
-    SampleNode* first;
-    std::int64_t more = -1;  // index into repeats_ when the name is repeated
-  };
-  std::unordered_map<std::uint64_t, Entry> index_;
-  std::vector<std::vector<SampleNode*>> repeats_;
+  std::unordered_map<std::uint64_t, Group> index_;
+  std::vector<std::vector<Member>> repeats_;
+};
+
+// The different names that met on the same 7 characters, each counted once.
+class NameCollisions {
+ public:
+  void Add(std::string_view name) {
+    if (names_.emplace(name).second && examples_.size() < JoinOutcome::kExamples)
+      examples_.emplace_back(name);
+  }
+  void Into(JoinOutcome& outcome) const {
+    outcome.collidingNames = names_.size();
+    outcome.collidingExamples = examples_;
+  }
+
+ private:
+  std::unordered_set<std::string> names_;
+  std::vector<std::string> examples_;
 };
 
 struct Pair {
@@ -146,19 +178,23 @@ class JoinReports {
 void FreeSampleList(SampleList& list) { list.Clear(); }
 
 void LoadSampleList(bool listFile, LineReader& file, const Forme& forme, SampleList& list,
-                    PresentFlags& flags, FieldValueLists& fieldValueLists, bool zeroOk) {
+                    PresentFlags& flags, FieldValueLists& fieldValueLists, bool zeroOk,
+                    SampleNames* names) {
   flags.fill(false);
   const int fieldCount = std::min<int>(forme.fieldCount, kMaxFields);
   const int elementCount = std::min<int>(forme.elementCount, kMaxElements);
   for (int i = 1; i <= fieldCount; ++i) fieldValueLists[i].clear();
   list.Clear();
+  if (names) names->clear();
 
   std::uint32_t counter = 0;
   SampleRow row;
+  std::string_view name;
   for (;;) {
     bool end = false;
-    ReadRow(file, forme, row, counter, end, zeroOk);
+    ReadRow(file, forme, row, counter, end, zeroOk, names ? &name : nullptr);
     if (end) break;
+    if (names) names->emplace_back(name);
     for (int i = 1; i <= fieldCount; ++i)
       if (fieldValueLists[i].size() < kFullValueList)
         AddSlot(7, row.fields[i].view(), fieldValueLists[i]);
@@ -169,44 +205,112 @@ void LoadSampleList(bool listFile, LineReader& file, const Forme& forme, SampleL
   }
 }
 
-void MergeSecondFile(bool writeReports, LineReader& file, const Forme& forme1,
-                     const Forme& forme2, PresentFlags& flags2, SampleList& list,
-                     const std::string& dataFolder, bool zeroOk) {
-  Rec_Atom a1, a2;
-  BuildAtomRecord(forme1, a1);
-  BuildAtomRecord(forme2, a2);
+JoinOutcome MergeSecondFile(bool writeReports, LineReader& file, const Forme& forme1,
+                            const Forme& forme2, PresentFlags& flags2, SampleList& list,
+                            const std::string& dataFolder, bool zeroOk,
+                            const SampleNames* firstNames) {
+  JoinOutcome outcome;
+  flags2.fill(false);
+  const int elementCount2 = std::min<int>(forme2.elementCount, kMaxElements);
+  NameIndex index(list, firstNames);
+  NameCollisions collisions;
+  // The groups in the order the second file first names them. A row gives its values to
+  // the first sample of its name at once; the other samples of the name take them once
+  // every row is read, so that many rows of one name cost no more than many names.
+  std::vector<NameIndex::Group*> joined;
+  // The first spelling of each joined name in the second file, kept only when the first
+  // file's spellings are not known.
+  std::vector<std::string> secondNames;
 
-  std::unique_ptr<JoinReports> reports;
+  std::uint32_t counter = 0;
+  SampleRow row;
+  std::string_view name;
+  for (;;) {
+    bool end = false;
+    ReadRow(file, forme2, row, counter, end, zeroOk, &name);
+    if (end) break;
+    NameIndex::Group* g = index.Find(row.fields[1]);
+    if (!g) continue;  // a row that matches no sample is dropped
+    for (int k = 1; k <= elementCount2; ++k)
+      if (row.values[k] > 0.0f) flags2[k] = true;
+
+    // Names that meet on the same 7 characters: the first file's spelling of the group
+    // (or the second file's first one) stands for the name; any other spelling met there,
+    // in either file, makes the group ambiguous.
+    const bool firstRow = g->joined < 0;
+    if (firstRow) {
+      g->joined = static_cast<std::int64_t>(joined.size());
+      joined.push_back(g);
+      g->first.node->secondValues = std::make_unique<Values>(row.values);
+      if (!g->first.name) secondNames.emplace_back(name);
+    } else {
+      *g->first.node->secondValues = row.values;
+    }
+    const std::string_view spelled = g->first.name ? std::string_view(*g->first.name)
+                                                   : secondNames[static_cast<std::size_t>(g->joined)];
+    if (!g->colliding) {
+      bool differs = name != spelled;
+      if (firstRow && g->first.name && !differs)
+        index.ForEach(*g, [&](const NameIndex::Member& m) { differs = differs || *m.name != spelled; });
+      if (differs) {
+        g->colliding = true;
+        if (g->first.name)
+          index.ForEach(*g, [&](const NameIndex::Member& m) { collisions.Add(*m.name); });
+        else
+          collisions.Add(spelled);
+      }
+    }
+    if (g->colliding) collisions.Add(name);
+  }
+  for (const NameIndex::Group* g : joined) {
+    const Values& values = *g->first.node->secondValues;
+    index.ForEach(*g, [&](const NameIndex::Member& m) {
+      if (m.node != g->first.node) m.node->secondValues = std::make_unique<Values>(values);
+    });
+  }
+  collisions.Into(outcome);
+
   if (writeReports) {
     // Pairs in the second file's column order; a code repeated in the first file pairs
     // with its first column.
+    Rec_Atom a1, a2;
+    BuildAtomRecord(forme1, a1);
+    BuildAtomRecord(forme2, a2);
     std::vector<Pair> pairs;
     for (int k = 1; k <= a2.elementCount; ++k) {
       const int p = FindSlot(2, a2.elementCode[k], a1.codes);
       if (p > 0 && p <= a1.elementCount) pairs.push_back({p, k});
     }
-    if (!pairs.empty())
-      reports = std::make_unique<JoinReports>(dataFolder, forme1, forme2, std::move(pairs));
+    if (!pairs.empty()) {
+      try {
+        JoinReports reports(dataFolder, forme1, forme2, std::move(pairs));
+        for (const NameIndex::Group* g : joined)
+          index.ForEach(*g, [&](const NameIndex::Member& m) {
+            reports.WriteSample(*m.node, *m.node->secondValues);
+          });
+        reports.Close();
+      } catch (const IoError& e) {
+        outcome.reportError = e.what();
+      }
+    }
   }
+  return outcome;
+}
 
-  flags2.fill(false);
-  const int elementCount2 = std::min<int>(forme2.elementCount, kMaxElements);
-  const NameIndex index(list);
-  std::uint32_t counter = 0;
-  SampleRow row;
-  for (;;) {
-    bool end = false;
-    ReadRow(file, forme2, row, counter, end, zeroOk);
-    if (end) break;
-    // MergeRow: every sample with this exact name, in list order.
-    index.ForEach(row.fields[1], [&](SampleNode& node) {
-      for (int k = 1; k <= elementCount2; ++k)
-        if (row.values[k] > 0.0f) flags2[k] = true;
-      node.secondValues = std::make_unique<Values>(row.values);
-      if (reports) reports->WriteSample(node, row.values);
-    });
+std::string NameCollisionMessage(const JoinOutcome& outcome) {
+  if (outcome.collidingNames == 0) return {};
+  // A name may be a cell of any length; the message shows enough of each to know it.
+  constexpr std::size_t kShown = 24;
+  std::string text = std::to_string(outcome.collidingNames) +
+                     " sample names share their first 7 characters with another, and the join"
+                     " matches those 7 only: ";
+  for (std::size_t i = 0; i < outcome.collidingExamples.size(); ++i) {
+    const std::string& n = outcome.collidingExamples[i];
+    if (i > 0) text += ", ";
+    text += n.size() > kShown ? n.substr(0, kShown) + "..." : n;
   }
-  if (reports) reports->Close();
+  if (outcome.collidingNames > outcome.collidingExamples.size()) text += ", ...";
+  return text;
 }
 
 }  // namespace geo

@@ -28,9 +28,14 @@ bool IsCommentLine(std::string_view line) {
   return !line.empty() && (line[0] == '$' || line[0] == '*' || line[0] == '.');
 }
 
-namespace {
+bool EndsData(std::string_view line) {
+  if (line.empty() || IsEndCharacter(line[0])) return true;
+  if (line.substr(0, 2) != "\xC2\xA7") return false;
+  line.remove_prefix(2);
+  return std::all_of(line.begin(), line.end(), IsBlankOrControl);
+}
 
-bool EndsData(std::string_view line) { return line.empty() || IsEndCharacter(line[0]); }
+namespace {
 
 // Splits a line into the texts between TABs, one at a time, without copying.
 class CellSplitter {
@@ -262,7 +267,7 @@ float ReadValue(std::string_view cell, bool zeroOk) {
 }
 
 void ReadRow(LineReader& file, const Forme& forme, SampleRow& row, std::uint32_t& counter,
-             bool& end, bool zeroOk) {
+             bool& end, bool zeroOk, std::string_view* name) {
   static const SampleRow kBlankRow = BlankRow();
   row = kBlankRow;
 
@@ -287,6 +292,7 @@ void ReadRow(LineReader& file, const Forme& forme, SampleRow& row, std::uint32_t
     j = 1;
   }
 
+  if (name) *name = row.fields[1].view();  // the number of a numbered file, or "z"
   CellSplitter cells(line);
   std::string_view cell;
   while (j < last && cells.Next(cell)) {
@@ -295,6 +301,7 @@ void ReadRow(LineReader& file, const Forme& forme, SampleRow& row, std::uint32_t
     // nothing.
     const std::string_view text = cell.empty() ? std::string_view("_") : TrimBlanks(cell);
     if (j <= fieldCount) {
+      if (j == 1 && name) *name = text;
       char padded[kTextWidth];
       const std::size_t used = std::min(text.size(), kTextWidth);
       std::copy_n(text.data(), used, padded);

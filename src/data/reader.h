@@ -15,6 +15,10 @@ namespace geo {
 bool IsEndCharacter(char c);
 // A line skipped before a data row: it begins with "$", "*" or ".".
 bool IsCommentLine(std::string_view line);
+// A line that ends the data: an empty line, a line that begins with an end character,
+// or a line holding only the section sign as UTF-8 (bytes C2 A7; TABs or blanks after it
+// allowed), which is how the end line looks once a data file has been saved as UTF-8.
+bool EndsData(std::string_view line);
 
 // Reads the title line, if any, and the header line into forme and leaves file at the
 // first data row. With fieldsOnly (list files) only FIELDS columns are registered.
@@ -35,8 +39,10 @@ float ReadValue(std::string_view cell, bool zeroOk);
 // Reads the next data row into row. counter counts the rows read from this file (start it
 // at 0); it numbers the samples of a file without FIELDS. end reports the end of the data;
 // then row holds nothing useful and counter is unchanged. zeroOk off turns negative values
-// into kMissing.
+// into kMissing. When name is given, it receives the sample name as the row spells it
+// (trimmed, before it is cut or padded to 7 characters); it views the text of file or
+// of row, so it holds until the next read.
 void ReadRow(LineReader& file, const Forme& forme, SampleRow& row, std::uint32_t& counter,
-             bool& end, bool zeroOk);
+             bool& end, bool zeroOk, std::string_view* name = nullptr);
 
 }  // namespace geo

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/text_utils.h"
+#include "data/reader.h"
 
 namespace geo {
 
@@ -45,10 +46,15 @@ void WriteHeader(TextWriter& file, const Forme& forme) {
   file.WriteLine(line);
 }
 
+Text7 RowStartName(const Text7& name) {
+  if (name.empty() || !(IsCommentLine(name.view()) || IsEndCharacter(name[0]))) return name;
+  return Text7("_" + name.str());
+}
+
 std::string FieldValuesText(const Forme& forme, const SampleRow& row) {
   std::string line;
   for (int i = 1; i <= FieldCount(forme); ++i) {
-    line += TrimDots(row.fields[i].view());
+    line += TrimDots(i == 1 ? RowStartName(row.fields[1]).view() : row.fields[i].view());
     line += kTab;
   }
   return line;

@@ -19,7 +19,14 @@ std::string FieldHeaderText(const Forme& forme);
 // The title line (when the title is not empty) and the whole header line.
 void WriteHeader(TextWriter& file, const Forme& forme);
 
-// The FIELDS part of a data row, trailing "." removed.
+// The sample name as the first cell of a written row. A name read from a cell with
+// blanks before it may begin with a comment or end mark ("." "$" "*" "!" 0xA7 and the
+// other end characters), which would make the reader skip the row or stop there: such a
+// name gets a "_" in front (and keeps 7 characters). Every other name is returned as is.
+Text7 RowStartName(const Text7& name);
+
+// The FIELDS part of a data row, trailing "." removed; the first FIELD as RowStartName
+// gives it, so that the row reads back.
 void WriteFieldValues(TextWriter& file, const Forme& forme, const SampleRow& row);
 // The same cells as a text, for result files written to other streams.
 std::string FieldValuesText(const Forme& forme, const SampleRow& row);

@@ -190,7 +190,7 @@ HeaderCheck CheckDataFile(LineReader& file, const std::string& name) {
   while (file.ReadLineView(row)) {
     ++line;
     if (IsCommentLine(row)) continue;
-    if (row.empty() || IsEndCharacter(row[0])) break;
+    if (EndsData(row)) break;
     ++rows;
     std::size_t start = 0, c = 0;
     while (start <= row.size() && c < n) {

@@ -4,7 +4,6 @@
 
 #include "base/io.h"
 #include "base/text_utils.h"
-#include "data/reader.h"
 #include "data/writers.h"
 
 namespace geo {
@@ -104,14 +103,6 @@ Forme ResultForme(const Forme& dataSet, const CipwOptions& options) {
   return f;
 }
 
-// The sample name that begins a row. A name read from a cell with blanks before it may
-// begin with a comment or end mark ("." "$" "*" "!" and the like), which would make the
-// reader skip the row or stop there: such a name gets a "_" in front.
-Text7 RowStart(const Text7& name) {
-  if (name.empty() || !(IsCommentLine(name.view()) || IsEndCharacter(name[0]))) return name;
-  return Text7("_" + name.str());
-}
-
 void Check(const std::ostream& out) {
   if (!out) throw IoError("The CIPW norm could not be written.");
 }
@@ -196,7 +187,7 @@ void WriteCipwFile(std::ostream& out, const Forme& dataSet, const SampleList& sa
   for (const SampleNode* node = samples.head; node && i < run.norms.size(); node = node->next, ++i) {
     const CipwNorm& n = run.norms[i];
     SampleRow r;
-    r.fields[1] = RowStart(node->row.fields[1]);
+    r.fields[1] = node->row.fields[1];  // FieldValuesText guards a name that would not read back
     r.fields[2] = CipwNoteCode(n);
     line = FieldValuesText(f, r);
     if (n.Computed()) {

@@ -22,7 +22,7 @@ std::vector<std::string> ListSpiderNormalisations(LineReader& file) {
   std::string line;
   std::string skipped;
   while (names.size() < kMaxNormalisations && file.ReadLine(line)) {
-    if (line.empty() || IsEndCharacter(line[0])) break;
+    if (EndsData(line)) break;
     names.push_back(line);
     // The header line and the data row of the block.
     file.ReadLine(skipped);

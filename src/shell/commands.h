@@ -2,6 +2,7 @@
 // The commands, handlers and refreshes of the shell, each on the session it acts on.
 // The Shell class dispatches the events of the windows to them.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,9 +31,17 @@ void QuitCommand(Session& s);
 // Opening a data set.
 void InputModeCommand(Session& s, InputMode mode);
 void AfterImportEditor(Session& s);
+// Opens the data set of the input mode and file names in place. Every file of the set is
+// opened and its header read into a record of its own before anything changes; a file
+// that cannot be opened or read, or whose header is refused, shows its message (both
+// files of a pair are tried, each failure tells its own) and the opening is abandoned:
+// the data set before, its headers, samples, menus, lists and captions stay. Returns the
+// caption ("KORVEL " and the file names), or nothing when the opening was abandoned.
+std::optional<std::string> TryOpenDataSet(Session& s);
+// TryOpenDataSet for callers that want a caption either way: after an abandoned opening
+// it is the main window's caption as it stands.
 std::string OpenDataSet(Session& s);
 enum class FileRole : std::uint8_t { first, list, second };
-bool OpenDataFile(Session& s, const std::string& path, FileRole role, Forme& header);
 void PrepareAxes(Session& s);
 void ResetDiagramSettings(Session& s);
 void ReloadCommand(Session& s);

@@ -53,10 +53,116 @@ void InputModeCommand(Session& s, InputMode mode) {
   s[WindowId::TEditForm].visible = true;
 }
 
+namespace {
+
+// The input mode and the file names it opens.
+struct FileChoice {
+  InputMode inputMode;
+  std::string listFileName, xFileName, yFileName;
+};
+
+FileChoice ChoiceOf(const ShellState& sh) {
+  return {sh.inputMode, sh.listFileName, sh.xFileName, sh.yFileName};
+}
+
+void SetChoice(ShellState& sh, const FileChoice& c) {
+  sh.inputMode = c.inputMode;
+  sh.listFileName = c.listFileName;
+  sh.xFileName = c.xFileName;
+  sh.yFileName = c.yFileName;
+}
+
+// One file of a data set, opened, with its header read into a record of its own.
+struct StagedFile {
+  std::string path;
+  FileRole role = FileRole::first;
+  LineReader file;
+  Forme header;
+};
+
+// Opens the file and reads its header; nothing of the session changes. A file that
+// cannot be opened, cannot be read, is no text file (a device, a line too long) or whose
+// header is refused shows its message and gives false.
+bool StageDataFile(Session& s, StagedFile& staged) {
+  bool opened = false;
+  try {
+    opened = staged.file.Open(staged.path);
+  } catch (const IoError& e) {
+    s.ShowMessage(e.what());
+    return false;
+  }
+  if (!opened) {
+    s.ShowMessage(staged.file.Refused() ? kBadFormat : kFileCurrentlyOpen);
+    return false;
+  }
+  bool read = ReadHeader(staged.file, staged.header, staged.role == FileRole::list);
+  if (staged.role == FileRole::list && staged.header.fieldCount >= 1) read = true;
+  if (!read) {
+    s.ShowMessage(kBadFormat);
+    return false;
+  }
+  return true;
+}
+
+// The Diagrams items of a header with more than one FIELD and element column.
+void ShowDiagramMenus(Session& s, const Forme& header) {
+  if (header.elementCount > 1 && header.fieldCount > 1) {
+    s[M::mnSpider].visible = true;
+    s[M::mnXY].visible = true;
+    s[M::mnTriangle].visible = true;
+    s[M::mnConversion].visible = s.shell.inputMode != InputMode::list;
+    s[C::ListBoxField].visible = true;
+    s[C::lbList].visible = true;
+  }
+}
+
+// The first file (or the list) of a staged data set becomes the data set: its header,
+// lists, menus and samples. names, when given, receives the sample names for the join.
+void LoadFirstFile(Session& s, StagedFile& staged, SampleNames* names) {
+  ShellState& sh = s.shell;
+  Forme& header = sh.axisHeaders[0];
+  header = std::move(staged.header);
+  if (header.title.empty()) header.title.assign(1, '_');
+  RefreshMenus(s, true);
+  SetListItems(s[C::ListBoxField], FieldNames(header));
+  SetListItems(s[C::ListBoxX], ElementNames(header));
+  // The spider batches walked the old list (a cursor on it stands at its end once it is
+  // freed); they start again from the new one.
+  FreeSampleList(s.samples);
+  LoadSampleList(staged.role == FileRole::list, staged.file, header, s.samples, sh.xElementFlags,
+                 s.fieldValueLists, s.zeroOk, names);
+  sh.yElementFlags = sh.xElementFlags;
+  staged.file.OpenText({});  // its text is no longer needed
+  ShowDiagramMenus(s, header);
+}
+
+// The second file of a staged pair joined to the samples of the first.
+void JoinSecondFile(Session& s, StagedFile& staged, const SampleNames& firstNames) {
+  ShellState& sh = s.shell;
+  Forme& header = sh.axisHeaders[1];
+  header = std::move(staged.header);
+  const JoinOutcome joined = MergeSecondFile(true, staged.file, sh.axisHeaders[0], header,
+                                             sh.yElementFlags, s.samples, sh.dataFolder, s.zeroOk,
+                                             &firstNames);
+  const std::string collisions = NameCollisionMessage(joined);
+  if (!collisions.empty()) s.ShowMessage(collisions);
+  // The reports only show the join: the values are joined and kept without them.
+  if (!joined.reportError.empty())
+    s.ShowMessage(joined.reportError + ". The values are joined all the same.");
+  if (sh.inputMode == InputMode::list) {
+    SetListItems(s[C::ListBoxX], ElementNames(header));
+    sh.xElementFlags = sh.yElementFlags;
+  }
+  ShowDiagramMenus(s, header);
+}
+
+}  // namespace
+
 void AfterImportEditor(Session& s) {
   ShellState& sh = s.shell;
   const AfterModal next = s.afterModal;
   s.afterModal = AfterModal::nothing;
+  const FileChoice before = ChoiceOf(sh);
   switch (next) {
     case AfterModal::openSingle:
       sh.inputMode = InputMode::single;
@@ -74,96 +180,66 @@ void AfterImportEditor(Session& s) {
       break;
     case AfterModal::nothing: return;
   }
-  OpenDataSet(s);  // the window keeps the caption set while opening
+  // The window keeps the caption set while opening.
+  if (!TryOpenDataSet(s)) SetChoice(sh, before);
 }
 
-std::string OpenDataSet(Session& s) {
+std::optional<std::string> TryOpenDataSet(Session& s) {
   ShellState& sh = s.shell;
-  sh.diagramKind = DiagramKind::none;
   const std::string& folder = sh.programFolder;
+  StagedFile first, second;
+  bool pair = true;
+  std::string caption;
   switch (sh.inputMode) {
     case InputMode::list:
-      sh.psTitleX.clear();
-      sh.psTitleY.clear();
-      OpenDataFile(s, ResolveFileName(folder, sh.listFileName), FileRole::list, sh.axisHeaders[0]);
-      sh.firstFieldCount = sh.axisHeaders[0].fieldCount;
-      OpenDataFile(s, ResolveFileName(folder, sh.xFileName), FileRole::second, sh.axisHeaders[1]);
-      RefreshControls(s);
-      PrepareAxes(s);
-      return "KORVEL " + sh.listFileName + " / " + sh.xFileName;
+      first.path = ResolveFileName(folder, sh.listFileName);
+      first.role = FileRole::list;
+      second.path = ResolveFileName(folder, sh.xFileName);
+      caption = "KORVEL " + sh.listFileName + " / " + sh.xFileName;
+      break;
     case InputMode::separateXY:
-      OpenDataFile(s, ResolveFileName(folder, sh.xFileName), FileRole::first, sh.axisHeaders[0]);
-      sh.firstFieldCount = sh.axisHeaders[0].fieldCount;
-      OpenDataFile(s, ResolveFileName(folder, sh.yFileName), FileRole::second, sh.axisHeaders[1]);
-      RefreshControls(s);
-      PrepareAxes(s);
-      sh.psTitleX = "_" + sh.xFileName;
-      sh.psTitleY = "_" + sh.yFileName;
-      return "KORVEL " + sh.xFileName + " / " + sh.yFileName;
+      first.path = ResolveFileName(folder, sh.xFileName);
+      second.path = ResolveFileName(folder, sh.yFileName);
+      caption = "KORVEL " + sh.xFileName + " / " + sh.yFileName;
+      break;
     case InputMode::single:
+      first.path = ResolveFileName(folder, sh.xFileName);
+      pair = false;
+      caption = "KORVEL " + sh.xFileName;
       break;
   }
-  sh.psTitleX.clear();
-  sh.psTitleY.clear();
-  OpenDataFile(s, ResolveFileName(folder, sh.xFileName), FileRole::first, sh.axisHeaders[0]);
-  sh.firstFieldCount = sh.axisHeaders[0].fieldCount;
-  PrepareAxes(s);
-  return "KORVEL " + sh.xFileName;
-}
+  second.role = FileRole::second;
+  // Both files of a pair are tried, so that each failure shows its message; a rejected
+  // file changes nothing, so the data set before stays whole rather than half replaced.
+  bool ok = StageDataFile(s, first);
+  if (pair) ok = StageDataFile(s, second) && ok;
+  if (!ok) return std::nullopt;
 
-bool OpenDataFile(Session& s, const std::string& path, FileRole role, Forme& header) {
-  ShellState& sh = s.shell;
+  sh.diagramKind = DiagramKind::none;
   sh.csFromOneField = false;
   s.plot.symbolField = 0;
   s.plot.colourField = 0;
   sh.fieldListMode = FieldListMode::none;
-
-  LineReader file;
-  if (!file.Open(path)) {
-    s.ShowMessage(kFileCurrentlyOpen);
-    return false;
+  SampleNames names;
+  LoadFirstFile(s, first, pair ? &names : nullptr);
+  sh.firstFieldCount = sh.axisHeaders[0].fieldCount;
+  if (pair) {
+    JoinSecondFile(s, second, names);
+    RefreshControls(s);
   }
-  bool read = ReadHeader(file, header, role == FileRole::list);
-  if (role == FileRole::list && header.fieldCount >= 1) read = true;
-  if (!read) {
-    s.ShowMessage(kBadFormat);
-    return false;
-  }
-  if (role == FileRole::first || role == FileRole::list) {
-    if (header.title.empty()) header.title.assign(1, '_');
-    RefreshMenus(s, true);
-    SetListItems(s[C::ListBoxField], FieldNames(header));
-    SetListItems(s[C::ListBoxX], ElementNames(header));
-    // The spider batches walked the old list (a cursor on it stands at its end once it is
-    // freed); they start again from the new one.
-    FreeSampleList(s.samples);
-    LoadSampleList(role == FileRole::list, file, header, s.samples, sh.xElementFlags,
-                   s.fieldValueLists, s.zeroOk);
-    sh.yElementFlags = sh.xElementFlags;
+  PrepareAxes(s);
+  if (sh.inputMode == InputMode::separateXY) {
+    sh.psTitleX = "_" + sh.xFileName;
+    sh.psTitleY = "_" + sh.yFileName;
   } else {
-    // A join report that cannot be written ends the join with its message; the rows
-    // joined so far stay, and the opening goes on so that the axes are prepared from the
-    // headers now in place rather than left on the data set before.
-    try {
-      MergeSecondFile(true, file, sh.axisHeaders[0], header, sh.yElementFlags, s.samples,
-                      sh.dataFolder, s.zeroOk);
-    } catch (const IoError& e) {
-      s.ShowMessage(e.what());
-    }
-    if (sh.inputMode == InputMode::list) {
-      SetListItems(s[C::ListBoxX], ElementNames(header));
-      sh.xElementFlags = sh.yElementFlags;
-    }
+    sh.psTitleX.clear();
+    sh.psTitleY.clear();
   }
-  if (header.elementCount > 1 && header.fieldCount > 1) {
-    s[M::mnSpider].visible = true;
-    s[M::mnXY].visible = true;
-    s[M::mnTriangle].visible = true;
-    s[M::mnConversion].visible = sh.inputMode != InputMode::list;
-    s[C::ListBoxField].visible = true;
-    s[C::lbList].visible = true;
-  }
-  return true;
+  return caption;
+}
+
+std::string OpenDataSet(Session& s) {
+  return TryOpenDataSet(s).value_or(s[WindowId::TMainForm].caption);
 }
 
 void PrepareAxes(Session& s) {
@@ -213,15 +289,20 @@ void ResetDiagramSettings(Session& s) {
 }
 
 void ReloadCommand(Session& s) {
-  const std::string caption = OpenDataSet(s);
-  s[WindowId::TMainForm].caption = caption;
+  if (const std::optional<std::string> caption = TryOpenDataSet(s))
+    s[WindowId::TMainForm].caption = *caption;
 }
 
 void TestCommand(Session& s) {
-  s.shell.inputMode = InputMode::list;
-  s.shell.listFileName = kExampleListFile;
-  s.shell.xFileName = kExampleDataFile;
-  ReloadCommand(s);
+  ShellState& sh = s.shell;
+  const FileChoice before = ChoiceOf(sh);
+  sh.inputMode = InputMode::list;
+  sh.listFileName = kExampleListFile;
+  sh.xFileName = kExampleDataFile;
+  if (const std::optional<std::string> caption = TryOpenDataSet(s))
+    s[WindowId::TMainForm].caption = *caption;
+  else
+    SetChoice(sh, before);
 }
 
 }  // namespace geo

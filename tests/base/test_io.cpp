@@ -1,6 +1,7 @@
 #include "base/io.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -95,6 +96,68 @@ TEST(LineReader, MissingFileOrFolderDoesNotOpen) {
   EXPECT_FALSE(r.Open(dir.Folder()));
   std::string line;
   EXPECT_FALSE(r.ReadLine(line));
+}
+
+TEST(LineReader, AByteOrderMarkIsNoPartOfTheFirstLine) {
+  TempFolder dir;
+  dir.Write("bom.txt", "\xEF\xBB\xBFRES=400\r\nX=A\r\n");
+  LineReader r;
+  ASSERT_TRUE(r.Open(dir.Folder() + "bom.txt"));
+  EXPECT_EQ(AllLines(r), (std::vector<std::string>{"RES=400", "X=A"}));
+  // Only at the very start, and the same for text held in memory.
+  r.OpenText("\xEF\xBB\xBF\xEF\xBB\xBF" "a\r\n\xEF\xBB\xBF");
+  EXPECT_EQ(AllLines(r), (std::vector<std::string>{"\xEF\xBB\xBF" "a", "\xEF\xBB\xBF"}));
+  r.OpenText("\xEF\xBB\xBF");
+  EXPECT_TRUE(r.AtEnd());
+  EXPECT_EQ(AllLines(r), std::vector<std::string>{});
+  r.OpenText("\xEF\xBB");
+  EXPECT_EQ(AllLines(r), std::vector<std::string>{"\xEF\xBB"});
+}
+
+// A file that is no text file is refused before it can fill the memory: a device that
+// never ends (/dev/zero), a pipe, a line longer than kMaxLineLength. Refused() tells
+// these from a file that is not there.
+TEST(LineReader, DevicesPipesAndEndlessLinesAreRefused) {
+  TempFolder dir;
+  LineReader r;
+  EXPECT_FALSE(r.Open(dir.Folder() + "none.txt"));
+  EXPECT_FALSE(r.Refused());
+  EXPECT_FALSE(r.Open(dir.Folder()));
+  EXPECT_FALSE(r.Refused());
+
+  fs::create_symlink("/dev/zero", dir.Folder() + "zero.txt");
+  ASSERT_EQ(::mkfifo((dir.Folder() + "pipe.txt").c_str(), 0600), 0);
+  for (const char* name : {"zero.txt", "pipe.txt"}) {
+    EXPECT_FALSE(r.Open(dir.Folder() + name)) << name;
+    EXPECT_TRUE(r.Refused()) << name;
+    std::string line;
+    EXPECT_FALSE(r.ReadLine(line));
+  }
+
+  // The longest line allowed, then one byte more; the line end may come in any form.
+  {
+    std::ofstream out(dir.Folder() + "long.txt", std::ios::binary);
+    out << "a\r\n" << std::string(kMaxLineLength, 'x') << "\nb";
+  }
+  ASSERT_TRUE(r.Open(dir.Folder() + "long.txt"));
+  EXPECT_FALSE(r.Refused());
+  std::string_view view;
+  ASSERT_TRUE(r.ReadLineView(view));
+  ASSERT_TRUE(r.ReadLineView(view));
+  EXPECT_EQ(view.size(), kMaxLineLength);
+  for (const char* tail : {"\r\n", "\r", "", "x\n"}) {
+    {
+      std::ofstream out(dir.Folder() + "long.txt", std::ios::binary);
+      out << "a\r\n" << std::string(kMaxLineLength, 'x') << "x" << tail;
+    }
+    EXPECT_FALSE(r.Open(dir.Folder() + "long.txt")) << tail;
+    EXPECT_TRUE(r.Refused());
+  }
+  // A good file opened with the same reader afterwards is read whole.
+  dir.Write("good.txt", "a\r\nb");
+  ASSERT_TRUE(r.Open(dir.Folder() + "good.txt"));
+  EXPECT_FALSE(r.Refused());
+  EXPECT_EQ(AllLines(r), (std::vector<std::string>{"a", "b"}));
 }
 
 TEST(TextWriter, WritesCrLfAndAppends) {

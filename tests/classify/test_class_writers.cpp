@@ -164,5 +164,30 @@ TEST(ClassWriters, TheCopyOfJoinedFilesAndOfAFullSet) {
   EXPECT_TRUE(none.str().empty());
 }
 
+// Names read from cells with blanks before them may begin with a comment or end mark;
+// both files keep those rows when opened again.
+TEST(ClassWriters, NamesThatWouldReadAsACommentOrTheEndKeepTheirRows) {
+  const ClassTemplate tas = test::Shipped("01_tas.txt");
+  const DataSet set(
+      ".NAME\tSiO2\tNa2O\tK2O\r\n"
+      " $KV-01\t48\t3\t0.5\r\n"
+      " \xA7KV-02\t66\t4.5\t2.5\r\n"
+      "KV-03\t50\t3\t1\r\n"
+      "\xA7\r\n");
+  ASSERT_EQ(set.samples.count, 3u);
+  const std::vector<ClassResult> results =
+      ClassifySampleList(tas, InputMode::single, set.forme, set.forme, set.samples);
+  std::ostringstream result, copy;
+  WriteClassResults(result, tas, set.forme, set.samples, results);
+  WriteClassifiedCopy(copy, set.forme, &set.forme, nullptr, set.samples, results);
+  for (const std::string& text : {result.str(), copy.str()}) {
+    const ReadBack back(text);
+    ASSERT_EQ(back.rows.size(), 3u) << text;
+    EXPECT_EQ(back.rows[0].fields[1].view(), "_$KV-01");
+    EXPECT_EQ(back.rows[1].fields[1].view(), "_\xA7KV-02");
+    EXPECT_EQ(back.rows[2].fields[1].view(), "KV-03..");
+  }
+}
+
 }  // namespace
 }  // namespace geo

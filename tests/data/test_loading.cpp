@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <sstream>
@@ -32,20 +33,23 @@ struct Loaded {
   PresentFlags flags{};
   FieldValueLists valueLists{};
 
+  SampleNames names;
+
   void Load(const std::string& text, bool listFile = false, bool zeroOk = true) {
     reader.OpenText(text);
     ASSERT_TRUE(ReadHeader(reader, forme, listFile));
-    LoadSampleList(listFile, reader, forme, list, flags, valueLists, zeroOk);
+    LoadSampleList(listFile, reader, forme, list, flags, valueLists, zeroOk, &names);
   }
 };
 
-// Joins text as the second file; returns its Forme.
-Forme Merge(Loaded& first, const std::string& text, PresentFlags& flags2,
-            const std::string& folder, bool writeReports = true) {
+// Joins text as the second file; returns what the join found.
+JoinOutcome Merge(Loaded& first, const std::string& text, PresentFlags& flags2,
+                  const std::string& folder, bool writeReports = true,
+                  const SampleNames* firstNames = nullptr) {
   LineReader reader;
-  Forme forme2 = ReadHeaderOf(reader, text);
-  MergeSecondFile(writeReports, reader, first.forme, forme2, flags2, first.list, folder, true);
-  return forme2;
+  const Forme forme2 = ReadHeaderOf(reader, text);
+  return MergeSecondFile(writeReports, reader, first.forme, forme2, flags2, first.list, folder, true,
+                         firstNames);
 }
 
 TEST(LoadSampleList, RowsFlagsAndFieldValueLists) {
@@ -185,22 +189,125 @@ TEST(MergeSecondFile, PairsFollowTheAtomCodesNotTheHeaderCodes) {
   EXPECT_EQ(ReadFile(dir.File("MRG.TXT")), ".NAME\tSiO2\tSiO2\t\r\ns\t50\t51\t\r\n\xA7\r\n");
 }
 
-TEST(MergeSecondFile, ReportsThatCannotBeWrittenAreErrors) {
+// A data file of one FIELD and one value: the names given, the values 1, 2, 3...
+std::string NamedRows(const std::vector<std::string>& names, int first = 1) {
+  std::string text = ".NAME\tBa\r\n";
+  for (const std::string& n : names) text += n + "\t" + std::to_string(first++) + "\r\n";
+  return text + "\xA7\r\n";
+}
+
+TEST(LoadSampleList, NamesAsTheRowsSpellThem) {
+  Loaded x;
+  x.Load(".NAME\tBa\r\n  SAMPLE-0001 \t1\r\n\t2\r\nab\t3\r\n\xA7\r\n");
+  EXPECT_EQ(x.names, (SampleNames{"SAMPLE-0001", "_", "ab"}));
+  Loaded numbered;
+  numbered.Load("Ba\r\n1\r\n2\r\n\xA7\r\n");
+  EXPECT_EQ(numbered.names, (SampleNames{"______1", "______2"}));
+}
+
+// The join matches names by their first 7 characters, as stored files depend on; when
+// different names meet there, the outcome counts them and gives the first few.
+TEST(MergeSecondFile, NamesThatMeetOnTheirSevenCharactersAreCounted) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> first, second;
+    std::size_t count;
+    std::vector<std::string> examples;
+  };
+  const Case cases[] = {
+      {"the same names on both sides", {"SAMPLE-01", "SAMPLE-02", "SAMPLE-03"},
+       {"SAMPLE-01", "SAMPLE-02", "SAMPLE-03"}, 3, {"SAMPLE-01", "SAMPLE-02", "SAMPLE-03"}},
+      {"one name on each side", {"SAMPLE-01", "x"}, {"SAMPLE-02"}, 2, {"SAMPLE-01", "SAMPLE-02"}},
+      {"two rows for one sample", {"SAMPLE-01"}, {"SAMPLE-01", "SAMPLE-02"}, 2, {"SAMPLE-01", "SAMPLE-02"}},
+      {"five names, three shown", {"LONGNAME1", "LONGNAME2", "LONGNAME3", "LONGNAME4", "LONGNAME5"},
+       {"LONGNAME9"}, 6, {"LONGNAME1", "LONGNAME2", "LONGNAME3"}},
+      {"a dot that padding adds", {"ab"}, {"ab."}, 2, {"ab", "ab."}},
+      {"long names each alone", {"LONGNAME1", "SHORT"}, {"SHORT", "LONGNAME1"}, 0, {}},
+      {"names repeated exactly", {"a", "a", "b"}, {"a", "a"}, 0, {}},
+      {"names that do not join", {"SAMPLE-01", "SAMPLE-02"}, {"other"}, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder dir;
+    Loaded x;
+    x.Load(NamedRows(c.first));
+    PresentFlags flags2{};
+    const JoinOutcome joined = Merge(x, NamedRows(c.second, 100), flags2, dir.path(), true, &x.names);
+    EXPECT_EQ(joined.collidingNames, c.count);
+    EXPECT_EQ(joined.collidingExamples, c.examples);
+    EXPECT_EQ(joined.reportError, "");
+  }
+}
+
+TEST(MergeSecondFile, CollidingNamesKeepTheMatchingAndTheMessageSaysSo) {
   TempFolder dir;
   Loaded x;
-  x.Load(ReadFile(Fixture("load_x.txt")));
+  x.Load(NamedRows({"SAMPLE-01", "SAMPLE-02", "SAMPLE-03"}));
   PresentFlags flags2{};
-  EXPECT_THROW(Merge(x, ReadFile(Fixture("load_y.txt")), flags2, dir.File("no/such/folder")),
-               IoError);
+  const JoinOutcome joined =
+      Merge(x, NamedRows({"SAMPLE-01", "SAMPLE-02", "SAMPLE-03"}, 100), flags2, dir.path(), true, &x.names);
+  // Every sample takes the values of the last row of its 7 characters, as defined.
+  for (SampleNode* n : Nodes(x.list)) {
+    ASSERT_NE(n->secondValues, nullptr);
+    EXPECT_EQ((*n->secondValues)[1], 102.0f);
+  }
+  EXPECT_EQ(NameCollisionMessage(joined),
+            "3 sample names share their first 7 characters with another, and the join matches those 7 "
+            "only: SAMPLE-01, SAMPLE-02, SAMPLE-03");
+  // Each joined sample is reported once, with the values it keeps.
+  EXPECT_EQ(ReadFile(dir.File("MRG.TXT")),
+            ".NAME\tBa\tBa\t\r\nSAMPLE-\t1\t102\t\r\nSAMPLE-\t2\t102\t\r\nSAMPLE-\t3\t102\t\r\n\xA7\r\n");
 
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  std::filesystem::create_symlink("/dev/full", dir.File("CMP.TXT"));
-  EXPECT_THROW(Merge(x, ReadFile(Fixture("load_y.txt")), flags2, dir.path()), IoError);
+  JoinOutcome many;
+  many.collidingNames = 1000000;
+  many.collidingExamples = {"SAMPLE-000001", std::string(40, 'N'), "SAMPLE-000003"};
+  EXPECT_EQ(NameCollisionMessage(many),
+            "1000000 sample names share their first 7 characters with another, and the join matches "
+            "those 7 only: SAMPLE-000001, NNNNNNNNNNNNNNNNNNNNNNNN..., SAMPLE-000003, ...");
+  EXPECT_EQ(NameCollisionMessage(JoinOutcome{}), "");
+
+  // Without the first file's spellings, the second file's are still compared.
+  Loaded bare;
+  bare.Load(NamedRows({"SAMPLE-01"}));
+  const JoinOutcome secondOnly =
+      Merge(bare, NamedRows({"SAMPLE-01", "SAMPLE-02", "SAMPLE-01"}, 100), flags2, dir.path());
+  EXPECT_EQ(secondOnly.collidingNames, 2u);
+}
+
+// The reports only show the join: when they cannot be written the values are joined all
+// the same, and the outcome says which file failed and why.
+TEST(MergeSecondFile, ReportsThatCannotBeWrittenDoNotStopTheJoin) {
+  TempFolder dir;
+  std::vector<std::string> places = {dir.File("no/such/folder")};
+  testing_support::WriteFile(dir.File("file"), "x");
+  places.push_back(dir.File("file"));  // a file where the folder should be
+  std::filesystem::create_directories(dir.File("mrg_folder/MRG.TXT"));
+  places.push_back(dir.File("mrg_folder"));  // a folder where the report should be
+  if (std::filesystem::exists("/dev/full")) {
+    std::filesystem::create_directories(dir.File("full"));
+    std::filesystem::create_symlink("/dev/full", dir.File("full/CMP.TXT"));
+    places.push_back(dir.File("full"));  // a disk that is full
+  }
+  for (const std::string& folder : places) {
+    SCOPED_TRACE(folder);
+    Loaded x;
+    x.Load(ReadFile(Fixture("load_x.txt")));
+    PresentFlags flags2{};
+    const JoinOutcome joined = Merge(x, ReadFile(Fixture("load_y.txt")), flags2, folder);
+    EXPECT_NE(joined.reportError.find(folder), std::string::npos) << joined.reportError;
+    const auto nodes = Nodes(x.list);
+    ASSERT_NE(nodes[1]->secondValues, nullptr);
+    EXPECT_FLOAT_EQ((*nodes[1]->secondValues)[2], 58.5f);
+    ASSERT_NE(nodes[2]->secondValues, nullptr);  // the second basalt too
+    EXPECT_FLOAT_EQ((*nodes[2]->secondValues)[1], 310.0f);
+    EXPECT_TRUE(flags2[1]);
+  }
 }
 
 TEST(MergeSecondFile, EveryNodeOfANameInListOrderAsAWalkOfTheList) {
-  // Many repeated names and rows in a random order: the index must give what walking
-  // the whole list for every row gives, report lines included.
+  // Many repeated names and rows in a random order: the index must give the values that
+  // walking the whole list for every row gives, and the reports each joined sample once,
+  // in the order the second file first names it, with the values it keeps.
   std::mt19937 rng(7);
   std::ostringstream xText, yText;
   xText << ".NAME\t.NODE\tBa\r\n";
@@ -229,17 +336,23 @@ TEST(MergeSecondFile, EveryNodeOfANameInListOrderAsAWalkOfTheList) {
 
   // Names are compared padded to 7 characters: "dd" and "dd." are the same sample name.
   auto padded = [](std::string s) { s.resize(7, '.'); return s; };
-  std::ostringstream expected;
-  expected << ".NAME\t.NODE\tBa\tBa\t\r\n";
   std::vector<int> lastRow(nodeNames.size(), -1);
   for (std::size_t r = 0; r < rowNames.size(); ++r)
     for (std::size_t i = 0; i < nodeNames.size(); ++i)
-      if (padded(nodeNames[i]) == padded(rowNames[r])) {
+      if (padded(nodeNames[i]) == padded(rowNames[r])) lastRow[i] = static_cast<int>(r);
+  std::ostringstream expected;
+  expected << ".NAME\t.NODE\tBa\tBa\t\r\n";
+  std::vector<std::string> written;
+  for (const std::string& rowName : rowNames) {
+    if (std::find(written.begin(), written.end(), padded(rowName)) != written.end()) continue;
+    written.push_back(padded(rowName));
+    for (std::size_t i = 0; i < nodeNames.size(); ++i)
+      if (padded(nodeNames[i]) == padded(rowName)) {
         std::string shown = padded(nodeNames[i]);
         while (shown.size() > 1 && shown.back() == '.') shown.pop_back();
-        expected << shown << "\tn" << i << "\t" << i + 1 << "\t" << 1000 + r << "\t\r\n";
-        lastRow[i] = static_cast<int>(r);
+        expected << shown << "\tn" << i << "\t" << i + 1 << "\t" << 1000 + lastRow[i] << "\t\r\n";
       }
+  }
   expected << "\xA7\r\n";
   EXPECT_EQ(ReadFile(dir.File("MRG.TXT")), expected.str());
 

@@ -338,6 +338,20 @@ TEST(ReadRow, EndCharactersAndCommentsAtTheEnd) {
     ReadHeader(r, f, false);
     EXPECT_EQ(AllRows(r, f).size(), 1u) << endLine;
   }
+  // "\xC2\xA7" is the end line once the file has been saved as UTF-8; the row after it
+  // is not read.
+  for (const char* endLine : {"\xC2\xA7", "\xC2\xA7\t \t", "\xa7"}) {
+    LineReader r = Text(std::string(".N\tX\r\nA\t1\r\n") + endLine + "\r\nB\t2\r\n\xa7\r\n");
+    Forme f;
+    ReadHeader(r, f, false);
+    EXPECT_EQ(AllRows(r, f).size(), 1u) << endLine;
+  }
+  // Only a line that holds nothing else: a sample name beginning with those bytes stays
+  // a sample.
+  LineReader named = Text(".N\tX\r\nA\t1\r\n\xC2\xA7x\t2\r\n\xa7\r\n");
+  Forme nf;
+  ReadHeader(named, nf, false);
+  EXPECT_EQ(AllRows(named, nf).size(), 2u);
   // After the end, further calls keep reporting it and leave the counter alone.
   LineReader r = Text(".N\tX\r\nA\t1\r\n");
   Forme f;
@@ -352,6 +366,32 @@ TEST(ReadRow, EndCharactersAndCommentsAtTheEnd) {
     EXPECT_TRUE(end);
     EXPECT_EQ(counter, 1u);
   }
+}
+
+// A data file saved as UTF-8 by a spreadsheet or an editor: the byte-order mark before
+// the title is skipped, and the section sign of the end line, now two bytes, still ends
+// the data (it used to become a sample at (0, 0)).
+TEST(ReadRow, DataFileSavedAsUtf8) {
+  LineReader r = Fixture("reader_utf8_bom_section.txt");
+  Forme f;
+  ASSERT_TRUE(ReadHeader(r, f, false));
+  EXPECT_EQ(f.title, "_UTF8 TITLE");
+  EXPECT_EQ(f.fieldCount, 1);
+  EXPECT_EQ(f.elementCount, 1);
+  EXPECT_EQ(f.elementNames[1], "SiO2");
+  std::vector<std::string> names;
+  for (const SampleRow& row : AllRows(r, f)) names.push_back(row.fields[1].str());
+  EXPECT_EQ(names, (std::vector<std::string>{"A......", "B......"}));
+
+  // The header line alone after the mark is a header, and a lone section sign there
+  // registers no column.
+  LineReader header = Text("\xEF\xBB\xBF.NAME\tSiO2\r\nA\t1\r\n\xa7\r\n");
+  ASSERT_TRUE(ReadHeader(header, f, false));
+  EXPECT_EQ(f.fieldNames[1], "NAME");
+  LineReader empty = Text("\xC2\xA7\r\n");
+  ReadHeader(empty, f, false);
+  EXPECT_TRUE(f.numbered);
+  EXPECT_EQ(f.elementCount, 0);
 }
 
 TEST(ReadRow, NumberedNamesDoNotRepeatPast65535Rows) {

@@ -79,6 +79,49 @@ TEST(Writers, HeaderAndRowsReadBackAsADataSet) {
   EXPECT_EQ(rows, 3);  // the end line keeps the last row a row
 }
 
+// A sample name read from a cell with blanks before it may begin with a comment or end
+// mark. Written at the start of a row it would make the reader skip the row or stop
+// there; with a "_" in front every row reads back. Other names, and the other FIELDS,
+// are written as they are.
+TEST(Writers, RowsWhoseNameWouldReadAsACommentOrTheEndReadBack) {
+  const Forme f = TwoFieldsTwoElements();
+  struct Case {
+    const char* stored;   // as the reader stores the name
+    const char* written;  // the first cell written
+  };
+  const Case cases[] = {
+      {".a.....", "_.a"},     {"$b.....", "_$b"},     {"*c.....", "_*c"},
+      {"!d.....", "_!d"},     {"\xA7" "e......", "_\xA7" "e"}, {"\xA3" "f.....", "_\xA3" "f"},
+      {"\x9C" "g.....", "_\x9C" "g"}, {"\xF5" "h.....", "_\xF5" "h"}, {"$abcdef", "_$abcde"},
+      {"_......", "_"},       {"plain..", "plain"},   {"a.b....", "a.b"},
+  };
+  const std::string text = Written([&](TextWriter& w) {
+    WriteHeader(w, f);
+    for (const Case& c : cases) WriteRow(w, f, AllFlags(), Row(c.stored, "$x.....", 1.0f, 2.0f));
+    WriteEndLine(w);
+  });
+  LineReader reader;
+  reader.OpenText(text);
+  std::string line;
+  reader.ReadLine(line);
+  reader.ReadLine(line);
+  for (const Case& c : cases) {
+    ASSERT_TRUE(reader.ReadLine(line));
+    EXPECT_EQ(line, std::string(c.written) + "\t$x\t1\t2\t");
+  }
+  reader.OpenText(text);
+  Forme back;
+  ASSERT_TRUE(ReadHeader(reader, back, false));
+  SampleRow row;
+  std::uint32_t counter = 0;
+  bool end = false;
+  std::size_t rows = 0;
+  while (ReadRow(reader, back, row, counter, end, true), !end) ++rows;
+  EXPECT_EQ(rows, std::size(cases));
+  EXPECT_EQ(RowStartName(Text7("$b.....")), Text7("_$b...."));
+  EXPECT_EQ(RowStartName(Text7("b......")), Text7("b......"));
+}
+
 TEST(Writers, FieldHeaderCutsToSixCharactersThenTrimsDots) {
   Forme f;
   f.fieldCount = 5;

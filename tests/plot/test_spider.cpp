@@ -111,6 +111,18 @@ TEST_F(SpiderFixture, LastBlockWithoutEndLineKeepsItsValues) {
   EXPECT_EQ(spider.normLabel.view(), "LAST...");
 }
 
+// A normalisation file saved as UTF-8: the byte-order mark is no part of the first name,
+// and the two-byte section sign ends the list of names.
+TEST_F(SpiderFixture, FileSavedAsUtf8) {
+  const std::string utf8 = kFixtures + "/plot_spider_utf8.txt";
+  EXPECT_EQ(ListSpiderNormalisations(utf8), std::vector<std::string>{"Test set A (made up)"});
+  ASSERT_TRUE(Load(utf8, 1));
+  EXPECT_EQ(name, "Test set A (made up)");
+  EXPECT_EQ(spider.normLabel.view(), "NORM-A.");
+  EXPECT_FLOAT_EQ(spider.normValues[1], 2);
+  EXPECT_FLOAT_EQ(spider.normValues[4], 0.5f);
+}
+
 TEST_F(SpiderFixture, MissingFileOrBlockChangesNothingHarmful) {
   spider.normLabel = Text7("KEEP");
   EXPECT_FALSE(Load(kFixtures + "/no_such_spiders.txt", 1));

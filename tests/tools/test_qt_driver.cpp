@@ -156,6 +156,21 @@ TEST(GeodrawScript, SeparateFilesWithALogarithmicAxis) {
   EXPECT_GT(Inspect(dir.path() / "separate_xy.png", 530, 530).dark, 300);
 }
 
+TEST(GeodrawScript, ARefusedFileKeepsTheDataSetBefore) {
+  ProgramFolder dir;
+  const Result r = RunDriver(dir, "rejected_file.gds");
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("message: ??? Problem in Input File Format???"), std::string::npos) << r.out;
+  // The refused file is on disk, but the diagram and the conversion are the good set's.
+  EXPECT_EQ(dir.Read("_xy.txt").substr(0, 6), "_BAD\r\n");
+  EXPECT_GT(Inspect(dir.path() / "kept_xy.png", 530, 530).dark, 100);
+  const std::string oxy = dir.Read("DAT/OXY.txt");
+  EXPECT_NE(oxy.find("SiO2\tMgO\t"), std::string::npos) << oxy;
+  for (const char* row : {"\r\nA1\tBASALT\t50\t8\t", "\r\nA2\tDACITE\t60\t3\t", "\r\nA3\tBASALT\t52\t7\t"})
+    EXPECT_NE(oxy.find(row), std::string::npos) << row << "\n" << oxy;
+  EXPECT_EQ(oxy.find("B1"), std::string::npos) << oxy;
+}
+
 // Renders a PostScript page with Ghostscript into a PNG beside it.
 bool RenderPage(const fs::path& page, const fs::path& png) {
   const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r40 -sOutputFile='" +
