@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/chem_test_support.h"
+#include "support/write_failures.h"
 
 namespace geo {
 namespace {
@@ -193,9 +194,17 @@ TEST(MergeSecondFile, ReportsThatCannotBeWrittenAreErrors) {
   EXPECT_THROW(Merge(x, ReadFile(Fixture("load_y.txt")), flags2, dir.File("no/such/folder")),
                IoError);
 
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  std::filesystem::create_symlink("/dev/full", dir.File("CMP.TXT"));
-  EXPECT_THROW(Merge(x, ReadFile(Fixture("load_y.txt")), flags2, dir.path()), IoError);
+  // A write cut short leaves the reports of the join before as they were.
+  Merge(x, ReadFile(Fixture("load_y.txt")), flags2, dir.path());
+  const std::string mrg = ReadFile(dir.File("MRG.TXT"));
+  const std::string cmp = ReadFile(dir.File("CMP.TXT"));
+  {
+    test::FileSizeLimit full(64);
+    EXPECT_THROW(Merge(x, ReadFile(Fixture("load_y.txt")), flags2, dir.path()), IoError);
+  }
+  EXPECT_EQ(ReadFile(dir.File("MRG.TXT")), mrg);
+  EXPECT_EQ(ReadFile(dir.File("CMP.TXT")), cmp);
+  EXPECT_EQ(test::EntriesOf(dir.path()), (std::vector<std::string>{"CMP.TXT", "MRG.TXT"}));
 }
 
 TEST(MergeSecondFile, EveryNodeOfANameInListOrderAsAWalkOfTheList) {
