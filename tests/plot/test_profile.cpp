@@ -33,7 +33,7 @@ struct ProfileFixture : testing::Test {
     axes.expressions[1].atom = false;
     axes.expressions[1].numFactors[1] = 1;
   }
-  std::uint16_t Compute(bool max100) {
+  std::uint32_t Compute(bool max100) {
     return ComputeProfilePoints(*plot, list.head, axes.header.elementCount, axes.expressions, axes.atoms,
                                 axes.inputMode, axes.zeroOk, max100, flags);
   }
