@@ -99,6 +99,7 @@ constexpr ControlDef kControlDefs[] = {
     {C::edY, "edY", W::TOutputForm, K::Edit, "", "Y", "", true},
     {C::btnOK, "btnOK", W::TOutputForm, K::Button, "OK", "", "", true},
     {C::lbDiagramStatus, "lbDiagramStatus", W::TImageForm, K::Label, "", "", "", true},
+    {C::cbPsAllSamples, "cbPsAllSamples", W::TOutputForm, K::CheckBox, "Draw every sample", "", "", true},
 };
 static_assert(std::size(kControlDefs) == kControlCount);
 

@@ -179,6 +179,29 @@ TEST_F(XYFixture, EightHundredPointsButTheWholeRange) {
   EXPECT_FLOAT_EQ(plot->dataMax[1], 2000);
 }
 
+// The points beyond the limit are counted; with every point allowed the arrays grow to
+// hold them all, and the next point set gives the memory back.
+TEST_F(XYFixture, EveryPointWhenTheLimitAllowsAndTheOthersCounted) {
+  for (int i = 1; i <= 3978; ++i) Add("S" + std::to_string(i), "", "", static_cast<float>(i), 1);
+  EXPECT_EQ(Compute(), 800u);
+  EXPECT_EQ(plot->pointsLeftOut, 3178u);
+  EXPECT_EQ(plot->pointXY.size(), 801u);
+  plot->pointLimit = kEveryPoint;
+  ASSERT_EQ(Compute(true), 3978u);
+  EXPECT_EQ(plot->pointsLeftOut, 0u);
+  ASSERT_GE(plot->pointXY.size(), 3979u);
+  EXPECT_EQ(plot->pointLabel[3978].view(), "S3978");
+  EXPECT_EQ(plot->pointSymbol[3978], 1);
+  EXPECT_EQ(plot->pointColour[3978], 2);
+  EXPECT_EQ(StoredPoints(*plot, 1u << 20), plot->pointXY.size() - 1);
+  plot->pointLimit = kMaxPoints;
+  list.Clear();
+  Add("A", "", "");
+  ASSERT_EQ(Compute(), 1u);
+  EXPECT_EQ(plot->pointXY.size(), 801u);
+  EXPECT_EQ(plot->pointXY.capacity(), 801u);
+}
+
 TEST_F(XYFixture, LabelsAreCleaned) {
   Add("_12", "", "");
   Add("basalt", "", "");
