@@ -96,7 +96,7 @@ void BM_ComputeXYPoints(benchmark::State& state) {
   auto plot = std::make_unique<geo::PlotState>();
   plot->autoField = 2;
   plot->autoValues = d.fieldValues[2];
-  std::uint16_t count = 0;
+  std::uint32_t count = 0;
   for (auto _ : state) {
     count = geo::ComputeXYPoints(*plot, d.list.head, Inputs(d), false, {.automatic = true});
     benchmark::DoNotOptimize(count);
@@ -113,7 +113,7 @@ void BM_ComputeXYPointsPlain(benchmark::State& state) {
   d.expressions[0] = d.Sum({"SiO2"});
   d.expressions[1] = d.Sum({"Na2O", "K2O"});
   auto plot = std::make_unique<geo::PlotState>();
-  std::uint16_t count = 0;
+  std::uint32_t count = 0;
   for (auto _ : state) {
     count = geo::ComputeXYPoints(*plot, d.list.head, Inputs(d), false, {});
     benchmark::DoNotOptimize(count);
@@ -133,7 +133,7 @@ void BM_ComputeTrianglePoints(benchmark::State& state) {
   auto plot = std::make_unique<geo::PlotState>();
   plot->colourField = 2;
   plot->colourLabelField = 2;
-  std::uint16_t count = 0;
+  std::uint32_t count = 0;
   for (auto _ : state) {
     count = geo::ComputeXYPoints(*plot, d.list.head, Inputs(d), true, {});
     benchmark::DoNotOptimize(count);

@@ -26,6 +26,7 @@ TOutputForm::TOutputForm(const ControlModel& defined, EventSink& sink, QWidget* 
   for (C box : {C::cbPsGreyScale, C::cbPsFrame, C::cbPsSymbol, C::cbPsLabels}) {
     page->addWidget(Control(box));
   }
+  page->addWidget(Control(C::cbPsAllSamples));
   // The two texts that the PostScript axis titles get added.
   auto* titles = new QFormLayout;
   titles->addRow(QStringLiteral("X"), Control(C::edX));

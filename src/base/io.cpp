@@ -145,6 +145,7 @@ void TextWriter::Create(const std::string& path) {
     std::fclose(file_);
     file_ = nullptr;
   }
+  whole_.Abandon();
   path_ = path;
   file_ = std::fopen(path.c_str(), "wb");
   if (!file_) throw IoError(ErrorText("Cannot create", path, errno));
@@ -155,12 +156,31 @@ void TextWriter::Append(const std::string& path) {
     std::fclose(file_);
     file_ = nullptr;
   }
+  whole_.Abandon();
   path_ = path;
   file_ = std::fopen(path.c_str(), "ab");
   if (!file_) throw IoError(ErrorText("Cannot open", path, errno));
 }
 
+void TextWriter::Replace(const std::string& path) {
+  if (file_) {
+    std::fclose(file_);
+    file_ = nullptr;
+  }
+  path_ = path;
+  // A folder standing at the name would refuse the rename only once every byte has been
+  // written: it is told at once instead.
+  std::error_code ec;
+  if (std::filesystem::is_directory(std::filesystem::symlink_status(path, ec)))
+    throw IoError(ErrorText("Cannot create", path, EISDIR));
+  whole_.Open(path);
+}
+
 void TextWriter::Write(std::string_view text) {
+  if (whole_.IsOpen()) {
+    whole_.Write(text);
+    return;
+  }
   if (!file_) throw IoError("Cannot write " + path_ + ": file not open");
   if (text.empty()) return;
   if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) {
@@ -174,6 +194,10 @@ void TextWriter::WriteLine(std::string_view text) {
 }
 
 void TextWriter::Close() {
+  if (whole_.IsOpen()) {
+    whole_.Commit();
+    return;
+  }
   if (!file_) return;
   const bool failed = std::ferror(file_) != 0;
   const int closed = std::fclose(file_);

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/atomic_file.h"
+
 namespace geo {
 
 // An input-output failure of a command; caught at the command's edge and shown.
@@ -65,7 +67,13 @@ class TextWriter {
   void Create(const std::string& path);
   // Opens for appending; raises IoError when it cannot.
   void Append(const std::string& path);
-  bool IsOpen() const { return file_ != nullptr; }
+  // Starts a new version of a file the user may already have, written whole or not at
+  // all (AtomicFileWriter): the text goes to a temporary file beside it and takes the
+  // file's name at Close. A version that is not closed, or whose Close fails, is given
+  // up and the file stays as it was. Raises IoError ("Cannot create PATH: reason") when
+  // the temporary cannot be made or a folder stands at the file's name.
+  void Replace(const std::string& path);
+  bool IsOpen() const { return file_ != nullptr || whole_.IsOpen(); }
   void Write(std::string_view text);      // no line end
   void WriteLine(std::string_view text);  // text, then CR LF
   void Close();                           // raises IoError if the data could not be written
@@ -73,6 +81,7 @@ class TextWriter {
 
  private:
   std::FILE* file_ = nullptr;
+  AtomicFileWriter whole_;  // the version started by Replace
   std::string path_;
 };
 

@@ -26,7 +26,7 @@ void ConvertDataSet(const std::string& dataFolder, const std::string& name, Conv
                     const Forme& xHeader, Rec_Atom& xAtoms, const SampleList& samples,
                     Rec_Atom& workAtomRecord) {
   TextWriter file;
-  file.Create(JoinPath(dataFolder, name + ".txt"));
+  file.Replace(JoinPath(dataFolder, name + ".txt"));
 
   if (mode == ConversionMode::oxide || mode == ConversionMode::atom) BuildAtomRecord(xHeader, xAtoms);
 

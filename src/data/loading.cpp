@@ -117,8 +117,8 @@ class JoinReports {
   JoinReports(const std::string& dataFolder, const Forme& forme1, const Forme& forme2,
               std::vector<Pair> pairs)
       : forme1_(forme1), pairs_(std::move(pairs)) {
-    mrg_.Create(JoinPath(dataFolder, "MRG.TXT"));
-    cmp_.Create(JoinPath(dataFolder, "CMP.TXT"));
+    mrg_.Replace(JoinPath(dataFolder, "MRG.TXT"));
+    cmp_.Replace(JoinPath(dataFolder, "CMP.TXT"));
 
     WriteFieldHeader(mrg_, forme1);
     std::string line, names1, names2;

@@ -49,9 +49,9 @@ void StartClayNorm(ArgState& state, const Forme& dataSet, const std::string& dat
 
   try {
     state.trace = std::make_unique<TextWriter>();
-    state.trace->Create(JoinPath(dataFolder, kClayTraceFile));
+    state.trace->Replace(JoinPath(dataFolder, kClayTraceFile));
     state.argile = std::make_unique<TextWriter>();
-    state.argile->Create(JoinPath(dataFolder, kClayResultFile));
+    state.argile->Replace(JoinPath(dataFolder, kClayResultFile));
 
     TextWriter& out = *state.argile;
     WriteFieldHeader(out, dataSet);

@@ -141,10 +141,10 @@ void StartPhosphateNorm(FosState& state, const Forme& dataSet, const std::string
     state.work.elementNames[k] = state.atoms.elementCode[k];
   try {
     state.txt = std::make_unique<TextWriter>();
-    state.txt->Create(JoinPath(dataFolder, kPhosphateResultFile));
+    state.txt->Replace(JoinPath(dataFolder, kPhosphateResultFile));
     WriteNormHeader(*state.txt, dataSet);
     state.mas = std::make_unique<TextWriter>();
-    state.mas->Create(JoinPath(dataFolder, kPhosphateMassFile));
+    state.mas->Replace(JoinPath(dataFolder, kPhosphateMassFile));
     WriteNormHeader(*state.mas, dataSet);
   } catch (...) {
     state.Reset();

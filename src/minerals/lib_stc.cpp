@@ -86,6 +86,7 @@ MineralCode LookUpMineralCode(std::string_view fieldText) {
 void StcState::Reset() {
   for (auto& f : files) f.reset();
   created.fill(false);
+  for (auto& f : failures) f.clear();
   stcFolder.clear();
   work = Forme{};
   positionMap.fill(0);
@@ -151,9 +152,12 @@ bool OpenStcFile(StcState& state, StcFile which) {
   const std::string name(kStcFileNames[index].substr(0, 7));
   auto out = std::make_unique<TextWriter>();
   try {
-    out->Create(JoinPath(state.stcFolder, name + ".txt"));
-  } catch (const IoError&) {
-    return false;  // skipped without a message; a family file is tried again later
+    out->Replace(JoinPath(state.stcFolder, name + ".txt"));
+  } catch (const IoError& e) {
+    // Skipped for now; a family file is tried again at its next sample, and the run
+    // tells which files it could not make once it is over.
+    if (state.failures[index].empty()) state.failures[index] = e.what();
+    return false;
   }
   out->WriteLine("_" + name);
   WriteFieldHeader(*out, state.work);
@@ -196,8 +200,15 @@ void StartStructuralFormulas(StcState& state, const Forme& dataSet,
   BuildAtomRecord(state.work, state.atoms);
   for (int k = 1; k <= kStcElementCount; ++k) state.work.elementNames[k] = state.atoms.elementCode[k];
   state.mineralField = 2;
-  OpenStcFile(state, StcFile::all);
-  OpenStcFile(state, StcFile::others);
+  // Without ALL and OTHERS the run has nothing to show: a folder that cannot be written
+  // stops it here, as it stops the norms.
+  for (StcFile first : {StcFile::all, StcFile::others}) {
+    if (!OpenStcFile(state, first)) {
+      const std::string failure = state.failures[static_cast<int>(first)];
+      state.Reset();
+      throw IoError(failure);
+    }
+  }
   for (int i = static_cast<int>(StcFile::mica); i < kStcFileCount; ++i) state.created[i] = false;
 }
 

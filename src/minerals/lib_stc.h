@@ -66,6 +66,9 @@ struct StcState {
   std::string stcFolder;
   std::array<std::unique_ptr<TextWriter>, kStcFileCount> files;
   std::array<bool, kStcFileCount> created{};
+  // Why a file could not be created in this run ("Cannot create PATH: reason"), the
+  // first time it failed; empty for the files that never failed.
+  std::array<std::string, kStcFileCount> failures{};
   Forme work;            // the 27 list elements, named by their element codes
   ColumnMap positionMap{};  // list position -> column of the data set (0: absent)
   Rec_Atom atoms;        // element data of the working description
@@ -78,17 +81,20 @@ struct StcState {
 };
 
 // Prepares the run over a data set described by dataSet: working description, element
-// data, presence flags, ALL and OTHERS with their headers.
+// data, presence flags, ALL and OTHERS with their headers. Raises IoError, with nothing
+// left open, when ALL or OTHERS cannot be created (a folder that cannot be written).
 void StartStructuralFormulas(StcState& state, const Forme& dataSet,
                              const std::string& stcFolder);
 // Converts one sample and writes its lines (ALL, then its family or OTHERS).
 void StructuralFormulaSample(StcState& state, const SampleRow& row);
-// Ends every created file with an empty line and closes it.
+// Ends every created file with an empty line and closes it: each file takes its name
+// only now, whole. Raises IoError when one cannot be written; that file and the ones
+// after it keep what an earlier run left in them.
 void FinishStructuralFormulas(StcState& state);
 
 // Creates one result file (name cut to 7 characters, + ".txt") and writes its two
 // header lines. Returns the created flag; a file that cannot be created gives false
-// and no message.
+// and no message, its reason kept in `failures`.
 bool OpenStcFile(StcState& state, StcFile file);
 // Writes the cation numbers of the present list elements, each as FormatCationCell and
 // a TAB.

@@ -45,6 +45,7 @@ std::string RunMineralCalculation(MineralState& state, MineralRun run, const For
   if (run != MineralRun::structuralFormulas && run != MineralRun::clayNorm && run != MineralRun::phosphateNorm)
     return {};
   state.Reset();
+  state.notWritten.clear();
   CloseOnExit guard(state);
   const Forme header = dataSet;  // the calculations work on their own copy
 
@@ -56,7 +57,10 @@ std::string RunMineralCalculation(MineralState& state, MineralRun run, const For
         StructuralFormulaSample(state.stc, row);
       }
       FinishStructuralFormulas(state.stc);
-      break;
+      for (int i = 0; i < kStcFileCount; ++i)
+        if (!state.stc.failures[static_cast<std::size_t>(i)].empty())
+          state.notWritten.push_back(state.stc.failures[static_cast<std::size_t>(i)]);
+      return JoinPath(stcFolder, std::string(kStcFileNames[static_cast<std::size_t>(StcFile::all)]) + ".txt");
     case MineralRun::clayNorm:
       StartClayNorm(state.arg, header, dataFolder);
       for (const SampleNode* n = samples.head; n; n = n->next) {
@@ -74,7 +78,7 @@ std::string RunMineralCalculation(MineralState& state, MineralRun run, const For
       FinishPhosphateNorm(state.fos);
       break;
   }
-  return ResolveFileName(MineralResultFolder(run, dataFolder, stcFolder), MineralResultName(run));
+  return JoinPath(MineralResultFolder(run, dataFolder, stcFolder), MineralResultName(run));
 }
 
 }  // namespace geo

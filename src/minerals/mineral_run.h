@@ -2,6 +2,7 @@
 // The driver of the three mineral calculations over the loaded data set.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/forme.h"
 #include "minerals/lib_arg.h"
@@ -30,6 +31,10 @@ struct MineralState {
   StcState stc;
   ArgState arg;
   FosState fos;
+  // The result files the last run could not make, each as "Cannot create PATH: reason"
+  // (family files of the structural formulas, which the run goes on without). Kept after
+  // the run for the caller to tell; Reset leaves it alone.
+  std::vector<std::string> notWritten;
 
   void Reset() {
     stc.Reset();
@@ -41,10 +46,11 @@ struct MineralState {
 // Runs calculation `run` over every sample of `samples` in list order, reading only each
 // node's own row (never its second values). `dataSet` is the description of the single
 // data file or of the X file; `dataFolder` and `stcFolder` end with a path separator.
-// Returns the path of the result file to show (MineralResultName in its folder, matched
-// whatever its letter case: the structural formulas write ALL.txt), or an empty text for
-// a number that names no calculation (nothing is done then). An input-output failure
-// raises IoError, with every result file closed.
+// Returns the path of the result file to show: the very file the run wrote (ALL.txt in
+// stcFolder, ARGILE.TXT or FOSFATE.TXT in dataFolder), never another whose name differs
+// only in letter case; an empty text for a number that names no calculation (nothing is
+// done then). An input-output failure raises IoError, with every result file closed and
+// the files of earlier runs as they were.
 std::string RunMineralCalculation(MineralState& state, MineralRun run, const Forme& dataSet,
                                   const SampleList& samples, const std::string& dataFolder,
                                   const std::string& stcFolder);

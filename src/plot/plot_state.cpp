@@ -185,4 +185,25 @@ bool TriangleShare(const PlotState& plot, double x, double y, double& across, do
   return true;
 }
 
+bool RoomForPoint(PlotState& plot, std::uint32_t k) {
+  if (k > plot.pointLimit) {
+    ++plot.pointsLeftOut;
+    return false;
+  }
+  if (k >= plot.pointXY.size()) {
+    const std::size_t size = std::max<std::size_t>(std::size_t{k} + 1, 2 * plot.pointXY.size());
+    plot.pointXY.resize(size);
+    plot.pointLabel.resize(size);
+    plot.pointSymbol.resize(size);
+    plot.pointColour.resize(size);
+  }
+  return true;
+}
+
+std::uint32_t StoredPoints(const PlotState& plot, std::uint32_t count) {
+  const std::size_t held = std::min({plot.pointXY.size(), plot.pointLabel.size(), plot.pointSymbol.size(),
+                                     plot.pointColour.size()});
+  return held == 0 ? 0 : static_cast<std::uint32_t>(std::min<std::size_t>(count, held - 1));
+}
+
 }  // namespace geo

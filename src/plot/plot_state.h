@@ -5,7 +5,9 @@
 // never change it): it is the model both renderers draw.
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "base/capacities.h"
 #include "base/text7.h"
@@ -13,10 +15,15 @@
 
 namespace geo {
 
-// Per-point arrays are indexed by point number 1 to 800; entry 0 is unused.
-using PointXYArray = std::array<std::array<float, 2>, kMaxPoints + 1>;  // [k][0] X, [k][1] Y
-using PointLabelArray = std::array<Text7, kMaxPoints + 1>;
-using PointCodeArray = std::array<std::uint8_t, kMaxPoints + 1>;
+// Per-point arrays are indexed by point number from 1; entry 0 is unused. They hold the
+// 800 points of a diagram, and grow past them only while a point set keeps every
+// sample (pointLimit), by doubling, so that a million points cost linear time.
+using PointXYArray = std::vector<std::array<float, 2>>;  // [k][0] X, [k][1] Y
+using PointLabelArray = std::vector<Text7>;
+using PointCodeArray = std::vector<std::uint8_t>;
+
+// The pointLimit of a point set that keeps every point it finds.
+inline constexpr std::uint32_t kEveryPoint = std::numeric_limits<std::uint32_t>::max();
 
 // Axis arrays: index 0 is X, index 1 is Y.
 struct PlotState {
@@ -60,10 +67,14 @@ struct PlotState {
   std::uint8_t triXMax = 100;
   std::uint8_t triYMin = 0;
   std::uint8_t triYMax = 100;
-  PointXYArray pointXY{};
-  PointLabelArray pointLabel{};
-  PointCodeArray pointSymbol{};  // 0 to 34
-  PointCodeArray pointColour{};  // 0 to 8
+  PointXYArray pointXY = PointXYArray(kMaxPoints + 1);
+  PointLabelArray pointLabel = PointLabelArray(kMaxPoints + 1);
+  PointCodeArray pointSymbol = PointCodeArray(kMaxPoints + 1);  // 0 to 34
+  PointCodeArray pointColour = PointCodeArray(kMaxPoints + 1);  // 0 to 8
+  // The most points a point set keeps: the 800 of the defined capacity, or kEveryPoint
+  // ("Draw every sample"). The point sets count what they find beyond it.
+  std::uint32_t pointLimit = kMaxPoints;
+  std::uint32_t pointsLeftOut = 0;  // points the last point set found beyond pointLimit
   std::int32_t triLeft = 0;
   std::int32_t triBottom = 0;  // distance of the base line from the bottom of the image
   std::int32_t triSide = 0;
@@ -77,6 +88,15 @@ struct LegendSections {
   bool symbols = false;    // symbols of a FIELD (symbolValues)
   bool colours = false;    // colours of a FIELD (colourValues)
 };
+
+// Makes room for point k (from 1) of the point set being filled: true when pointLimit
+// lets the set keep it, the per-point arrays then grown to hold it if they must; false,
+// and the point counted in pointsLeftOut, when it lies beyond the limit.
+bool RoomForPoint(PlotState& plot, std::uint32_t k);
+
+// The number of points a writer or drawing may read of count: no more than the arrays
+// hold.
+std::uint32_t StoredPoints(const PlotState& plot, std::uint32_t count);
 
 // Gives the fields their initial values, except trgDown, the three label FIELDs,
 // autoValues, codeValues, codeLabels, the frame and triangle geometry and

@@ -27,10 +27,13 @@ void AppendPadded(std::string& list, std::string_view text) {
 }  // namespace
 
 void ClearPoints(PlotState& plot) {
-  for (auto& xy : plot.pointXY) xy = {0.0f, 0.0f};
-  plot.pointLabel.fill(Text7());
-  plot.pointSymbol.fill(0);
-  plot.pointColour.fill(0);
+  // Fresh arrays rather than cleared ones: the memory of a million points drawn before
+  // is given back.
+  PointXYArray(kMaxPoints + 1).swap(plot.pointXY);
+  PointLabelArray(kMaxPoints + 1).swap(plot.pointLabel);
+  PointCodeArray(kMaxPoints + 1).swap(plot.pointSymbol);
+  PointCodeArray(kMaxPoints + 1).swap(plot.pointColour);
+  plot.pointsLeftOut = 0;
 }
 
 bool IsSelected(const PlotState& plot, const SampleRow& row) {
@@ -66,9 +69,9 @@ Text7 PointLabel(const PlotState& plot, const SampleRow& row) {
   return label;
 }
 
-std::uint16_t ComputeXYPoints(PlotState& plot, const SampleNode* head, const AxisInputs& axes,
+std::uint32_t ComputeXYPoints(PlotState& plot, const SampleNode* head, const AxisInputs& axes,
                               bool triangle, const MarkFields& marks) {
-  std::uint16_t pointCount = 0;
+  std::uint32_t pointCount = 0;
   const bool codeMode = marks.codes && plot.codeField != 0;
   if (codeMode) plot.codeValues.clear();
   plot.codeLabels.clear();
@@ -138,7 +141,7 @@ std::uint16_t ComputeXYPoints(PlotState& plot, const SampleNode* head, const Axi
       plot.dataMax[0] = std::max(plot.dataMax[0], x);
       plot.dataMax[1] = std::max(plot.dataMax[1], y);
     }
-    if (pointCount < kMaxPoints) {
+    if (RoomForPoint(plot, pointCount + 1)) {
       ++pointCount;
       plot.pointXY[pointCount] = {x, y};
       plot.pointLabel[pointCount] = PointLabel(plot, row);

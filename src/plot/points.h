@@ -32,7 +32,8 @@ struct ColourSymbol {
   std::uint8_t symbol = 0;
 };
 
-// Every one of the 800 points becomes (0, 0) with an empty label, symbol 0 and colour 0.
+// Every one of the 800 points becomes (0, 0) with an empty label, symbol 0 and colour 0;
+// arrays grown past 800 points shrink back, and no point is counted as left out.
 void ClearPoints(PlotState& plot);
 
 // True when no selection FIELD is chosen or the row's value of it is one of the selected.
@@ -55,9 +56,9 @@ Text7 PointLabel(const PlotState& plot, const SampleRow& row);
 
 // Fills the points of an X-Y diagram (triangle false) or a triangle (true, in percent of
 // X + Y + Z) from the samples from head on, marked as marks says. Returns the number of
-// points stored (at most 800); dataMin and dataMax cover every accepted sample, also
-// those beyond the 800th.
-std::uint16_t ComputeXYPoints(PlotState& plot, const SampleNode* head, const AxisInputs& axes,
+// points stored (at most plot.pointLimit, the others counted in pointsLeftOut); dataMin
+// and dataMax cover every accepted sample, also those left out.
+std::uint32_t ComputeXYPoints(PlotState& plot, const SampleNode* head, const AxisInputs& axes,
                               bool triangle, const MarkFields& marks);
 
 // Fills plot with the chart of every symbol and colour on a plotWidth x plotHeight

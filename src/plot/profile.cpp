@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "base/text_utils.h"
 
@@ -24,7 +25,7 @@ void WidenRange(PlotState& plot, bool& first, float x, float y) {
 
 }  // namespace
 
-std::uint16_t ComputeProfilePoints(PlotState& plot, const SampleNode* head, int n,
+std::uint32_t ComputeProfilePoints(PlotState& plot, const SampleNode* head, int n,
                                    AxisExpressions& expressions, const AxisAtoms& atoms,
                                    InputMode inputMode, bool zeroOk, bool profileMax100,
                                    const PresentFlags& profileFlags) {
@@ -32,10 +33,10 @@ std::uint16_t ComputeProfilePoints(PlotState& plot, const SampleNode* head, int 
   yExpr.numCount = 1;
   yExpr.denCount = 0;
   ClearPoints(plot);
-  std::uint16_t pointCount = 0;
+  std::uint32_t pointCount = 0;
   bool first = true;
   std::array<float, kMaxElements + 1> profileMax{};
-  std::array<std::uint8_t, kMaxPoints + 1> pointElement{};  // element p of each point
+  std::vector<std::uint8_t> pointElement(kMaxPoints + 1);  // element p of each point
 
   const int last = std::clamp(n, 0, kMaxElements);
   for (int p = 1; p <= last; ++p) {
@@ -53,8 +54,9 @@ std::uint16_t ComputeProfilePoints(PlotState& plot, const SampleNode* head, int 
       if (!ey.ok) continue;
       WidenRange(plot, first, ex.value, ey.value);
       profileMax[pi] = std::max(profileMax[pi], ey.value);
-      if (pointCount < kMaxPoints) {
+      if (RoomForPoint(plot, pointCount + 1)) {
         ++pointCount;
+        if (pointElement.size() < plot.pointXY.size()) pointElement.resize(plot.pointXY.size());
         plot.pointXY[pointCount] = {ex.value, ey.value};
         plot.pointLabel[pointCount] = PointLabel(plot, node->row);
         plot.pointSymbol[pointCount] = static_cast<std::uint8_t>(((p - 1) % 34) + 1);
@@ -65,7 +67,7 @@ std::uint16_t ComputeProfilePoints(PlotState& plot, const SampleNode* head, int 
   }
 
   if (profileMax100 && pointCount > 0) {
-    for (int k = 1; k <= pointCount; ++k) {
+    for (std::uint32_t k = 1; k <= pointCount; ++k) {
       const auto ki = static_cast<std::size_t>(k);
       const float m = profileMax[pointElement[ki]];
       if (m > 0) plot.pointXY[ki][1] = static_cast<float>(100.0L * plot.pointXY[ki][1] / m);
@@ -152,7 +154,7 @@ HistogramResult ComputeHistogramPoints(PlotState& plot, SeriesNames& seriesNames
   if (!(std::fabs(static_cast<double>(span)) > 0.00001)) return result;
 
   std::array<std::array<std::uint32_t, kHistogramClasses + 1>, kMaxHistogramSeries + 1> counts{};
-  std::uint16_t pointCount = 0;
+  std::uint32_t pointCount = 0;
   for (const SampleNode* node = head; node != nullptr; node = node->next) {
     const HistogramSample h = ClassifySample(plot, seriesNames, *node, axes, logHisto, legendCount);
     if (!h.ok) continue;
@@ -165,7 +167,7 @@ HistogramResult ComputeHistogramPoints(PlotState& plot, SeriesNames& seriesNames
     const auto si = static_cast<std::size_t>(h.series);
     std::uint32_t& k = counts[si][static_cast<std::size_t>(c)];
     ++k;
-    if (pointCount >= kMaxPoints) continue;
+    if (!RoomForPoint(plot, pointCount + 1)) continue;
     ++pointCount;
     const double offset = (h.series % 2 == 1) ? c : c + 0.5;
     plot.pointXY[pointCount] = {static_cast<float>(lo + static_cast<double>(span) * offset / kHistogramClasses),

@@ -21,14 +21,15 @@ using SeriesNames = std::array<Text7, kMaxSeries + 1>;
 // point (X expression, value of p) per selected sample, in colour ((p-1) mod 8) + 1 and
 // symbol ((p-1) mod 34) + 1. Leaves the Y expression as the single term of the last
 // chosen element. With profileMax100 each element's largest value becomes 100. Returns
-// the number of points stored.
-std::uint16_t ComputeProfilePoints(PlotState& plot, const SampleNode* head, int n,
+// the number of points stored (at most plot.pointLimit, the others counted in
+// pointsLeftOut).
+std::uint32_t ComputeProfilePoints(PlotState& plot, const SampleNode* head, int n,
                                    AxisExpressions& expressions, const AxisAtoms& atoms,
                                    InputMode inputMode, bool zeroOk, bool profileMax100,
                                    const PresentFlags& profileFlags);
 
 struct HistogramResult {
-  std::uint16_t pointCount = 0;
+  std::uint32_t pointCount = 0;  // at most plot.pointLimit, the others counted in pointsLeftOut
   std::uint8_t legendCount = 0;  // series drawn: 1, or the selected values up to 8
 };
 

@@ -98,7 +98,8 @@ SpiderBatch ComputeSpiderPoints(PlotState& plot, SpiderState& spider, SampleCurs
   int legendCount = 0;
   plot.dataMax[1] = 0.0f;
   plot.dataMin[1] = 0.0f;
-  std::uint16_t pointCount = 0;
+  plot.pointsLeftOut = 0;
+  std::uint32_t pointCount = 0;
   bool more = true;
 
   while (!cursor.AtEnd() && more) {
@@ -138,7 +139,7 @@ SpiderBatch ComputeSpiderPoints(PlotState& plot, SpiderState& spider, SampleCurs
         if (!(w[bi] > 0) || !spiderFlags[bi]) continue;
         const float ratio = w[bi] / spider.normValues[bi];
         plot.dataMax[1] = std::max(plot.dataMax[1], ratio);
-        if (pointCount >= kMaxPoints) continue;
+        if (!RoomForPoint(plot, pointCount + 1)) continue;
         ++pointCount;
         plot.pointXY[pointCount] = {static_cast<float>(b - 1), ratio};
         plot.pointLabel[pointCount] = Text7();
@@ -146,7 +147,7 @@ SpiderBatch ComputeSpiderPoints(PlotState& plot, SpiderState& spider, SampleCurs
         plot.pointSymbol[pointCount] = cs.symbol;
       }
     }
-    more = fieldColours ? pointCount < kMaxPoints : legendCount < kMaxSeries;
+    more = fieldColours ? pointCount < plot.pointLimit : legendCount < kMaxSeries;
   }
   batch.pointCount = pointCount;
   // With FIELD colours a batch can pass more samples without points than an 8-bit count

@@ -65,14 +65,16 @@ bool LoadSpiderNormalisation(LineReader& file, int i, const Forme& xHeader, Rec_
                              SpiderState& spider, PlotState& plot, std::string& normName);
 
 struct SpiderBatch {
-  std::uint16_t pointCount = 0;
+  std::uint32_t pointCount = 0;
   std::uint8_t legendCount = 0;  // samples of the batch
 };
 
 // The next batch of samples from cursor (which moves past them): each sample's ppm
 // values divided by the normalisation, one point per normalisation element it has and
 // spiderFlags keeps. Without FIELD colours (marks) a batch holds 12 samples, each in its
-// own colour and symbol; with them, samples until 800 points are reached.
+// own colour and symbol; with them, samples until plot.pointLimit points are reached
+// (every sample with kEveryPoint). Points of the batch's last sample beyond the limit
+// are counted in pointsLeftOut.
 SpiderBatch ComputeSpiderPoints(PlotState& plot, SpiderState& spider, SampleCursor& cursor,
                                 const AxisInputs& axes, const MarkFields& marks,
                                 const PresentFlags& spiderFlags);

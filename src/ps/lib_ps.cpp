@@ -33,13 +33,16 @@ std::int32_t RoundToInt(double v) {
   return static_cast<std::int32_t>(r);
 }
 
-TextWriter& Page(PsWriter& w) {
-  if (!w.page.IsOpen()) throw IoError("No PostScript page is open");
-  return w.page;
+void Text(PsWriter& w, std::string_view text) {
+  if (!w.pageOpen) throw IoError("No PostScript page is open");
+  w.page.append(text);
+  w.pageOnDisk = false;
 }
 
-void Line(PsWriter& w, std::string_view text) { Page(w).WriteLine(text); }
-void Text(PsWriter& w, std::string_view text) { Page(w).Write(text); }
+void Line(PsWriter& w, std::string_view text) {
+  Text(w, text);
+  w.page.append("\r\n");
+}
 
 std::string Quoted(std::string_view text) { return "(" + PsEscape(text) + ")"; }
 
@@ -61,12 +64,10 @@ std::string WithoutTrailingDots(std::string_view s) {
 
 std::string_view Cut7(std::string_view s) { return s.substr(0, std::min(s.size(), kTextWidth)); }
 
-PsPoint Project(const PsWriter& w, const PlotState& plot, bool triangle, int k) {
-  const auto& xy = plot.pointXY[static_cast<std::size_t>(k)];
+PsPoint Project(const PsWriter& w, const PlotState& plot, bool triangle, std::uint32_t k) {
+  const auto& xy = plot.pointXY[k];
   return triangle ? PsProjectTriangle(w, plot, xy[0], xy[1]) : PsProjectXY(w, plot, xy[0], xy[1]);
 }
-
-int ClampCount(int count) { return std::min(count, kMaxPoints); }
 
 // How far beyond the high end of an axis, in frames, the page still places a point.
 constexpr double kPageShareLimit = 3.2;
@@ -476,7 +477,7 @@ void WriteLabel(PsWriter& w, std::int32_t px, std::int32_t py, std::string_view 
   Line(w, at + "__P " + at + "moveto " + Quoted(text) + "show");
 }
 
-void WriteSymbols(PsWriter& w, const PlotState& plot, bool triangle, std::uint16_t count, float limit) {
+void WriteSymbols(PsWriter& w, const PlotState& plot, bool triangle, std::uint32_t count, float limit) {
   w.lastColour = 0;
   w.lastSymbol = 0;
   Line(w, "%%%%SYMBOLS " + w.plotName);
@@ -485,11 +486,11 @@ void WriteSymbols(PsWriter& w, const PlotState& plot, bool triangle, std::uint16
   Line(w, "0.5 sl 0.2 sg");
   WriteScale(w);
   Line(w, "%%%%Write Symbols " + w.plotName);
-  const int n = ClampCount(count);
-  for (int k = 1; k <= n; ++k) {
+  const std::uint32_t n = StoredPoints(plot, count);
+  for (std::uint32_t k = 1; k <= n; ++k) {
     const PsPoint p = Project(w, plot, triangle, k);
     if (!p.ok) continue;
-    const auto e = static_cast<std::size_t>(k);
+    const std::size_t e = k;
     const std::uint8_t c = plot.pointColour[e];
     const std::uint8_t symbol = plot.pointSymbol[e];
     const std::string_view label = plot.pointLabel[e].view();
@@ -511,7 +512,7 @@ void WriteSymbols(PsWriter& w, const PlotState& plot, bool triangle, std::uint16
 }
 
 void WriteLines(PsWriter& w, const PlotState& plot, std::int32_t m, std::int32_t n, std::int32_t width,
-                std::int32_t height, std::uint16_t count) {
+                std::int32_t height, std::uint32_t count) {
   w.lastColour = 0;
   w.lastSymbol = 0;
   std::int32_t previousX = -1;
@@ -529,15 +530,14 @@ void WriteLines(PsWriter& w, const PlotState& plot, std::int32_t m, std::int32_t
   // No line has been started yet, so the first placed point always starts one: a
   // "lineto" without a current point would stop the page.
   bool broken = true;
-  const int count2 = ClampCount(count);
-  for (int k = 1; k <= count2; ++k) {
-    const PsPoint p = PsProjectXY(w, plot, plot.pointXY[static_cast<std::size_t>(k)][0],
-                                  plot.pointXY[static_cast<std::size_t>(k)][1]);
+  const std::uint32_t count2 = StoredPoints(plot, count);
+  for (std::uint32_t k = 1; k <= count2; ++k) {
+    const PsPoint p = PsProjectXY(w, plot, plot.pointXY[k][0], plot.pointXY[k][1]);
     if (!p.ok) {
       broken = true;
       continue;
     }
-    const auto e = static_cast<std::size_t>(k);
+    const std::size_t e = k;
     const std::uint8_t c = plot.pointColour[e];
     const std::uint8_t symbol = plot.pointSymbol[e];
     if (broken || c != w.lastColour || symbol != w.lastSymbol || p.px < previousX) {
@@ -557,7 +557,7 @@ void WriteLines(PsWriter& w, const PlotState& plot, std::int32_t m, std::int32_t
 }
 
 void WriteLabelsOnly(PsWriter& w, const PlotState& plot, std::int32_t m, std::int32_t n, std::int32_t width,
-                     std::int32_t height, bool triangle, std::uint16_t count, std::int32_t triangleSpan) {
+                     std::int32_t height, bool triangle, std::uint32_t count, std::int32_t triangleSpan) {
   w.psSpanX = triangleSpan > 0 ? triangleSpan : 100 * width;
   w.psSpanY = triangleSpan > 0 ? triangleSpan : 100 * height;
   Line(w, "%%%%LABELS ONLY " + w.plotName);
@@ -568,10 +568,10 @@ void WriteLabelsOnly(PsWriter& w, const PlotState& plot, std::int32_t m, std::in
   Line(w, "newpath " + Int(width - 10LL) + " mm " + Int(height) + " mm moveto " + Int(width) + " mm " +
               Int(height) + " mm lineto " + Int(width) + " mm " + Int(height - 10LL) + " mm lineto stroke");
   Line(w, "/Times-Roman findfont 6 scalefont setfont");
-  const int total = ClampCount(count);
-  for (int k = 1; k <= total; ++k) {
+  const std::uint32_t total = StoredPoints(plot, count);
+  for (std::uint32_t k = 1; k <= total; ++k) {
     const PsPoint p = Project(w, plot, triangle, k);
-    if (p.ok) WriteLabel(w, p.px, p.py, plot.pointLabel[static_cast<std::size_t>(k)].view());
+    if (p.ok) WriteLabel(w, p.px, p.py, plot.pointLabel[k].view());
   }
   Line(w, "grestore");
   Line(w, "%%%%END LABELS " + w.plotName);

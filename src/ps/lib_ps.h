@@ -7,6 +7,7 @@
 // decimal integers, every line ending in CR LF, whatever the user's locale.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,9 +31,17 @@ using SeriesNames = std::array<Text7, kSeriesNameCount + 1>;  // entry 0 unused
 using NormValues = std::array<float, kMaxElements + 1>;      // entry 0 unused
 
 // The writer state shared by every section of a plot block.
+//
+// The open page is kept as text: the sections append to it, and each save puts the page
+// on disk whole, with "showpage" after the plot blocks so far, through a temporary file
+// that takes the page's name only once every byte of it is written. The page file is
+// thus always a complete document, however a save ends; the next save of the page
+// writes it again with one more block.
 struct PsWriter {
   bool pageOpen = false;     // the template has been copied and no "showpage" written yet
-  TextWriter page;           // the open page file
+  std::string page;          // the open page: the copied template and the plot blocks
+  std::string pagePath;      // the file of the open page
+  bool pageOnDisk = false;   // the page file holds the open page as it stands, completed
   std::uint8_t psScale = 10;  // scale of the plot in tenths (10 or 12)
   std::string plotName;      // repeated in the section comments
   std::uint8_t lastColour = 0;
@@ -73,7 +82,7 @@ struct PsOptions {
 struct PsDiagram {
   std::string programFolder;  // where the two templates are
   DiagramKind diagramKind = DiagramKind::none;
-  std::uint16_t pointCount = 0;
+  std::uint32_t pointCount = 0;
   std::uint8_t legendCount = 0;
   std::uint8_t barbX = 1;
   std::uint8_t barbY = 1;
@@ -138,13 +147,13 @@ void WriteTriangleFrame(PsWriter& w, const PlotState& plot, std::uint8_t t, std:
                         std::string_view zName);
 void WriteElementNames(PsWriter& w, const Forme& header, const PresentFlags& shown,
                        const NormValues& normValues);
-void WriteSymbols(PsWriter& w, const PlotState& plot, bool triangle, std::uint16_t count, float limit);
+void WriteSymbols(PsWriter& w, const PlotState& plot, bool triangle, std::uint32_t count, float limit);
 void WriteLines(PsWriter& w, const PlotState& plot, std::int32_t m, std::int32_t n, std::int32_t width,
-                std::int32_t height, std::uint16_t count);
+                std::int32_t height, std::uint32_t count);
 // triangleSpan > 0: the span of the triangle the labels belong to (T x Wmm), so that
 // they land on their symbols; otherwise the span is 100 width by 100 height.
 void WriteLabelsOnly(PsWriter& w, const PlotState& plot, std::int32_t m, std::int32_t n, std::int32_t width,
-                     std::int32_t height, bool triangle, std::uint16_t count, std::int32_t triangleSpan = 0);
+                     std::int32_t height, bool triangle, std::uint32_t count, std::int32_t triangleSpan = 0);
 void WriteSymbol(PsWriter& w, std::int32_t px, std::int32_t py, std::uint8_t symbol, float limit,
                  std::uint8_t colour, std::string_view label);
 void WriteLabel(PsWriter& w, std::int32_t px, std::int32_t py, std::string_view label);
@@ -168,21 +177,37 @@ PsLayout LayoutOfStyle(PageStyle style, std::uint8_t k);
 std::string PlotName(std::uint8_t counter, DiagramKind diagramKind, const std::array<std::string, 3>& axisCode);
 
 // Opens a page in folder (created when missing) if none is open, copying template up to
-// its first line beginning with "%END", and starts a plot block. False when the folder
-// cannot be made. IoError when the template cannot be read or the page written.
+// its first line beginning with "%END", and starts a plot block; true when it has begun.
+// IoError when the folder cannot be made (naming it and why) or the template cannot be
+// read.
 bool BeginPlot(PsWriter& w, const std::string& folder, const std::string& templatePath,
                const std::string& name, std::int32_t x, std::int32_t y, std::string_view selection);
 void EndPlot(PsWriter& w);
-// "showpage" and close; nothing when no page is open.
+// Puts the open page on disk as it stands, completed by "showpage", replacing the page
+// file whole (a temporary beside it takes its name once written). IoError when it cannot
+// be written; the page file then keeps its previous complete version, if any.
+void WritePage(PsWriter& w);
+// Ends the open page: writes it with "showpage" unless the page file already holds it so,
+// and closes it; nothing when no page is open. The page is closed also when the write
+// fails (IoError).
 void EndPage(PsWriter& w);
+
+// The page numbers of the PostScript folder: a number is taken when a file of the folder
+// is named after it ("07SiMg.ps", "lab_07SiMg.ps", "leg_07SiMg.ps", in any letter case).
+// The first number from `from` to 99 that no file takes; none when every one is taken.
+// A folder that is missing or cannot be listed takes no number.
+std::optional<std::uint8_t> FreePageNumber(const std::string& folder, std::uint8_t from);
 
 // Appends the diagram to the output: the lab_ and leg_ companions of a one-diagram page
 // of an X-Y or triangle diagram, then the plot block; ends the page when it is full
-// (psDiagramsOnPage then 0, as it is when the folder cannot be made and nothing is
-// written). Sets psDiagramsPerPage, psFileName and cuts psTitleX and
-// psTitleY at their first ".". The caller has advanced psFileCounter and
-// psDiagramsOnPage. IoError on a read or write failure; the page it interrupted is then
-// given up and psDiagramsOnPage is 0.
+// (psDiagramsOnPage then 0). Each file is on disk, complete, when the save returns.
+// Sets psDiagramsPerPage, psFileName and cuts psTitleX and psTitleY at their first
+// ".". The caller has advanced psFileCounter and psDiagramsOnPage. A diagram that starts
+// a page never writes over a page of an earlier run: psFileCounter moves on to the next
+// number that no file of the folder takes (FreePageNumber). IoError when the folder
+// cannot be made, when no number is left (nothing is written), or on a read or write
+// failure; the page it interrupted is then given up, its file keeping the diagrams
+// saved before, and psDiagramsOnPage is 0.
 void SaveDiagram(PsWriter& w, PsOptions& options, const PlotState& plot, const PsDiagram& diagram);
 
 }  // namespace geo

@@ -1,9 +1,13 @@
 // The page file around the plot blocks: copying the template, the plot block's head and
 // tail, "showpage", the page layout of the four diagram styles and the save of a diagram.
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
+#include "base/atomic_file.h"
 #include "base/text_utils.h"
 #include "ps/lib_ps.h"
 
@@ -21,16 +25,37 @@ std::string Int(long long v) {
   return std::string(buf, res.ptr);
 }
 
-// Closes a page file left open by a failed step, without "showpage".
+// Forgets the open page. Its file holds what the last write of it put there, a complete
+// page, or is absent when no write of it succeeded.
 void DropPage(PsWriter& w) {
   w.pageOpen = false;
-  if (!w.page.IsOpen()) return;
-  try {
-    w.page.Close();
-  } catch (const IoError&) {
-    // The file is abandoned either way; the failure that led here is the one reported.
-  }
+  w.pageOnDisk = false;
+  std::string().swap(w.page);  // a page of a million points gives its memory back
+  w.pagePath.clear();
 }
+
+// Makes the folder of the pages with its missing parents, or says which folder cannot be
+// made and why.
+void MakeFolder(const std::string& dir) {
+  if (dir.empty()) throw IoError("No folder is set for the PostScript pages");
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::is_directory(dir, ec)) return;
+  fs::create_directories(dir, ec);
+  const std::error_code made = ec;
+  if (fs::is_directory(dir, ec)) return;
+  const fs::path bare = fs::path(dir).parent_path();  // the folder itself, without its "/"
+  const fs::file_status own = fs::symlink_status(bare, ec);
+  std::string reason = made ? made.message() : std::string("it cannot be made");
+  if (fs::is_symlink(own) && !fs::exists(bare, ec)) {
+    reason = "it is a link to nothing";
+  } else if (fs::exists(own) && !fs::is_directory(bare, ec)) {
+    reason = "a file stands in its place";
+  }
+  throw IoError("Cannot save in the folder " + dir + ": " + reason);
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 void CutAtFirstDot(std::string& s) {
   while (s.find('.') != std::string::npos) s.pop_back();
@@ -100,43 +125,63 @@ std::string PlotName(std::uint8_t counter, DiagramKind diagramKind, const std::a
   return name;
 }
 
+namespace {
+
+void PageLine(PsWriter& w, std::string_view text) {
+  if (!w.pageOpen) throw IoError("No PostScript page is open");
+  w.page.append(text).append("\r\n");
+  w.pageOnDisk = false;
+}
+
+}  // namespace
+
 bool BeginPlot(PsWriter& w, const std::string& folder, const std::string& templatePath,
                const std::string& name, std::int32_t x, std::int32_t y, std::string_view selection) {
   const std::string dir = WithSeparator(folder);
-  if (dir.empty() || !EnsureFolder(dir)) {
+  try {
+    MakeFolder(dir);
+  } catch (const IoError&) {
     DropPage(w);
-    return false;
+    throw;
   }
   if (!w.pageOpen) {
     LineReader prolog;
     if (!prolog.Open(templatePath)) throw IoError("Cannot read the page template " + templatePath);
     DropPage(w);
-    w.page.Create(dir + name + ".ps");
+    w.pagePath = dir + name + ".ps";
+    w.pageOpen = true;
     // The prolog ends at its "%END" line; a template without one is copied whole.
     std::string line;
     while (prolog.ReadLine(line)) {
-      w.page.WriteLine(line);
+      PageLine(w, line);
       if (line.rfind("%END", 0) == 0) break;
     }
-    w.pageOpen = true;
   }
-  w.page.WriteLine(kSeparator);
-  w.page.WriteLine("%%%%Sample File= _");
-  w.page.WriteLine("%%%%X-Data File= _");
-  w.page.WriteLine("%%%%Y-Data File= _");
-  w.page.WriteLine("%%%%Selection  = " + std::string(selection));
-  w.page.WriteLine("%%%%BEGIN PLOT " + name);
-  w.page.WriteLine("gsave");
-  w.page.WriteLine(Int(x) + " mm " + Int(y) + " mm translate %absolute coordinates of plot (mm)");
+  PageLine(w, kSeparator);
+  PageLine(w, "%%%%Sample File= _");
+  PageLine(w, "%%%%X-Data File= _");
+  PageLine(w, "%%%%Y-Data File= _");
+  PageLine(w, "%%%%Selection  = " + std::string(selection));
+  PageLine(w, "%%%%BEGIN PLOT " + name);
+  PageLine(w, "gsave");
+  PageLine(w, Int(x) + " mm " + Int(y) + " mm translate %absolute coordinates of plot (mm)");
   w.plotName = name;
   return true;
 }
 
 void EndPlot(PsWriter& w) {
-  if (!w.page.IsOpen()) throw IoError("No PostScript page is open");
-  w.page.WriteLine("grestore");
-  w.page.WriteLine("%%%%END PLOT " + w.plotName);
-  w.page.WriteLine(kSeparator);
+  PageLine(w, "grestore");
+  PageLine(w, "%%%%END PLOT " + w.plotName);
+  PageLine(w, kSeparator);
+}
+
+void WritePage(PsWriter& w) {
+  if (!w.pageOpen) throw IoError("No PostScript page is open");
+  AtomicFileWriter out(w.pagePath);
+  out.Write(w.page);
+  out.WriteLine("showpage");
+  out.Commit();
+  w.pageOnDisk = true;
 }
 
 void EndPage(PsWriter& w) {
@@ -144,9 +189,32 @@ void EndPage(PsWriter& w) {
     DropPage(w);
     return;
   }
-  w.pageOpen = false;
-  w.page.WriteLine("showpage");
-  w.page.Close();
+  try {
+    if (!w.pageOnDisk) WritePage(w);
+  } catch (const IoError&) {
+    DropPage(w);
+    throw;
+  }
+  DropPage(w);
+}
+
+std::optional<std::uint8_t> FreePageNumber(const std::string& folder, std::uint8_t from) {
+  namespace fs = std::filesystem;
+  std::array<bool, 100> taken{};
+  std::error_code ec;
+  fs::directory_iterator it(folder.empty() ? fs::path(".") : fs::path(folder), ec);
+  for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
+    std::string_view name;
+    const std::string file = it->path().filename().string();
+    name = file;
+    if (StartsWithIgnoreCaseAZ(name, "lab_") || StartsWithIgnoreCaseAZ(name, "leg_")) name.remove_prefix(4);
+    if (name.size() < 5 || !IsDigit(name[0]) || !IsDigit(name[1])) continue;
+    if (!EqualsIgnoreCaseAZ(name.substr(name.size() - 3), ".ps")) continue;
+    taken[static_cast<std::size_t>((name[0] - '0') * 10 + (name[1] - '0'))] = true;
+  }
+  for (int n = from; n <= 99; ++n)
+    if (!taken[static_cast<std::size_t>(n)]) return static_cast<std::uint8_t>(n);
+  return std::nullopt;
 }
 
 namespace {
@@ -163,6 +231,16 @@ void WriteDiagram(PsWriter& w, PsOptions& options, const PlotState& plot, const 
   const std::int32_t marksW = 2 * M + l.wmm, marksH = 2 * N + l.hmm;
   const DiagramKind kind = d.diagramKind;
   if (kind == DiagramKind::none) return;
+  if (!w.pageOpen) {
+    // A new page takes a number that no page of the folder carries yet, so that the
+    // pages of an earlier run stay as they are.
+    const std::optional<std::uint8_t> number = FreePageNumber(options.psFolder, options.psFileCounter);
+    if (!number) {
+      throw IoError("Cannot save the diagram: the page numbers " + PlotName(options.psFileCounter, DiagramKind::none, {}) +
+                    " to 99 are all taken in " + WithSeparator(options.psFolder));
+    }
+    options.psFileCounter = *number;
+  }
   const std::string name = PlotName(options.psFileCounter, kind, d.axisCode);
   const std::string& selection = plot.selectionValues;
   const bool triangle = kind == DiagramKind::triangle;
@@ -182,12 +260,7 @@ void WriteDiagram(PsWriter& w, PsOptions& options, const PlotState& plot, const 
     }
   }
 
-  if (!BeginPlot(w, options.psFolder, options.psFileName, name, l.x, l.y, selection)) {
-    // No page is open any more: the next save starts a page of its own at the first
-    // place, rather than counting places on a page that was never written.
-    options.psDiagramsOnPage = 0;
-    return;
-  }
+  BeginPlot(w, options.psFolder, options.psFileName, name, l.x, l.y, selection);
   WriteMarks(w, 0, 0, marksW, marksH);
   switch (kind) {
     case DiagramKind::xy:
@@ -228,6 +301,8 @@ void WriteDiagram(PsWriter& w, PsOptions& options, const PlotState& plot, const 
       break;
   }
   EndPlot(w);
+  // The page goes to disk complete at every save, also when it has room for more.
+  WritePage(w);
   if (options.psDiagramsOnPage == options.psDiagramsPerPage) {
     EndPage(w);
     options.psDiagramsOnPage = 0;
@@ -242,7 +317,8 @@ void SaveDiagram(PsWriter& w, PsOptions& options, const PlotState& plot, const P
     WriteDiagram(w, options, plot, d);
   } catch (const IoError&) {
     // A page the error interrupted is given up, and so is its place count: the next save
-    // starts a page of its own at the first place.
+    // starts a page of its own at the first place. Its file keeps the diagrams saved on
+    // it before, as a complete page.
     DropPage(w);
     options.psDiagramsOnPage = 0;
     throw;

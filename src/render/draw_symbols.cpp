@@ -132,7 +132,7 @@ void DrawPointSymbol(const PlotState& plot, Canvas& canvas, int c, int n, int si
   if (!label.empty()) canvas.TextOut(x + 3, y - 3, label);
 }
 
-void DrawPoints(const PlotState& plot, Canvas& canvas, int count, const PointOptions& options) {
+void DrawPoints(const PlotState& plot, Canvas& canvas, std::uint32_t count, const PointOptions& options) {
   canvas.SetFontName("Times New Roman");
   canvas.SetFontSize(8);
   canvas.SetBrushStyle(BrushStyle::solid);
@@ -140,8 +140,8 @@ void DrawPoints(const PlotState& plot, Canvas& canvas, int count, const PointOpt
   canvas.SetPenColour(kColourBlack);
   int px0 = -1, py0 = -1;
   int prevColour = 0, prevSymbol = 0;
-  count = std::min(count, kMaxPoints);
-  for (int k = 1; k <= count; ++k) {
+  count = StoredPoints(plot, count);
+  for (std::uint32_t k = 1; k <= count; ++k) {
     const auto& xy = plot.pointXY[k];
     const Pixel p = options.triangle ? ProjectTriangle(plot, xy[0], xy[1]) : ProjectXY(plot, xy[0], xy[1]);
     bool accepted = p.ok;

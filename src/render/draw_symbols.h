@@ -1,6 +1,7 @@
 #pragma once
 // Point symbols: the 34 symbol shapes and the dot in the screen colours of the colour
 // codes (ColourValues of plot/codes.h), and the drawing of the points of the plot state.
+#include <cstdint>
 #include <string_view>
 
 namespace geo {
@@ -26,6 +27,6 @@ struct PointOptions {
 };
 
 // The first count points of plot, projected on the triangle or the X-Y frame.
-void DrawPoints(const PlotState& plot, Canvas& canvas, int count, const PointOptions& options);
+void DrawPoints(const PlotState& plot, Canvas& canvas, std::uint32_t count, const PointOptions& options);
 
 }  // namespace geo

@@ -18,11 +18,14 @@ void MineralCommand(Session& s, MineralRun run) {
   const std::string path =
       RunMineralCalculation(s.minerals, run, sh.axisHeaders[0], s.samples, sh.dataFolder, sh.stcFolder);
   if (path.empty()) return;
-  // The path is the result file as it was found, whatever its letter case.
+  // Files the run went on without are told before its result is shown.
+  for (const std::string& failure : s.minerals.notWritten) s.ShowMessage(failure);
+  // The window shows the very file the run has just written; one that cannot be read
+  // back is told instead of showing what the window held before.
   LineReader reader;
   std::vector<std::string> lines;
-  if (reader.Open(path))
-    for (std::string line; reader.ReadLine(line);) lines.push_back(line);
+  if (!reader.Open(path)) throw IoError("Cannot read " + path);
+  for (std::string line; reader.ReadLine(line);) lines.push_back(line);
   // The window names the result as the calculations do, in capitals.
   s[WindowId::TEditForm].caption =
       MineralResultFolder(run, sh.dataFolder, sh.stcFolder) + MineralResultName(run);

@@ -58,6 +58,11 @@ void FillProfileList(Session& s);
 // Diagram commands, READ and DRAW.
 void DiagramCommand(Session& s, DiagramKind kind);
 void RecomputePoints(Session& s);
+// The point sets keep the first 800 points, or every one with "Draw every sample".
+void SetPointLimit(Session& s);
+// The Diagram window's status line for the point set drawn: "800 of 3978 samples drawn"
+// ("points" for a profile or a spider) when points were left out, else empty.
+std::string DrawnStatus(const Session& s);
 void ReadCommand(Session& s);
 void DrawCommand(Session& s);
 // The diagram and legend as DRAW last settled them, painted from the model alone, so that
@@ -125,5 +130,9 @@ void EndOpenPage(Session& s);
 std::vector<std::string> SplitMemoLines(std::string_view text);
 void EditorPaste(Session& s);
 void EditorSave(Session& s, const std::string& fileName);
+// Closing the import editor: true when every save made in it reached its file. Otherwise
+// says which files could not be written (the mode's files are then not opened, so the
+// data set stays as it was) and forgets them.
+bool EditorFilesSaved(Session& s);
 
 }  // namespace geo

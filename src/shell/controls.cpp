@@ -111,6 +111,7 @@ constexpr ControlDef kControlDefs[] = {
      "MnO counted with FeO in the Fe-bearing minerals", true},
     {C::cipwBitBtnOK, "BitBtnOK", W::TCipwForm, K::Button, "OK", "", "", true},
     {C::cipwBitBtnCancel, "BitBtnCancel", W::TCipwForm, K::Button, "Cancel", "", "", true},
+    {C::cbPsAllSamples, "cbPsAllSamples", W::TOutputForm, K::CheckBox, "Draw every sample", "", "", true},
 };
 static_assert(std::size(kControlDefs) == kControlCount);
 

@@ -69,8 +69,10 @@ enum class ControlId : std::uint8_t {
   // BitBtnOK and BitBtnCancel in the window
   lbCipwSource, cbCipwRecalc, rgpCipwIron, lbCipwRatio, edCipwRatio, rgpCipwScope, cbCipwMnO,
   cipwBitBtnOK, cipwBitBtnCancel,
+  // TOutputForm: "Draw every sample" (the point sets keep every sample, not the first 800)
+  cbPsAllSamples,
 };
-inline constexpr std::size_t kControlCount = static_cast<std::size_t>(ControlId::cipwBitBtnCancel) + 1;
+inline constexpr std::size_t kControlCount = static_cast<std::size_t>(ControlId::cbPsAllSamples) + 1;
 
 // Every item of the main window's menu bar, the four menus included. Captions are
 // unique, so a menu item is also found by its caption.

@@ -63,6 +63,18 @@ AxisInputs Axes(const Session& s) {
 
 }  // namespace
 
+void SetPointLimit(Session& s) { s.plot.pointLimit = s.shell.drawEverySample ? kEveryPoint : kMaxPoints; }
+
+std::string DrawnStatus(const Session& s) {
+  const std::uint32_t leftOut = s.plot.pointsLeftOut;
+  if (leftOut == 0) return {};
+  const std::uint64_t drawn = s.shell.pointCount;
+  // A profile and a spider give several points a sample; the others one.
+  const bool points = s.shell.diagramKind == K::profile || s.shell.diagramKind == K::spider;
+  return std::to_string(drawn) + " of " + std::to_string(drawn + leftOut) + (points ? " points" : " samples") +
+         " drawn";
+}
+
 std::int32_t IntFromEdit(Session& s, ControlId edit, char letter, std::int32_t current,
                          std::int32_t min, std::int32_t max) {
   Control& e = s[edit];
@@ -180,6 +192,7 @@ void ReadRangeEdits(Session& s) {
 void RecomputePoints(Session& s) {
   ShellState& sh = s.shell;
   PlotState& plot = s.plot;
+  SetPointLimit(s);
   switch (sh.diagramKind) {
     case K::xy:
     case K::triangle: {
@@ -287,6 +300,8 @@ void DrawCommand(Session& s) {
   CutAtPoint(sh.psTitleY);
   if (sh.diagramKind == K::spider) s[WindowId::TImageForm].caption = SpiderWindowCaption(s);
   Canvas& canvas = ShowDiagramWindow(s);
+  // The status line says when the point set left samples out (the first 800 kept).
+  s[C::lbDiagramStatus].caption = sh.diagramKind == K::none ? std::string() : DrawnStatus(s);
   if (sh.diagramKind == K::none) return;  // no diagram: the window is only shown and cleared
   const std::uint16_t w = sh.plotWidth;
   const std::uint16_t h = sh.plotHeight;
@@ -459,7 +474,8 @@ void TestChartCommand(Session& s) {
   Canvas& canvas = ShowDiagramWindow(s);
   const int count = FillTestChart(s.plot, s.shell.plotWidth, s.shell.plotHeight);
   DrawTestChart(s.plot, canvas, count);
-  s.shell.pointCount = static_cast<std::uint16_t>(count);
+  s.shell.pointCount = static_cast<std::uint32_t>(count);
+  s[C::lbDiagramStatus].caption.clear();
 }
 
 void BarbYChanged(Session& s) {

@@ -20,6 +20,10 @@ bool TakeKey(std::string& line, std::string_view key) {
   return true;
 }
 
+// The line that keeps "Draw every sample" on; a file without it keeps the setting off,
+// so the files of runs that never turned it on stay as they were.
+constexpr std::string_view kEverySampleLine = "SAMPLES=ALL";
+
 bool CanOpenForReading(const std::string& path) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return false;
@@ -46,6 +50,7 @@ void ReadEnvironment(const std::string& programFolder, EnvironmentSettings& sett
   settings.inputMode = InputMode::list;
   settings.listFileName = kExampleListFile;
   settings.xFileName = kExampleDataFile;
+  settings.drawEverySample = false;
   std::string lis, x, y;
 
   LineReader file;
@@ -60,6 +65,10 @@ void ReadEnvironment(const std::string& programFolder, EnvironmentSettings& sett
     if (line.empty()) continue;  // never written by the program; harmless when met
     if (line[0] == '#' || StartsWithIgnoreCaseAZ(line, "END")) break;
     line = UpperAZ(line);
+    if (line == kEverySampleLine) {
+      settings.drawEverySample = true;
+      continue;
+    }
     // Each test works on what the previous one left: LIS=X=ABC sets LIS to X=ABC and
     // then X to ABC.
     if (TakeKey(line, "RES=")) {
@@ -110,11 +119,12 @@ void WriteEnvironment(const std::string& programFolder, const EnvironmentSetting
       break;
   }
   TextWriter out;
-  out.Create(EnvironmentFileName(programFolder));
+  out.Replace(EnvironmentFileName(programFolder));
   out.WriteLine("RES=" + std::to_string(settings.plotWidth));
   out.WriteLine("LIS=" + lis);
   out.WriteLine("X=" + x);
   out.WriteLine("Y=" + y);
+  if (settings.drawEverySample) out.WriteLine(kEverySampleLine);
   out.WriteLine("#environment parameters and last files used");
   out.WriteLine("#do not insert blank characters !!");
   out.Close();

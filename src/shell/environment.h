@@ -36,6 +36,9 @@ struct EnvironmentSettings {
   std::string listFileName;  // list mode: the list file, relative to the program folder
   std::string xFileName;     // the data file, or the X file in separate mode
   std::string yFileName;     // the Y file in separate mode
+  // "Draw every sample" of the output options: the point sets keep every sample instead
+  // of the first 800. Kept in the file only when on, as the line "SAMPLES=ALL".
+  bool drawEverySample = false;
 };
 
 // The folders and files beside the program; programFolder ends with "/" (one is added
@@ -50,7 +53,8 @@ std::string StcFolder(const std::string& programFolder);   // programFolder + "D
 // PS and DAT/STC folders when missing (failures ignored). Names read are upper-cased.
 void ReadEnvironment(const std::string& programFolder, EnvironmentSettings& settings);
 
-// Writes the six lines of the environment file; raises IoError when it cannot.
+// Writes the six lines of the environment file (seven with "Draw every sample" on), as a
+// whole: a write that fails leaves the file as it was. Raises IoError when it cannot.
 void WriteEnvironment(const std::string& programFolder, const EnvironmentSettings& settings);
 
 // True when both PostScript page templates can be opened for reading.

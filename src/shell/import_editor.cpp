@@ -1,5 +1,7 @@
 // The import editor: a table pasted from the clipboard is saved under the fixed name
 // that the input mode opens when the editor closes.
+#include <algorithm>
+
 #include "base/io.h"
 #include "shell/commands.h"
 #include "shell/shell.h"
@@ -36,10 +38,31 @@ void EditorSave(Session& s, const std::string& fileName) {
   Control& memo = s[ControlId::Memo];
   // The end-of-data mark that the row reader stops at; it stays in the memo.
   memo.items.push_back("\xA7");
-  TextWriter out;
-  out.Create(ResolveFileName(s.shell.programFolder, fileName));
-  for (const std::string& line : memo.items) out.WriteLine(line);
-  out.Close();
+  // The file is replaced whole or not at all: a save that fails (a full disk, a folder
+  // that cannot be written) leaves the file as it was, the memo as it was, and the name
+  // remembered, so that closing the editor does not open the old file as if it were the
+  // table just pasted.
+  try {
+    TextWriter out;
+    out.Replace(ResolveFileName(s.shell.programFolder, fileName));
+    for (const std::string& line : memo.items) out.WriteLine(line);
+    out.Close();
+  } catch (const IoError&) {
+    memo.items.pop_back();
+    if (std::find(s.editorNotSaved.begin(), s.editorNotSaved.end(), fileName) == s.editorNotSaved.end())
+      s.editorNotSaved.push_back(fileName);
+    throw;
+  }
+  std::erase(s.editorNotSaved, fileName);
+}
+
+bool EditorFilesSaved(Session& s) {
+  if (s.editorNotSaved.empty()) return true;
+  std::string names;
+  for (const std::string& name : s.editorNotSaved) names += (names.empty() ? "" : ", ") + name;
+  s.editorNotSaved.clear();
+  s.ShowMessage("The data files were not opened: " + names + " could not be written.");
+  return false;
 }
 
 }  // namespace geo

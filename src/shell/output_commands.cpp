@@ -51,7 +51,8 @@ void SaveCommand(Session& s, bool newPage) {
     sh.psDiagramsOnPage = 0;
   }
   if (sh.pointCount > 0) {
-    // The counter names the files; past 99 the last name is used again.
+    // The counter names the files; it stops at 99, and a new page whose number a file
+    // of the folder already carries moves on to a free one (SaveDiagram).
     sh.psFileCounter = static_cast<std::uint8_t>(std::min(sh.psFileCounter + 1, 99));
     if (sh.psFilesPresent && sh.diagramKind != DiagramKind::none) {
       ++sh.psDiagramsOnPage;
@@ -87,6 +88,7 @@ void OutputOptionsCommand(Session& s) {
   s[C::cbPsFrame].checked = sh.psWithFrame;
   s[C::edX].text = sh.psTitleX;
   s[C::edY].text = sh.psTitleY;
+  s[C::cbPsAllSamples].checked = sh.drawEverySample;
   s.modal = ModalState::OutputOptions;
   s[WindowId::TOutputForm].visible = true;
 }
@@ -103,6 +105,13 @@ void ReadOutputOptions(Session& s) {
   sh.psTitleX = s[C::edX].text;
   sh.psTitleY = s[C::edY].text;
   sh.psFileName = JoinPath(sh.programFolder, PageTemplateName(sh.psGreyScale));
+  const bool every = s[C::cbPsAllSamples].checked;
+  if (every != sh.drawEverySample) {
+    sh.drawEverySample = every;
+    // The diagram in hand is filled again under the new limit; a spider takes it with
+    // its next batch.
+    if (sh.diagramKind != DiagramKind::none && sh.diagramKind != DiagramKind::spider) RecomputePoints(s);
+  }
 }
 
 }  // namespace geo

@@ -1,10 +1,11 @@
 #include "shell/script.h"
 
 #include <algorithm>
-#include <fstream>
 #include <initializer_list>
 #include <ostream>
 
+#include "base/atomic_file.h"
+#include "base/io.h"
 #include "base/numbers.h"
 #include "shell/commands.h"
 #include "shell/controls.h"
@@ -440,10 +441,14 @@ class Runner {
     }
     if (verb == "dump" || verb == "dump-all") {
       if (n != 2) return WrongForm(verb);
-      std::ofstream file(t[1].text, std::ios::binary | std::ios::trunc);
-      file << DumpMainWindow(shell_, verb == "dump-all");
-      file.close();
-      if (!file) return CannotRun("cannot write " + t[1].text);
+      // Written whole or not at all: a dump that fails leaves the file as it was.
+      try {
+        AtomicFileWriter file(t[1].text);
+        file.Write(DumpMainWindow(shell_, verb == "dump-all"));
+        file.Commit();
+      } catch (const IoError&) {
+        return CannotRun("cannot write " + t[1].text);
+      }
       return kScriptOk;
     }
     if (verb == "expect") return Expect(t);

@@ -67,7 +67,7 @@ struct ShellState : EnvironmentSettings, PsOptions {
   std::array<std::string, 3> axisTitle{};
   std::array<std::string, 3> axisCode{};
   std::array<float, 3> axisFactor{1.0f, 1.0f, 1.0f};
-  std::uint16_t pointCount = 0;
+  std::uint32_t pointCount = 0;
   bool xRangeAuto = true;
   bool yRangeAuto = true;
   FieldListMode fieldListMode = FieldListMode::none;
@@ -130,6 +130,8 @@ class Session {
   std::vector<std::string> pendingMessages;
   std::string lastMessage;
   bool quitDone = false;
+  // Files of the import editor whose last save failed since it was opened.
+  std::vector<std::string> editorNotSaved;
 
   void ShowMessage(const std::string& text) {
     pendingMessages.push_back(text);

@@ -277,7 +277,13 @@ bool Shell::CloseModal() {
     case ModalState::ImportEditor:
       s.modal = ModalState::None;
       s[WindowId::TEditForm].visible = false;
-      RunCommand(s, [&] { AfterImportEditor(s); });
+      RunCommand(s, [&] {
+        if (EditorFilesSaved(s)) {
+          AfterImportEditor(s);
+        } else {
+          s.afterModal = AfterModal::nothing;
+        }
+      });
       return true;
     case ModalState::ResultWindow:
       s.modal = ModalState::None;

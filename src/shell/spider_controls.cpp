@@ -56,6 +56,7 @@ std::vector<std::string> SpiderProfileItems(const Session& s) {
 void ReadSpiderBatch(Session& s) {
   ShellState& sh = s.shell;
   const AxisInputs axes{s.axisExpressions, s.axisAtoms, sh.inputMode, s.zeroOk};
+  SetPointLimit(s);
   const SpiderBatch batch =
       ComputeSpiderPoints(s.plot, s.spider, sh.spiderCursor, axes,
                           {.codes = sh.csFromOneField, .automatic = sh.autoSymbols}, sh.spiderFlags);

@@ -4,6 +4,7 @@
 // --help prints the command language (ScriptLanguageHelp) and the exit codes.
 #include <QGuiApplication>
 #include <QImage>
+#include <QSaveFile>
 #include <QString>
 
 #include <cstdio>
@@ -34,8 +35,16 @@ class QtScriptHost final : public geo::ScriptHost {
   bool SaveLegendImage(const std::string& path) override { return Save(legend_, path); }
 
  private:
+  // Through a temporary file that takes the name only when the image is whole, so that a
+  // failed save leaves an image written before as it was.
   static bool Save(const geo::QtCanvas& canvas, const std::string& path) {
-    return canvas.image().save(QString::fromLocal8Bit(path.c_str()), "PNG");
+    QSaveFile file(QString::fromLocal8Bit(path.c_str()));
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (!canvas.image().save(&file, "PNG")) {
+      file.cancelWriting();
+      return false;
+    }
+    return file.commit();
   }
   geo::QtCanvas diagram_;
   geo::QtCanvas legend_;

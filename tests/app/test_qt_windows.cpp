@@ -645,3 +645,55 @@ TEST(QtFileDialog, AnswersThePathChosenOrNothingWhenCancelled) {
 
 }  // namespace
 }  // namespace geo
+
+namespace geo {
+namespace {
+
+using namespace geo::testing;
+
+// More than 800 samples: the Diagram window's status line says how many were drawn, and
+// the "Draw every sample" box of the output options draws them all.
+TEST(QtWindows, TheStatusLineTellsOfSamplesLeftOutAndDrawEverySampleDrawsThem) {
+  AppFixture f({"_korvel.ps", "_korvelgrey.ps"});
+  {
+    QFile data(f.folder() + "/_xy.txt");
+    ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+    data.write("_MANY\r\n.SAMPLE\t.ROCK\tSiO2\tMgO\r\n");
+    for (int i = 1; i <= 900; ++i)
+      data.write(QStringLiteral("S%1\tBASALT\t%2\t%3\r\n").arg(i).arg(40 + i % 30).arg(1 + i % 10).toLatin1());
+    data.write("\xa7\r\n");
+  }
+  f.WhenModal(&f.windows().Edit(), [&] { ClickWidget(f.Control(ControlId::BitBtnOK)); });
+  f.Choose("mnSingleFile");
+  f.Choose("mnXY");
+  QListWidget* xs = f.List(ControlId::ListBoxX);
+  QListWidget* ys = f.List(ControlId::ListBoxY);
+  ClickRow(xs, 0);
+  ClickRow(ys, 1);
+  ClickWidget(f.Control(ControlId::btnDraw));
+  QLabel* status = f.windows().Image().Status();
+  EXPECT_FALSE(status->isHidden());
+  EXPECT_EQ(status->text(), "800 of 900 samples drawn");
+  const QByteArray keep = qgetenv("GEODRAW_TEST_IMAGE_DIR");
+  if (!keep.isEmpty()) f.windows().Image().grab().save(QString::fromLocal8Bit(keep) + "/status_line.png");
+
+  TOutputForm& options = f.windows().Output();
+  f.WhenModal(&options, [&] {
+    auto* every = qobject_cast<QCheckBox*>(f.Control(ControlId::cbPsAllSamples));
+    ASSERT_NE(every, nullptr);
+    EXPECT_FALSE(every->isHidden());
+    EXPECT_EQ(every->text(), "Draw every sample");
+    EXPECT_FALSE(every->isChecked());
+    if (!keep.isEmpty()) options.grab().save(QString::fromLocal8Bit(keep) + "/output_options.png");
+    ClickWidget(every);
+    EXPECT_TRUE(f.model()[ControlId::cbPsAllSamples].checked);
+    ClickWidget(f.Control(ControlId::btnOK));
+  });
+  f.Choose("mnOutputSelections");
+  ClickWidget(f.Control(ControlId::btnDraw));
+  EXPECT_TRUE(status->isHidden());
+  EXPECT_EQ(f.shell().State().shell.pointCount, 900u);
+}
+
+}  // namespace
+}  // namespace geo

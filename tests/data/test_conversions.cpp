@@ -7,6 +7,7 @@
 #include "chem/elements.h"
 #include "data/chem_test_support.h"
 #include "data/loading.h"
+#include "support/write_failures.h"
 
 namespace geo {
 namespace {
@@ -93,9 +94,16 @@ TEST(ConvertDataSet, FilesThatCannotBeWrittenAreErrors) {
   EXPECT_THROW(data.Convert(dir.File("missing"), "OXY", 0), IoError);
   EXPECT_FALSE(std::filesystem::exists(dir.File("missing")));
 
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  std::filesystem::create_symlink("/dev/full", dir.File("PPM.txt"));
-  EXPECT_THROW(data.Convert(dir.path(), "PPM", 1), IoError);
+  // A write cut short keeps the file of the run before, whole, and leaves no temporary.
+  data.Convert(dir.path(), "PPM", 1);
+  const std::string before = ReadFile(dir.File("PPM.txt"));
+  data.Convert(dir.path(), "OXY", 0);
+  {
+    test::FileSizeLimit full(64);
+    EXPECT_THROW(data.Convert(dir.path(), "PPM", 1), IoError);
+  }
+  EXPECT_EQ(ReadFile(dir.File("PPM.txt")), before);
+  EXPECT_EQ(test::EntriesOf(dir.path()), (std::vector<std::string>{"OXY.txt", "PPM.txt"}));
 }
 
 }  // namespace

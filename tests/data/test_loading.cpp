@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/chem_test_support.h"
+#include "support/write_failures.h"
 
 namespace geo {
 namespace {
@@ -283,11 +284,6 @@ TEST(MergeSecondFile, ReportsThatCannotBeWrittenDoNotStopTheJoin) {
   places.push_back(dir.File("file"));  // a file where the folder should be
   std::filesystem::create_directories(dir.File("mrg_folder/MRG.TXT"));
   places.push_back(dir.File("mrg_folder"));  // a folder where the report should be
-  if (std::filesystem::exists("/dev/full")) {
-    std::filesystem::create_directories(dir.File("full"));
-    std::filesystem::create_symlink("/dev/full", dir.File("full/CMP.TXT"));
-    places.push_back(dir.File("full"));  // a disk that is full
-  }
   for (const std::string& folder : places) {
     SCOPED_TRACE(folder);
     Loaded x;
@@ -302,6 +298,30 @@ TEST(MergeSecondFile, ReportsThatCannotBeWrittenDoNotStopTheJoin) {
     EXPECT_FLOAT_EQ((*nodes[2]->secondValues)[1], 310.0f);
     EXPECT_TRUE(flags2[1]);
   }
+
+  // A write cut short (a full disk) leaves the reports of the join before as they were,
+  // and no temporary behind; the values are joined all the same.
+  TempFolder full;
+  Loaded x;
+  x.Load(ReadFile(Fixture("load_x.txt")));
+  PresentFlags flags2{};
+  Merge(x, ReadFile(Fixture("load_y.txt")), flags2, full.path());
+  const std::string mrg = ReadFile(full.File("MRG.TXT"));
+  const std::string cmp = ReadFile(full.File("CMP.TXT"));
+  Loaded again;
+  again.Load(ReadFile(Fixture("load_x.txt")));
+  JoinOutcome cut;
+  {
+    test::FileSizeLimit limit(64);
+    cut = Merge(again, ReadFile(Fixture("load_y.txt")), flags2, full.path());
+  }
+  EXPECT_NE(cut.reportError.find(full.path()), std::string::npos) << cut.reportError;
+  EXPECT_EQ(ReadFile(full.File("MRG.TXT")), mrg);
+  EXPECT_EQ(ReadFile(full.File("CMP.TXT")), cmp);
+  EXPECT_EQ(test::EntriesOf(full.path()), (std::vector<std::string>{"CMP.TXT", "MRG.TXT"}));
+  const auto nodes = Nodes(again.list);
+  ASSERT_NE(nodes[1]->secondValues, nullptr);
+  EXPECT_FLOAT_EQ((*nodes[1]->secondValues)[2], 58.5f);
 }
 
 TEST(MergeSecondFile, EveryNodeOfANameInListOrderAsAWalkOfTheList) {

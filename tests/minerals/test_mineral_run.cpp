@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "minerals/mineral_run.h"
 #include "minerals/support_minerals.h"
+#include "support/write_failures.h"
 
 namespace geo {
 namespace {
@@ -77,6 +79,9 @@ TEST(StructuralFormulaRun, FamilyFileThatCannotBeCreatedLosesOnlyItsOwnLines) {
   EXPECT_EQ(all[2].substr(0, 10), "b1\tBIOTI\t1");
   EXPECT_EQ(all[3].substr(0, 10), "b2\tMUSCO\t1");
   EXPECT_TRUE(std::filesystem::is_directory(r.folder.Stc() + "MICA.txt"));
+  // The run tells afterwards which file it went on without.
+  EXPECT_EQ(r.state.notWritten,
+            std::vector<std::string>{"Cannot create " + r.folder.Stc() + "MICA.txt: Is a directory"});
 }
 
 TEST(StructuralFormulaRun, FamilyFilesOfAnEarlierRunStayWhenNoSampleOfThemCame) {
@@ -92,24 +97,56 @@ TEST(StructuralFormulaRun, FamilyFilesOfAnEarlierRunStayWhenNoSampleOfThemCame) 
 }
 
 TEST(StructuralFormulaRun, AWriteErrorEndsTheRunWithEveryFileClosed) {
-  if (!test::Exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   RunCase r(std::string(kHeader) + "b1\tBIOTI\t36\t3\t16\t24\t7\t9\n\xA7\n");
-  std::filesystem::create_symlink("/dev/full", r.folder.Stc() + "OTHERS.txt");
+  r.Go(kStructuralFormulas);
+  const std::string all = r.Stc("ALL");
+  const std::string mica = r.Stc("MICA");
+  r.ds.samples.head->row.fields[1] = "b2";
   const std::size_t before = test::OpenDescriptors();
-  EXPECT_THROW(r.Go(kStructuralFormulas), IoError);
+  {
+    test::FileSizeLimit full(32);  // the disk fills while the results are written
+    EXPECT_THROW(r.Go(kStructuralFormulas), IoError);
+  }
   EXPECT_EQ(test::OpenDescriptors(), before);
   for (const auto& f : r.state.stc.files) EXPECT_FALSE(f);
+  // The results of the run before stay whole, and no temporary is left.
+  EXPECT_EQ(r.Stc("ALL"), all);
+  EXPECT_EQ(r.Stc("MICA"), mica);
+  EXPECT_EQ(test::EntriesOf(r.folder.Stc()), (std::vector<std::string>{"ALL.txt", "MICA.txt", "OTHERS.txt"}));
   // The next run starts afresh.
-  std::filesystem::remove(r.folder.Stc() + "OTHERS.txt");
   EXPECT_NO_THROW(r.Go(kStructuralFormulas));
-  EXPECT_EQ(Lines(r.Stc("MICA")).size(), 4u);
+  EXPECT_EQ(Lines(r.Stc("MICA"))[2].substr(0, 3), "b2\t");
 }
 
-TEST(StructuralFormulaRun, AnUnwritableFolderWritesNothingAndRaisesNothing) {
+// A folder that cannot be written stops the run with its message, as it stops the norms:
+// the folder missing, a file in its place, a link to nothing.
+TEST(StructuralFormulaRun, AFolderThatCannotBeWrittenIsAnError) {
   RunCase r(std::string(kHeader) + "b1\tBIOTI\t36\t3\t16\t24\t7\t9\n\xA7\n");
-  std::filesystem::remove_all(r.folder.Stc());
-  EXPECT_NO_THROW(r.Go(kStructuralFormulas));
-  EXPECT_FALSE(test::Exists(r.folder.Stc()));
+  const std::string stc = r.folder.Stc();
+  const std::string bare = stc.substr(0, stc.size() - 1);
+  struct Case {
+    const char* what;
+    void (*make)(const std::string&);
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"missing", [](const std::string&) {}, "No such file or directory"},
+      {"a file", [](const std::string& p) { std::ofstream(p) << "x"; }, "Not a directory"},
+      {"a broken link", [](const std::string& p) { std::filesystem::create_symlink(p + ".gone/", p); },
+       "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(bare);
+    c.make(bare);
+    try {
+      r.Go(kStructuralFormulas);
+      ADD_FAILURE() << "no error";
+    } catch (const IoError& e) {
+      EXPECT_EQ(std::string(e.what()), "Cannot create " + stc + "ALL.txt: " + c.reason);
+    }
+    for (const auto& f : r.state.stc.files) EXPECT_FALSE(f);
+  }
 }
 
 TEST(MineralRun, ClayAndPhosphateRunsShowTheirMainFile) {

@@ -31,12 +31,12 @@ struct XYFixture : testing::Test {
                   float y = 20, float z = 30) {
     return list.Append(Row({name, code, type}, {x, y, z}));
   }
-  std::uint16_t Compute(bool triangle = false, bool autoSymbols = false, bool csFromOneField = false) {
+  std::uint32_t Compute(bool triangle = false, bool autoSymbols = false, bool csFromOneField = false) {
     return ComputeXYPoints(*plot, list.head, axes.Inputs(), triangle,
                            {.codes = csFromOneField, .automatic = autoSymbols});
   }
   // Colour and symbol of the point labelled name; {0, 0} when there is none.
-  ColourSymbol PointOf(std::string_view name, std::uint16_t count) const {
+  ColourSymbol PointOf(std::string_view name, std::uint32_t count) const {
     for (std::size_t k = 1; k <= count; ++k)
       if (plot->pointLabel[k].view() == name) return {plot->pointColour[k], plot->pointSymbol[k]};
     return {};
@@ -61,7 +61,7 @@ TEST_F(XYFixture, CodeModeColourAndSymbolFromOneField) {
   plot->codeField = 2;
   plot->codeLabelField = 3;
   plot->codeValues = "OLD....";
-  const std::uint16_t count = Compute(false, false, true);
+  const std::uint32_t count = Compute(false, false, true);
   EXPECT_EQ(count, 5);
   i = 0;
   for (const Case& c : cases) {
@@ -80,7 +80,7 @@ TEST_F(XYFixture, CodeModeNeedsACodeField) {
   Add("A", "RSF", "x");
   plot->codeField = 0;
   plot->codeValues = "KEPT...";
-  const std::uint16_t count = Compute(false, false, true);
+  const std::uint32_t count = Compute(false, false, true);
   ASSERT_EQ(count, 1);
   // Not code mode: the separate FIELDS rule with neither FIELD, red filled squares.
   EXPECT_EQ(plot->pointColour[1], 2);
@@ -108,7 +108,7 @@ TEST_F(XYFixture, AutomaticModeBySlot) {
   };
   std::size_t i = 0;
   for (const Case& c : cases) Add("S" + std::to_string(++i), "", c.value);
-  const std::uint16_t count = Compute(false, true, false);
+  const std::uint32_t count = Compute(false, true, false);
   EXPECT_EQ(count, 8);
   i = 0;
   for (const Case& c : cases) {
@@ -129,7 +129,7 @@ TEST_F(XYFixture, SeparateFieldsForSymbolAndColour) {
   plot->symbolLabelField = 1;
   plot->colourField = 3;
   plot->colourLabelField = 1;
-  const std::uint16_t count = Compute();
+  const std::uint32_t count = Compute();
   EXPECT_EQ(count, 3);
   EXPECT_EQ(PointOf("A", count).colour, 3);
   EXPECT_EQ(PointOf("A", count).symbol, 6);
@@ -179,6 +179,29 @@ TEST_F(XYFixture, EightHundredPointsButTheWholeRange) {
   EXPECT_FLOAT_EQ(plot->dataMax[1], 2000);
 }
 
+// The points beyond the limit are counted; with every point allowed the arrays grow to
+// hold them all, and the next point set gives the memory back.
+TEST_F(XYFixture, EveryPointWhenTheLimitAllowsAndTheOthersCounted) {
+  for (int i = 1; i <= 3978; ++i) Add("S" + std::to_string(i), "", "", static_cast<float>(i), 1);
+  EXPECT_EQ(Compute(), 800u);
+  EXPECT_EQ(plot->pointsLeftOut, 3178u);
+  EXPECT_EQ(plot->pointXY.size(), 801u);
+  plot->pointLimit = kEveryPoint;
+  ASSERT_EQ(Compute(true), 3978u);
+  EXPECT_EQ(plot->pointsLeftOut, 0u);
+  ASSERT_GE(plot->pointXY.size(), 3979u);
+  EXPECT_EQ(plot->pointLabel[3978].view(), "S3978");
+  EXPECT_EQ(plot->pointSymbol[3978], 1);
+  EXPECT_EQ(plot->pointColour[3978], 2);
+  EXPECT_EQ(StoredPoints(*plot, 1u << 20), plot->pointXY.size() - 1);
+  plot->pointLimit = kMaxPoints;
+  list.Clear();
+  Add("A", "", "");
+  ASSERT_EQ(Compute(), 1u);
+  EXPECT_EQ(plot->pointXY.size(), 801u);
+  EXPECT_EQ(plot->pointXY.capacity(), 801u);
+}
+
 TEST_F(XYFixture, LabelsAreCleaned) {
   Add("_12", "", "");
   Add("basalt", "", "");
@@ -197,7 +220,7 @@ TEST_F(XYFixture, SelectionLeavesOutPointsAndLegendValues) {
   plot->selectionField = 3;
   plot->selectionValues = "BASALT.ANDESIT";
   plot->colourField = 3;
-  const std::uint16_t count = Compute();
+  const std::uint32_t count = Compute();
   EXPECT_EQ(count, 2);
   EXPECT_EQ(plot->pointLabel[1].view(), "A");
   EXPECT_EQ(plot->pointLabel[2].view(), "C");

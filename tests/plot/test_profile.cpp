@@ -33,7 +33,7 @@ struct ProfileFixture : testing::Test {
     axes.expressions[1].atom = false;
     axes.expressions[1].numFactors[1] = 1;
   }
-  std::uint16_t Compute(bool max100) {
+  std::uint32_t Compute(bool max100) {
     return ComputeProfilePoints(*plot, list.head, axes.header.elementCount, axes.expressions, axes.atoms,
                                 axes.inputMode, axes.zeroOk, max100, flags);
   }
@@ -251,6 +251,31 @@ TEST_F(HistogramFixture, AtMostEightHundredPoints) {
   for (int i = 0; i < 1000; ++i) Add("t", static_cast<float>(i % 50));
   const HistogramResult r = Compute();
   EXPECT_EQ(r.pointCount, 800);
+  EXPECT_EQ(plot->pointsLeftOut, 200u);
+  plot->pointLimit = kEveryPoint;
+  EXPECT_EQ(Compute().pointCount, 1000u);
+  EXPECT_EQ(plot->pointsLeftOut, 0u);
+  // Sample 1000 (X 49) is the 40th of the last class, which takes X 48 and 49.
+  EXPECT_FLOAT_EQ(plot->pointXY[1000][1], 120);
+}
+
+TEST_F(ProfileFixture, EveryPointWhenTheLimitAllows) {
+  for (int i = 11; i <= 100; ++i) {
+    SampleRow row = Row({"S" + std::to_string(i), "t"}, {});
+    row.values[1] = static_cast<float>(40 + i);
+    for (std::size_t k = 2; k <= 10; ++k) row.values[k] = static_cast<float>(k) * static_cast<float>(i);
+    list.Append(row);
+  }
+  for (std::size_t k = 2; k <= 10; ++k) flags[k] = true;  // 9 elements of 100 samples
+  EXPECT_EQ(Compute(true), 800u);
+  EXPECT_EQ(plot->pointsLeftOut, 100u);
+  plot->pointLimit = kEveryPoint;
+  ASSERT_EQ(Compute(true), 900u);
+  EXPECT_EQ(plot->pointsLeftOut, 0u);
+  // The last point is element 10 of sample 100, its largest value: 100 with Max=100.
+  EXPECT_FLOAT_EQ(plot->pointXY[900][1], 100);
+  EXPECT_EQ(plot->pointColour[900], 2);   // element 10: colour (10 - 1) mod 8 + 1
+  EXPECT_EQ(plot->pointSymbol[900], 10);  // symbol (10 - 1) mod 34 + 1
 }
 
 }  // namespace

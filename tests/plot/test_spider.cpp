@@ -201,6 +201,20 @@ TEST_F(SpiderFixture, FieldColoursFillUpToEightHundredPoints) {
   EXPECT_EQ(plot->pointSymbol[800], 1);
   ASSERT_NE(cursor, nullptr);
   EXPECT_EQ(cursor->row.fields[1].view(), "S268...");
+  // The 267th sample had one point past the 800th.
+  EXPECT_EQ(plot->pointsLeftOut, 1u);
+}
+
+TEST_F(SpiderFixture, FieldColoursTakeEverySampleWhenTheLimitAllows) {
+  AddSamples(300, "RSF");
+  ASSERT_TRUE(Load(kSmall, 1));
+  plot->codeField = 2;
+  plot->pointLimit = kEveryPoint;
+  SampleCursor cursor(list);
+  const SpiderBatch b = Batch(cursor, true);
+  EXPECT_EQ(b.pointCount, 900u);
+  EXPECT_EQ(plot->pointsLeftOut, 0u);
+  EXPECT_TRUE(cursor.AtEnd());
 }
 
 TEST_F(SpiderFixture, OxideColumnsAreNormalisedAsElementPpm) {

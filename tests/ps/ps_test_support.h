@@ -9,6 +9,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -71,18 +72,16 @@ inline std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// Runs body on a writer whose page is a fresh file named "name", and returns the text.
+// Runs body on a writer with an open page of its own named "name", and returns the text
+// the body wrote.
 inline std::string Capture(PsWriter& w, const std::function<void(PsWriter&)>& body,
                            const std::string& name = "07SiMg") {
-  TempFolder folder;
-  const std::string path = folder.str() + "page.ps";
-  w.page.Create(path);
+  w.page.clear();
   w.pageOpen = true;
   w.plotName = name;
   body(w);
-  w.page.Close();
   w.pageOpen = false;
-  return ReadFile(path);
+  return std::exchange(w.page, std::string());
 }
 
 inline std::vector<std::string> CaptureLines(PsWriter& w, const std::function<void(PsWriter&)>& body) {

@@ -8,6 +8,7 @@
 
 #include "ps/lib_ps.h"
 #include "ps/ps_test_support.h"
+#include "support/write_failures.h"
 
 namespace geo {
 namespace {
@@ -112,10 +113,26 @@ TEST_F(PageTest, TemplateWithoutEndLineIsCopiedWhole) {
   EXPECT_EQ(lines[3], "%%%% %%%% %%%% %%%% %%%% %%%% %%%% %%%% %%%% %%%% %%%%");
 }
 
-TEST_F(PageTest, FolderThatCannotBeMadeFailsQuietly) {
+// A folder that cannot be made is told, with the folder and why: a file in the way (of
+// the folder itself or of a folder above it), a link to nothing.
+TEST_F(PageTest, FolderThatCannotBeMadeIsAnError) {
   WriteFile(folder.str() + "file", "x");
-  EXPECT_FALSE(BeginPlot(w, folder.str() + "file/PS/", templatePath, "p", 0, 0, ""));
-  EXPECT_FALSE(w.pageOpen);
+  fs::create_symlink(folder.str() + "gone", folder.str() + "link");
+  const std::pair<std::string, std::string> cases[] = {
+      {"file/", "a file stands in its place"},
+      {"file/PS/", "Not a directory"},
+      {"link/", "it is a link to nothing"},
+  };
+  for (const auto& [dir, reason] : cases) {
+    SCOPED_TRACE(dir);
+    try {
+      BeginPlot(w, folder.str() + dir, templatePath, "p", 0, 0, "");
+      ADD_FAILURE() << "no error";
+    } catch (const IoError& e) {
+      EXPECT_EQ(std::string(e.what()), "Cannot save in the folder " + folder.str() + dir + ": " + reason);
+    }
+    EXPECT_FALSE(w.pageOpen);
+  }
 }
 
 TEST_F(PageTest, MissingTemplateIsAnInputOutputError) {
@@ -313,8 +330,8 @@ TEST_F(SaveTest, ProfileAndHistogramSections) {
   EXPECT_EQ(CountOf(histogram, "8 mm 4 mm moveto (ALL) show"), 1u);
 }
 
-// A save whose folder cannot be made writes nothing and leaves no page open, so the next
-// save starts a page of its own at the first place instead of a later, empty one.
+// A save whose folder cannot be made says so, writes nothing and leaves no page open, so
+// the next save starts a page of its own at the first place instead of a later, empty one.
 TEST_F(SaveTest, FailedSaveDoesNotCountAPlaceOnAPage) {
   WriteFile(folder.path() / "file", "x");
   const std::string good = options.psFolder;
@@ -325,8 +342,8 @@ TEST_F(SaveTest, FailedSaveDoesNotCountAPlaceOnAPage) {
     options.psFolder = good;
     if (style == 4) Save();  // a page with one diagram, then the folder fails
     options.psFolder = folder.str() + "file/PS/";
-    Save();
-    Save();
+    EXPECT_THROW(Save(), IoError);
+    EXPECT_THROW(Save(), IoError);
     EXPECT_EQ(options.psDiagramsOnPage, 0);
     EXPECT_FALSE(w.pageOpen);
     options.psFolder = good;
@@ -355,6 +372,102 @@ TEST_F(SaveTest, MissingTemplateIsReportedAndCountsNoPlace) {
   const StrLines lines = Lines(Page("02SiMg"));
   EXPECT_EQ(CountOf(lines, "10 mm 190 mm translate %absolute coordinates of plot (mm)"), 1u);
   EXPECT_EQ(lines.back(), "showpage");
+}
+
+// A page with room for more diagrams is on disk, complete, after every save: each save
+// writes it again whole, with "showpage" after the blocks so far.
+TEST_F(SaveTest, APageIsCompleteOnDiskAfterEverySave) {
+  options.psDiagramStyle = PageStyle::sixSmall;
+  std::string previous;
+  for (int i = 1; i <= 6; ++i) {
+    Save();
+    const std::string text = Page("01SiMg");
+    const StrLines lines = Lines(text);
+    EXPECT_EQ(CountOf(lines, "showpage"), 1u) << i;
+    EXPECT_EQ(lines.back(), "showpage") << i;
+    EXPECT_EQ(static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                             [](const std::string& l) { return l.rfind("%%%%BEGIN PLOT", 0) == 0; })),
+              i);
+    // The new block goes where "showpage" stood; nothing before it changes.
+    if (i > 1) {
+      EXPECT_EQ(text.substr(0, previous.size() - 10), previous.substr(0, previous.size() - 10));
+    }
+    previous = text;
+  }
+  EXPECT_FALSE(w.pageOpen);
+  EXPECT_EQ(test::EntriesOf(options.psFolder), std::vector<std::string>{"01SiMg.ps"});
+}
+
+// A save whose page cannot be written (the disk full half-way) is an error; the page
+// file keeps the diagrams saved before it, complete, and no temporary is left.
+TEST_F(SaveTest, AWriteCutShortKeepsThePageOfTheSavesBefore) {
+  options.psDiagramStyle = PageStyle::sixSmall;
+  Save();
+  Save();
+  const std::string before = Page("01SiMg");
+  {
+    test::FileSizeLimit full(4096);
+    EXPECT_THROW(Save(), IoError);
+  }
+  EXPECT_FALSE(w.pageOpen);
+  EXPECT_EQ(options.psDiagramsOnPage, 0);
+  EXPECT_EQ(Page("01SiMg"), before);
+  EXPECT_EQ(test::EntriesOf(options.psFolder), std::vector<std::string>{"01SiMg.ps"});
+  if (test::GhostscriptPresent()) {
+    EXPECT_EQ(test::GhostscriptProblem(options.psFolder + "01SiMg.ps"), "");
+  }
+  // The next save starts a page of its own.
+  Save();
+  EXPECT_EQ(CountOf(Lines(Page("04SiMg")), "5 mm 200 mm translate %absolute coordinates of plot (mm)"), 1u);
+}
+
+TEST(FreePageNumber, NumbersTakenByThePagesOfTheFolder) {
+  TempFolder folder;
+  const std::string dir = folder.str();
+  EXPECT_EQ(FreePageNumber(dir + "missing/", 3), 3);
+  for (const char* name : {"01SiMg.ps", "lab_02SiK.ps", "LEG_03PRO.PS", "05HIS.ps.tmp77_0", "06notes.txt",
+                           "x07SPD.ps", "_korvel.ps", "08"})
+    WriteFile(folder.path() / name, "x");
+  fs::create_directory(folder.path() / "04dir.ps");
+  struct Case {
+    int from;
+    int free;
+  };
+  // 01 to 04 are taken; a temporary, another extension, a name not starting with the
+  // number or too short to hold one take none.
+  for (const Case& c : {Case{0, 0}, Case{1, 5}, Case{4, 5}, Case{5, 5}, Case{6, 6}, Case{7, 7}, Case{99, 99}}) {
+    const auto n = FreePageNumber(dir, static_cast<std::uint8_t>(c.from));
+    ASSERT_TRUE(n.has_value()) << c.from;
+    EXPECT_EQ(*n, c.free) << c.from;
+  }
+  WriteFile(folder.path() / "99SiMg.ps", "x");
+  EXPECT_FALSE(FreePageNumber(dir, 99).has_value());
+}
+
+// A new page never writes over a page of an earlier run: it takes the next number that no
+// page of the folder carries; when none is left the save says so and writes nothing.
+TEST_F(SaveTest, ANewPageTakesTheNextFreeNumber) {
+  fs::create_directories(options.psFolder);
+  for (const char* name : {"01SiMg.ps", "lab_02SiK.ps", "leg_03SiCa.ps"})
+    WriteFile(options.psFolder + name, "an earlier run");
+  Save();
+  EXPECT_EQ(options.psFileCounter, 4);
+  for (const char* name : {"01SiMg.ps", "lab_02SiK.ps", "leg_03SiCa.ps"})
+    EXPECT_EQ(ReadFile(options.psFolder + name), "an earlier run") << name;
+  for (const char* name : {"04SiMg", "lab_04SiMg", "leg_04SiMg"}) EXPECT_TRUE(fs::exists(options.psFolder + name + ".ps"));
+  EXPECT_EQ(CountOf(Lines(Page("04SiMg")), "%%%%BEGIN PLOT 04SiMg"), 1u);
+
+  for (int n = 5; n <= 99; ++n) WriteFile(options.psFolder + PlotName(static_cast<std::uint8_t>(n), DiagramKind::histogram, {}) + ".ps", "x");
+  const std::vector<std::string> entries = test::EntriesOf(options.psFolder);
+  try {
+    Save();
+    ADD_FAILURE() << "no error";
+  } catch (const IoError& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot save the diagram: the page numbers 05 to 99 are all taken in " + options.psFolder);
+  }
+  EXPECT_EQ(test::EntriesOf(options.psFolder), entries);
+  EXPECT_EQ(options.psDiagramsOnPage, 0);
+  EXPECT_FALSE(w.pageOpen);
 }
 
 TEST_F(SaveTest, NoDiagramKindWritesNothing) {

@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "base/io.h"
+#include "support/write_failures.h"
 
 namespace geo {
 namespace {
@@ -160,6 +162,47 @@ TEST_F(EnvironmentTest, WriteThenReadBackEveryMode) {
 TEST_F(EnvironmentTest, WriteFailureRaisesIoError) {
   EnvironmentSettings s;
   EXPECT_THROW(WriteEnvironment(Folder() + "missing/", s), IoError);
+}
+
+// A write cut short (the disk full) keeps the file of the run before, whole.
+TEST_F(EnvironmentTest, AWriteCutShortKeepsTheFileBefore) {
+  EnvironmentSettings s;
+  s.inputMode = InputMode::single;
+  s.xFileName = "_xy.txt";
+  WriteEnvironment(Folder(), s);
+  const std::string before = ReadFile("_log.txt");
+  s.xFileName = "_another_data_file_with_a_long_name.txt";
+  {
+    test::FileSizeLimit full(40);
+    EXPECT_THROW(WriteEnvironment(Folder(), s), IoError);
+  }
+  EXPECT_EQ(ReadFile("_log.txt"), before);
+  EXPECT_EQ(test::EntriesOf(folder_), std::vector<std::string>{"_log.txt"});
+}
+
+// "Draw every sample" is kept as a line of its own only when it is on, so the file of a
+// run that never turned it on is as it always was.
+TEST_F(EnvironmentTest, DrawEverySampleIsKeptOnlyWhenOn) {
+  EnvironmentSettings s;
+  s.inputMode = InputMode::single;
+  s.xFileName = "_xy.txt";
+  s.drawEverySample = true;
+  WriteEnvironment(Folder(), s);
+  EXPECT_EQ(ReadFile("_log.txt"),
+            "RES=530\r\nLIS=_xy.txt\r\nX=_xy.txt\r\nY=_xy.txt\r\nSAMPLES=ALL\r\n"
+            "#environment parameters and last files used\r\n#do not insert blank characters !!\r\n");
+  EnvironmentSettings back;
+  ReadEnvironment(Folder(), back);
+  EXPECT_TRUE(back.drawEverySample);
+  EXPECT_EQ(back.inputMode, InputMode::single);
+  EXPECT_EQ(back.xFileName, "_XY.TXT");
+  // Any other text of the key, or none, leaves it off.
+  for (const char* log : {"RES=530\r\nSAMPLES=800\r\n", "RES=530\r\n", "samples=all\r\n"}) {
+    back.drawEverySample = true;
+    WriteFile("_log.txt", log);
+    ReadEnvironment(Folder(), back);
+    EXPECT_EQ(back.drawEverySample, std::string(log) == "samples=all\r\n") << log;
+  }
 }
 
 TEST_F(EnvironmentTest, PageTemplatesMustBothBePresent) {

@@ -54,14 +54,16 @@ TEST(ShellSave, SixDiagramPageAndItsEndings) {
   EXPECT_TRUE(run.S().ps.pageOpen);
   // Only the page named after its first diagram: no label or legend files on a 6-page.
   EXPECT_FALSE(run.dir.Exists("PS/lab_01SiMg.ps"));
-  std::string page = run.dir.Read("PS/01SiMg.ps");
+  // The page on disk is complete after every save, "showpage" and all, while it stays
+  // open for more diagrams.
+  const std::string page = run.dir.Read("PS/01SiMg.ps");
   EXPECT_EQ(Count(page, "%%%%BEGIN PLOT "), 2);
-  EXPECT_EQ(Count(page, "showpage"), 0);
-  // Another diagram kind ends the page.
+  EXPECT_EQ(Count(page, "showpage"), 1);
+  EXPECT_TRUE(EndsWith(page, "showpage\r\n"));
+  // Another diagram kind ends the page, which stays as it was written.
   ASSERT_EQ(run.Run("menu \"&Histogram\"\n"), kScriptOk) << run.err;
   EXPECT_FALSE(run.S().ps.pageOpen);
-  page = run.dir.Read("PS/01SiMg.ps");
-  EXPECT_TRUE(EndsWith(page, "showpage\r\n"));
+  EXPECT_EQ(run.dir.Read("PS/01SiMg.ps"), page);
   EXPECT_EQ(run.S().shell.psDiagramsOnPage, 0);
 }
 
