@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/progress.h"
 #include "import/column_names.h"
 #include "import/encoding.h"
 #include "import/table_source.h"
@@ -48,6 +49,7 @@ struct ColumnInfo {
 struct TableAnalysis {
   std::string sourceName;   // the file's name without its folder (Windows-1252)
   std::string description;  // how the table was read
+  TextEncoding encoding = TextEncoding::windows1252;  // of the cells, as the whole table showed it
   std::vector<ColumnInfo> columns;
   std::size_t rows = 0;            // data records: the samples
   std::size_t headerPosition = 0;  // line or row of the header
@@ -76,10 +78,15 @@ struct AnalysisOptions {
   // Element codes of the multi-element order of the spider normalisation file ("Cs",
   // "Rb", ...), in that order: trace elements are ordered by it.
   std::vector<std::string> traceOrder;
+  // Where the pass reports how far it has got (by the bytes of the table); none for no
+  // report.
+  Progress* progress = nullptr;
 };
 
 // Reads the whole table once (from its first record) and describes every column, with
-// its proposed role. Raises ImportError when the table has no header or no data.
+// its proposed role. A text table found to be no UTF-8 only after its first piece is
+// read a second time, as Windows-1252. Raises ImportError when the table has no header
+// or no data.
 TableAnalysis AnalyseTable(TableSource& source, const std::string& sourceName,
                            const AnalysisOptions& options);
 

@@ -17,7 +17,7 @@ namespace {
 
 class FileInput : public ByteInput {
  public:
-  FileInput(std::FILE* f, std::string path) : file_(f), path_(std::move(path)) {}
+  FileInput(std::FILE* f, std::string path, std::uint64_t size) : file_(f), path_(std::move(path)), size_(size) {}
   ~FileInput() override { std::fclose(file_); }
   FileInput(const FileInput&) = delete;
   FileInput& operator=(const FileInput&) = delete;
@@ -28,10 +28,12 @@ class FileInput : public ByteInput {
     return got;
   }
   void Rewind() override { std::rewind(file_); }
+  std::uint64_t Size() const override { return size_; }
 
  private:
   std::FILE* file_;
   std::string path_;
+  std::uint64_t size_;
 };
 
 class StringInput : public ByteInput {
@@ -44,6 +46,7 @@ class StringInput : public ByteInput {
     return got;
   }
   void Rewind() override { pos_ = 0; }
+  std::uint64_t Size() const override { return bytes_.size(); }
 
  private:
   std::string bytes_;
@@ -57,7 +60,8 @@ std::unique_ptr<ByteInput> OpenFileInput(const std::string& path) {
   if (std::filesystem::is_directory(path, ec)) throw ImportError("Cannot read " + path + ": it is a folder");
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) throw ImportError("Cannot read " + path + ": " + std::strerror(errno));
-  return std::make_unique<FileInput>(f, path);
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  return std::make_unique<FileInput>(f, path, ec ? 0 : static_cast<std::uint64_t>(size));
 }
 
 std::unique_ptr<ByteInput> MemoryInput(std::string bytes) {
@@ -135,51 +139,60 @@ CsvSource::CsvSource(std::unique_ptr<ByteInput> input, std::string name)
 }
 
 void CsvSource::Probe() {
-  std::string sample;       // the first bytes, for the separator
-  Utf8Check utf8;
-  bool anyText = false;
-  std::size_t total = 0, controls = 0;
-  std::string chunk(kChunk, '\0');
+  // Only the first piece is read here: the separator and the binary check need no more,
+  // and the UTF-8 check of the rest rides on the first whole pass (Refill).
+  std::string sample(kChunk, '\0');
   input_->Rewind();
-  for (;;) {
-    const std::size_t got = input_->Read(chunk.data(), chunk.size());
+  std::size_t total = 0;
+  while (total < sample.size()) {
+    const std::size_t got = input_->Read(sample.data() + total, sample.size() - total);
     if (got == 0) break;
-    const std::string_view piece(chunk.data(), got);
-    if (total < kBinaryProbe) {
-      const std::string_view head = piece.substr(0, kBinaryProbe - total);
-      if (total == 0) {
-        if (head.starts_with("\xFF\xFE") || head.starts_with("\xFE\xFF"))
-          throw ImportError(name_ + " is UTF-16 text: save it as UTF-8 (\"CSV UTF-8\") or as a workbook (.xlsx)");
-        if (head.starts_with("PK\x03\x04"))
-          throw ImportError(name_ + " is a zip archive, not a text table: open a workbook under its .xlsx name");
-        if (head.starts_with("\xD0\xCF\x11\xE0"))
-          throw ImportError(name_ + " is an Excel 97-2003 workbook (.xls): save it as .xlsx or as CSV");
-      }
-      for (char c : head) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b == 0) throw ImportError(name_ + " is a binary file, not a text table (it holds NUL bytes)");
-        if ((b < 0x20 && c != '\t' && c != '\r' && c != '\n' && c != '\f') || b == 0x7F) ++controls;
-      }
-    }
-    if (sample.size() < kChunk) sample.append(piece.substr(0, kChunk - sample.size()));
-    utf8.Feed(piece);
-    if (!anyText) {
-      anyText = std::any_of(piece.begin(), piece.end(), [](char c) {
-        return static_cast<unsigned char>(c) > 0x20;
-      });
-    }
     total += got;
   }
-  const std::size_t probed = std::min(total, kBinaryProbe);
+  sample.resize(total);
+  const bool complete = total < kChunk || [&] {
+    char probe;
+    return input_->Read(&probe, 1) == 0;
+  }();
+  const std::string_view head = std::string_view(sample).substr(0, kBinaryProbe);
+  if (head.starts_with("\xFF\xFE") || head.starts_with("\xFE\xFF"))
+    throw ImportError(name_ + " is UTF-16 text: save it as UTF-8 (\"CSV UTF-8\") or as a workbook (.xlsx)");
+  if (head.starts_with("PK\x03\x04"))
+    throw ImportError(name_ + " is a zip archive, not a text table: open a workbook under its .xlsx name");
+  if (head.starts_with("\xD0\xCF\x11\xE0"))
+    throw ImportError(name_ + " is an Excel 97-2003 workbook (.xls): save it as .xlsx or as CSV");
+  std::size_t controls = 0;
+  for (char c : head) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b == 0) throw ImportError(name_ + " is a binary file, not a text table (it holds NUL bytes)");
+    if ((b < 0x20 && c != '\t' && c != '\r' && c != '\n' && c != '\f') || b == 0x7F) ++controls;
+  }
   // Text tables hold hardly any control characters besides TAB and the line ends.
-  if (probed > 0 && controls * 100 > probed)
-    throw ImportError(name_ + " is a binary file, not a text table");
+  if (!head.empty() && controls * 100 > head.size()) throw ImportError(name_ + " is a binary file, not a text table");
   bom_ = std::string_view(sample).starts_with(kBom);
-  if (!anyText || (bom_ && total == kBom.size())) throw ImportError(name_ + " is empty");
-  encoding_ = utf8.Valid() ? TextEncoding::utf8 : TextEncoding::windows1252;
+  auto hasText = [](std::string_view piece) {
+    return std::any_of(piece.begin(), piece.end(), [](char c) { return static_cast<unsigned char>(c) > 0x20; });
+  };
+  bool anyText = hasText(std::string_view(sample).substr(bom_ ? kBom.size() : 0));
+  // A first piece of blanks only: the text, if any, is further on.
+  if (!anyText && !complete) {
+    std::string chunk(kChunk, '\0');
+    for (std::size_t got; !anyText && (got = input_->Read(chunk.data(), chunk.size())) > 0;)
+      anyText = hasText(std::string_view(chunk.data(), got));
+  }
+  if (!anyText) throw ImportError(name_ + " is empty");
+  Utf8Check utf8;
+  utf8.Feed(sample);
+  if (complete) {
+    encoding_ = utf8.Valid() ? TextEncoding::utf8 : TextEncoding::windows1252;
+    encodingFinal_ = true;
+  } else {
+    encoding_ = utf8.Broken() ? TextEncoding::windows1252 : TextEncoding::utf8;
+    encodingFinal_ = utf8.Broken();
+  }
   std::string_view text(sample);
   if (bom_) text.remove_prefix(kBom.size());
-  separator_ = ChooseSeparator(text, total == sample.size());
+  separator_ = ChooseSeparator(text, complete);
 }
 
 std::string CsvSource::Description() const {
@@ -201,6 +214,8 @@ void CsvSource::Rewind() {
   atStart_ = true;
   line_ = 1;
   recordLine_ = 0;
+  bytesRead_ = 0;
+  passCheck_ = Utf8Check();
 }
 
 void CsvSource::Refill() {
@@ -216,7 +231,19 @@ void CsvSource::Refill() {
     buffer_.resize(buffer_.size() * 2);
   }
   const std::size_t got = input_->Read(buffer_.data() + end_, buffer_.size() - end_);
+  if (!encodingFinal_) {
+    passCheck_.Feed(std::string_view(buffer_.data() + end_, got));
+    if (passCheck_.Broken()) {
+      encoding_ = TextEncoding::windows1252;
+      encodingFinal_ = true;
+    } else if (got == 0) {
+      // The whole input has been read from its first byte: the check covered it all.
+      encoding_ = passCheck_.Valid() ? TextEncoding::utf8 : TextEncoding::windows1252;
+      encodingFinal_ = true;
+    }
+  }
   end_ += got;
+  bytesRead_ += got;
   if (got == 0) eof_ = true;
 }
 

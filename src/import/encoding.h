@@ -20,6 +20,8 @@ class Utf8Check {
   // True when every byte fed so far belongs to a well-formed UTF-8 character and no
   // character was left unfinished.
   bool Valid() const { return valid_ && pending_ == 0; }
+  // True when a byte fed so far cannot belong to UTF-8 text, whatever bytes follow.
+  bool Broken() const { return !valid_; }
   // True when some byte above 0x7F was met (pure ASCII reads the same either way).
   bool SawNonAscii() const { return nonAscii_; }
 
