@@ -14,12 +14,6 @@
 
 namespace geo {
 
-std::string_view TrimCell(std::string_view s) {
-  while (!s.empty() && IsBlankOrControl(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlankOrControl(s.back())) s.remove_suffix(1);
-  return s;
-}
-
 bool EndsData(const std::vector<std::string_view>& cells, bool decimalComma) {
   for (std::size_t j = 1; j < cells.size(); ++j) {
     if (!TrimCell(cells[j]).empty()) return false;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/progress.h"
+#include "base/text_utils.h"
 #include "import/column_names.h"
 #include "import/encoding.h"
 #include "import/table_source.h"
@@ -105,7 +106,11 @@ std::vector<std::string> ReadTraceOrder(const std::string& spidersPath);
 
 // The cell as the program will read it: leading and trailing blanks and control
 // characters taken off.
-std::string_view TrimCell(std::string_view cell);
+inline std::string_view TrimCell(std::string_view s) {
+  while (!s.empty() && IsBlankOrControl(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlankOrControl(s.back())) s.remove_suffix(1);
+  return s;
+}
 
 // True when a record ends the data: empty, or text in its first cell only and no number.
 bool EndsData(const std::vector<std::string_view>& cells, bool decimalComma);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -106,6 +108,36 @@ std::vector<std::size_t> CellCounts(std::string_view text, char sep, bool comple
   // The last record counts only when the sample holds it whole.
   if (complete && chars > 0 && counts.size() < kSeparatorRecords) counts.push_back(cells);
   return counts;
+}
+
+// The word scan below finds the first byte of a word by its lowest bits.
+static_assert(std::endian::native == std::endian::little, "CellEnd reads words as little-endian");
+
+// Eight bytes at a time: the bytes of w equal to the byte broadcast in `mask` have their
+// high bit set in the result. A byte above a true match may be marked too (the borrow
+// runs upwards), never one below it, so the lowest mark is always a true match.
+inline std::uint64_t MatchingBytes(std::uint64_t w, std::uint64_t mask) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  const std::uint64_t x = w ^ mask;
+  return (x - kOnes) & ~x & kHigh;
+}
+
+// Where an unquoted cell that begins at p ends: at the separator or line end after it,
+// or at end. A download's value cells are short and many, so they are scanned a word at
+// a time.
+inline std::size_t CellEnd(const char* buf, std::size_t p, std::size_t end, char sep) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  const std::uint64_t sepMask = kOnes * static_cast<unsigned char>(sep);
+  const std::uint64_t crMask = kOnes * '\r', lfMask = kOnes * '\n';
+  while (p + 8 <= end) {
+    std::uint64_t w;
+    std::memcpy(&w, buf + p, 8);
+    const std::uint64_t m = MatchingBytes(w, sepMask) | MatchingBytes(w, crMask) | MatchingBytes(w, lfMask);
+    if (m != 0) return p + static_cast<std::size_t>(std::countr_zero(m) >> 3);
+    p += 8;
+  }
+  while (p < end && buf[p] != sep && buf[p] != '\r' && buf[p] != '\n') ++p;
+  return p;
 }
 
 char ChooseSeparator(std::string_view sample, bool complete) {
@@ -301,12 +333,7 @@ CsvSource::Parse CsvSource::ParseRecord() {
       spans_.push_back({false, start, quoted_.size() - start});
       p = q;
     } else {
-      std::size_t q = p;
-      while (q < end) {
-        const char c = buf[q];
-        if (c == sep || c == '\r' || c == '\n') break;
-        ++q;
-      }
+      const std::size_t q = CellEnd(buf, p, end, sep);
       spans_.push_back({true, p, q - p});
       p = q;
     }
