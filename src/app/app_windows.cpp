@@ -14,6 +14,7 @@
 #include "app/cp1252.h"
 #include "app/u_edit.h"
 #include "app/u_image.h"
+#include "app/u_import.h"
 #include "app/u_main.h"
 #include "app/u_output.h"
 
@@ -83,6 +84,7 @@ AppWindows::AppWindows(Shell& shell, QtFrontEnd& frontEnd) : shell_(shell), fron
   image_ = new TImageForm(defined[WindowId::TImageForm], main_.get());
   symCol_ = new TSymColForm(defined[WindowId::TSymColForm], main_.get());
   edit_ = new TEditForm(defined, *this, main_.get());
+  import_ = new TImportForm(defined, *this, main_.get());
   // The diagram and its legend open to the right of the panel, not over it.
   main_->move(20, 20);
   image_->move(330, 20);
@@ -98,6 +100,7 @@ QWidget* AppWindows::Widget(ControlId id) const {
     case WindowId::TOutputForm: return output_->Control(id);
     case WindowId::TEditForm: return edit_->Control(id);
     case WindowId::TImageForm: return id == ControlId::lbDiagramStatus ? image_->Status() : nullptr;
+    case WindowId::TImportForm: return import_->Control(id);
     default: return nullptr;
   }
 }
@@ -112,6 +115,7 @@ void AppWindows::Mirror() {
   main_->Apply(model);
   output_->Apply(model);
   edit_->Apply(model);
+  import_->Apply(model);
   image_->Apply(model[WindowId::TImageForm], frontEnd_.Diagram());
   image_->ApplyStatus(model[ControlId::lbDiagramStatus]);
   symCol_->Apply(model[WindowId::TSymColForm], frontEnd_.Legend());
@@ -126,20 +130,26 @@ void AppWindows::ShowMessages() {
   }
 }
 
+QDialog* AppWindows::DialogOf(ModalState state) const {
+  switch (state) {
+    case ModalState::OutputOptions: return output_;
+    case ModalState::ColumnChooser: return import_;
+    case ModalState::ImportEditor:
+    case ModalState::ResultWindow:
+    case ModalState::None: break;
+  }
+  return edit_;
+}
+
 void AppWindows::SyncModal() {
   if (openModal_ != ModalState::None) {
     // Inside a modal window's loop: the shell has closed it, so end the loop.
-    if (shell_.Modal() != openModal_) {
-      QDialog* open = openModal_ == ModalState::OutputOptions ? static_cast<QDialog*>(output_)
-                                                              : static_cast<QDialog*>(edit_);
-      open->done(QDialog::Accepted);
-    }
+    if (shell_.Modal() != openModal_) DialogOf(openModal_)->done(QDialog::Accepted);
     return;
   }
   while (shell_.Modal() != ModalState::None && !shell_.QuitDone()) {
     const ModalState state = shell_.Modal();
-    QDialog* dialog = state == ModalState::OutputOptions ? static_cast<QDialog*>(output_)
-                                                         : static_cast<QDialog*>(edit_);
+    QDialog* dialog = DialogOf(state);
     openModal_ = state;
     dialog->exec();
     openModal_ = ModalState::None;
@@ -173,6 +183,16 @@ void AppWindows::Click(ControlId id) {
 
 void AppWindows::ClickItem(ControlId id, int item) {
   shell_.ClickItem(id, item);
+  Apply();
+}
+
+void AppWindows::TickItem(ControlId id, int item) {
+  shell_.TickItem(id, item);
+  Apply();
+}
+
+void AppWindows::DropFile(const std::string& path) {
+  shell_.DropFile(path);
   Apply();
 }
 

@@ -19,6 +19,7 @@ class TOutputForm;
 class TImageForm;
 class TSymColForm;
 class TEditForm;
+class TImportForm;
 
 // The images of the diagram and legend windows and the clipboard, as the shell needs them.
 class QtFrontEnd final : public FrontEnd {
@@ -56,6 +57,7 @@ class AppWindows final : public EventSink {
   TImageForm& Image() const { return *image_; }
   TSymColForm& SymCol() const { return *symCol_; }
   TEditForm& Edit() const { return *edit_; }
+  TImportForm& Import() const { return *import_; }
 
   // The widget of a control, whichever window holds it.
   QWidget* Widget(ControlId id) const;
@@ -70,15 +72,18 @@ class AppWindows final : public EventSink {
   void Menu(MenuId id) override;
   void Click(ControlId id) override;
   void ClickItem(ControlId id, int item) override;
+  void TickItem(ControlId id, int item) override;
   void Radio(ControlId id, int item) override;
   void Text(ControlId id, const QString& text) override;
   void UpDown(ControlId id, int direction) override;
   void CloseModal() override;
+  void DropFile(const std::string& path) override;
 
  private:
   void Mirror();
   void ShowMessages();
   void SyncModal();
+  QDialog* DialogOf(ModalState state) const;
 
   Shell& shell_;
   QtFrontEnd& frontEnd_;
@@ -87,6 +92,7 @@ class AppWindows final : public EventSink {
   TImageForm* image_ = nullptr;
   TSymColForm* symCol_ = nullptr;
   TEditForm* edit_ = nullptr;
+  TImportForm* import_ = nullptr;
   ModalState openModal_ = ModalState::None;  // the modal window whose loop is running
   bool applying_ = false;
 };

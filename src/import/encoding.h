@@ -52,6 +52,10 @@ std::string_view ClosestForm(char32_t cp);
 // counted in log when it is given.
 void Utf8ToWindows1252(std::string_view in, std::string& out, ReplacementLog* log);
 
+// Windows-1252 text as UTF-8 (a file name typed in the program's text, for the file
+// system); the five bytes Windows-1252 leaves unassigned become U+FFFD.
+std::string Windows1252ToUtf8(std::string_view in);
+
 // The code point written as U+XXXX, for the report.
 std::string CodePointName(char32_t cp);
 

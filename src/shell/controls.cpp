@@ -99,6 +99,27 @@ constexpr ControlDef kControlDefs[] = {
     {C::edY, "edY", W::TOutputForm, K::Edit, "", "Y", "", true},
     {C::btnOK, "btnOK", W::TOutputForm, K::Button, "OK", "", "", true},
     {C::lbDiagramStatus, "lbDiagramStatus", W::TImageForm, K::Label, "", "", "", true},
+    {C::lbImportTable, "lbImportTable", W::TImportForm, K::Label, "", "", "", true},
+    {C::lbImportSheet, "lbImportSheet", W::TImportForm, K::Label, "Sheet", "", "", false},
+    {C::lbxImportSheets, "lbxImportSheets", W::TImportForm, K::List, "", "", "", false},
+    {C::tblImportColumns, "tblImportColumns", W::TImportForm, K::Table,
+     "Column\tNo\tBecomes\tName\tFactor\tNumbers\tProposed", "", "", true},
+    {C::btnColumnUp, "btnColumnUp", W::TImportForm, K::Button, "Up", "", "Move the column up among its FIELDS or elements", true},
+    {C::btnColumnDown, "btnColumnDown", W::TImportForm, K::Button, "Down", "", "Move the column down among its FIELDS or elements", true},
+    {C::btnColumnsAll, "btnColumnsAll", W::TImportForm, K::Button, "Select All", "", "Tick every column that holds values, up to 10 FIELDS and 60 elements", true},
+    {C::btnColumnsNone, "btnColumnsNone", W::TImportForm, K::Button, "Select None", "", "Untick every column", true},
+    {C::rgpColumnRole, "rgpColumnRole", W::TImportForm, K::RadioGroup, "Role", "", "", true},
+    {C::lbColumnName, "lbColumnName", W::TImportForm, K::Label, "Name", "", "", true},
+    {C::edColumnName, "edColumnName", W::TImportForm, K::Edit, "", "", "The name of the column in the data file", true},
+    {C::lbColumnFactor, "lbColumnFactor", W::TImportForm, K::Label, "Unit factor", "", "", true},
+    {C::edColumnFactor, "edColumnFactor", W::TImportForm, K::Edit, "", "",
+     "The values are multiplied by it: oxides in wt%, elements in ppm", true},
+    {C::lbImportCounts, "lbImportCounts", W::TImportForm, K::Label, "", "", "", true},
+    {C::lbImportName, "lbImportName", W::TImportForm, K::Label, "Data file", "", "", true},
+    {C::edImportName, "edImportName", W::TImportForm, K::Edit, "", "", "Written into the program folder", true},
+    {C::cbImportReplace, "cbImportReplace", W::TImportForm, K::CheckBox, "Replace the existing file", "", "", false},
+    {C::BitBtnImportOK, "BitBtnOK", W::TImportForm, K::Button, "OK", "", "", true},
+    {C::BitBtnImportCancel, "BitBtnCancel", W::TImportForm, K::Button, "Cancel", "", "", true},
 };
 static_assert(std::size(kControlDefs) == kControlCount);
 
@@ -149,6 +170,10 @@ constexpr MenuDef kMenuDefs[] = {
     {M::mnStc, "mnStc", "STRUCTURAL.FORMULAS", "", P(M::mnConversion), true, true},
     {M::mnClay, "mnClay", "NORMATIVE.CLAY", "projection.to.normative.clay.minerals", P(M::mnConversion), true, true},
     {M::mnFos, "mnFos", "NORMATIVE.PHOSPHATE", "copmpute.apatite,crandallite...", P(M::mnConversion), false, false},
+    {M::mnImportTable, "mnImportTable", "Import Table...",
+     "Open a CSV, TSV or .xlsx table: choose its columns and write them as a data file", P(M::mnFile), true, true},
+    {M::mnCheckHeader, "mnCheckHeader", "Check Header...", "How the program reads the columns of a data file",
+     P(M::mnFile), true, true},
 };
 static_assert(std::size(kMenuDefs) == kMenuCount);
 
@@ -167,6 +192,7 @@ constexpr WindowDef kWindowDefs[] = {
     {W::TImageForm, "TImageForm", "Diagram", false, 400, 400},
     {W::TSymColForm, "TSymColForm", "SymColix", false, 100, 360},
     {W::TEditForm, "TEditForm", "Import Files", true, 550, 319},
+    {W::TImportForm, "TImportForm", "Import Table", true, 960, 600},
 };
 static_assert(std::size(kWindowDefs) == kWindowCount);
 
@@ -193,6 +219,7 @@ ControlModel ControlModel::Defined() {
   m[C::rgpDiagramSize].items = {"1 Diagram, 160 x 160 mm", "1 Diagram, 90 x 90 mm",
                                 "1 Diagram, 100 x 75 mm", "1 to 6 Diagrams 75 x 75 mm"};
   m[C::rgpDiagramSize].selected = 1;
+  m[C::rgpColumnRole].items = {"FIELD", "Element", "Skipped"};
   m[C::cbZeroOk].checked = true;
   m[C::cbPsFrame].checked = true;
   for (auto [updo, edit, lo, hi] :
@@ -243,6 +270,7 @@ WindowId WindowTakingEvents(ModalState modal) {
     case ModalState::ImportEditor:
     case ModalState::ResultWindow: return WindowId::TEditForm;
     case ModalState::OutputOptions: return WindowId::TOutputForm;
+    case ModalState::ColumnChooser: return WindowId::TImportForm;
     case ModalState::None: break;
   }
   return WindowId::TMainForm;

@@ -22,8 +22,12 @@ enum class WindowId : std::uint8_t {
   TImageForm,   // diagram window "Diagram"
   TSymColForm,  // legend window "SymColix"
   TEditForm,    // import editor "Import Files" (modal), also the result window
+  // The windows of the newer commands.
+  TImportForm,  // column chooser "Import Table" of File > "Import Table..." (modal)
 };
-inline constexpr std::size_t kWindowCount = 5;
+inline constexpr std::size_t kWindowCount = 6;
+// The windows the program had before it grew new commands.
+inline constexpr std::size_t kBaseWindowCount = 5;
 
 enum class ControlKind : std::uint8_t {
   Button,
@@ -35,6 +39,10 @@ enum class ControlKind : std::uint8_t {
   CheckList,   // check-list box; `items` and `ticks`
   RadioGroup,  // `caption` is the group's title, `items` its choices, `selected` from 0
   UpDown,      // bound to the edit `associate`, `position` within [minimum, maximum]
+  // Rows of cells (`items`, the cells of a row separated by TAB) under column titles
+  // (`caption`, separated by TAB), each row with a tick (`ticks`); a click on a row
+  // chooses it (`selected`, from 0), a click on its tick box ticks or unticks it.
+  Table,
 };
 
 // Every control of every window. Names are those of the window definitions; a name is
@@ -64,8 +72,14 @@ enum class ControlId : std::uint8_t {
   rgpDiagramSize, cbPsGreyScale, cbPsFrame, cbPsSymbol, cbPsLabels, edX, edY, btnOK,
   // TImageForm: the status line under the diagram (samples left out, the sample clicked)
   lbDiagramStatus,
+  // TImportForm: the column chooser of a table from outside
+  lbImportTable, lbImportSheet, lbxImportSheets, tblImportColumns,
+  btnColumnUp, btnColumnDown, btnColumnsAll, btnColumnsNone,
+  rgpColumnRole, lbColumnName, edColumnName, lbColumnFactor, edColumnFactor,
+  lbImportCounts, lbImportName, edImportName, cbImportReplace,
+  BitBtnImportOK, BitBtnImportCancel,
 };
-inline constexpr std::size_t kControlCount = static_cast<std::size_t>(ControlId::lbDiagramStatus) + 1;
+inline constexpr std::size_t kControlCount = static_cast<std::size_t>(ControlId::BitBtnImportCancel) + 1;
 
 // Every item of the main window's menu bar, the four menus included. Captions are
 // unique, so a menu item is also found by its caption.
@@ -77,8 +91,10 @@ enum class MenuId : std::uint8_t {
   mnSymbols, mnColors, mnOutputSelections,
   mnConversion, mnMetalToOxyde, mnOxydeToMetal, mnWeightToAtom, mnPermute,
   mnStc, mnClay, mnFos,
+  // File menu: tables from outside and the header check.
+  mnImportTable, mnCheckHeader,
 };
-inline constexpr std::size_t kMenuCount = static_cast<std::size_t>(MenuId::mnFos) + 1;
+inline constexpr std::size_t kMenuCount = static_cast<std::size_t>(MenuId::mnCheckHeader) + 1;
 
 // The controls and menu items the program had before it grew new commands (table
 // import, norms, classification, export, recording). New ones are added after these, at
@@ -132,6 +148,7 @@ enum class ModalState : std::uint8_t {
   ImportEditor,   // TEditForm for an input-mode command; closing it opens the files
   ResultWindow,   // TEditForm showing a result file; closing it ends the command
   OutputOptions,  // TOutputForm
+  ColumnChooser,  // TImportForm: the columns of a table from outside; OK writes and opens it
 };
 
 // The state of all windows as the shell defines it.

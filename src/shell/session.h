@@ -17,6 +17,7 @@
 #include "ps/lib_ps.h"
 #include "shell/controls.h"
 #include "shell/environment.h"
+#include "shell/import_table.h"
 
 namespace geo {
 
@@ -117,6 +118,9 @@ class Session {
   PlotState plot;
   PsWriter ps;
   MineralState minerals;
+
+  // The column chooser of File > "Import Table..." while it is open.
+  ImportChooser importChooser;
 
   // The windows, the modal state and the message boxes.
   ControlModel model = ControlModel::Defined();
