@@ -117,8 +117,8 @@ constexpr ActionForm kActionForms[] = {
     {"expect", "expect menu \"CAPTION\" visible|hidden|enabled|disabled", "the state of a menu item"},
     {"expect", "expect caption \"TEXT\"", "the main window's caption"},
     {"expect", "expect window CLASS caption \"TEXT\"",
-     "the caption of a window: TMainForm, TOutputForm, TImageForm, TSymColForm or\n"
-     "TEditForm"},
+     "the caption of a window: TMainForm, TOutputForm, TImageForm, TSymColForm,\n"
+     "TEditForm or TImportForm"},
     {"expect", "expect message \"TEXT\"", "the text of the last message box"},
 };
 
