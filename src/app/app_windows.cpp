@@ -15,6 +15,7 @@
 #include "app/u_cipw.h"
 #include "app/u_edit.h"
 #include "app/u_image.h"
+#include "app/u_import.h"
 #include "app/u_main.h"
 #include "app/u_output.h"
 
@@ -85,6 +86,7 @@ AppWindows::AppWindows(Shell& shell, QtFrontEnd& frontEnd) : shell_(shell), fron
   symCol_ = new TSymColForm(defined[WindowId::TSymColForm], main_.get());
   edit_ = new TEditForm(defined, *this, main_.get());
   cipw_ = new TCipwForm(defined, *this, main_.get());
+  import_ = new TImportForm(defined, *this, main_.get());
   // The diagram and its legend open to the right of the panel, not over it.
   main_->move(20, 20);
   image_->move(330, 20);
@@ -101,6 +103,7 @@ QWidget* AppWindows::Widget(ControlId id) const {
     case WindowId::TEditForm: return edit_->Control(id);
     case WindowId::TImageForm: return id == ControlId::lbDiagramStatus ? image_->Status() : nullptr;
     case WindowId::TCipwForm: return cipw_->Control(id);
+    case WindowId::TImportForm: return import_->Control(id);
     default: return nullptr;
   }
 }
@@ -116,6 +119,7 @@ void AppWindows::Mirror() {
   output_->Apply(model);
   edit_->Apply(model);
   cipw_->Apply(model);
+  import_->Apply(model);
   image_->Apply(model[WindowId::TImageForm], frontEnd_.Diagram());
   image_->ApplyStatus(model[ControlId::lbDiagramStatus]);
   symCol_->Apply(model[WindowId::TSymColForm], frontEnd_.Legend());
@@ -154,6 +158,7 @@ QDialog* AppWindows::ModalDialog(ModalState state) const {
   switch (state) {
     case ModalState::OutputOptions: return output_;
     case ModalState::CipwOptions: return cipw_;
+    case ModalState::ColumnChooser: return import_;
     case ModalState::ImportEditor:
     case ModalState::ResultWindow:
     case ModalState::None: break;
@@ -183,6 +188,16 @@ void AppWindows::Click(ControlId id) {
 
 void AppWindows::ClickItem(ControlId id, int item) {
   shell_.ClickItem(id, item);
+  Apply();
+}
+
+void AppWindows::TickItem(ControlId id, int item) {
+  shell_.TickItem(id, item);
+  Apply();
+}
+
+void AppWindows::DropFile(const std::string& path) {
+  shell_.DropFile(path);
   Apply();
 }
 

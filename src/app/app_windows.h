@@ -21,6 +21,7 @@ class TImageForm;
 class TSymColForm;
 class TEditForm;
 class TCipwForm;
+class TImportForm;
 
 // The images of the diagram and legend windows and the clipboard, as the shell needs them.
 class QtFrontEnd final : public FrontEnd {
@@ -59,6 +60,7 @@ class AppWindows final : public EventSink {
   TSymColForm& SymCol() const { return *symCol_; }
   TEditForm& Edit() const { return *edit_; }
   TCipwForm& Cipw() const { return *cipw_; }
+  TImportForm& Import() const { return *import_; }
 
   // The widget of a control, whichever window holds it.
   QWidget* Widget(ControlId id) const;
@@ -73,10 +75,12 @@ class AppWindows final : public EventSink {
   void Menu(MenuId id) override;
   void Click(ControlId id) override;
   void ClickItem(ControlId id, int item) override;
+  void TickItem(ControlId id, int item) override;
   void Radio(ControlId id, int item) override;
   void Text(ControlId id, const QString& text) override;
   void UpDown(ControlId id, int direction) override;
   void CloseModal() override;
+  void DropFile(const std::string& path) override;
 
  private:
   void Mirror();
@@ -93,6 +97,7 @@ class AppWindows final : public EventSink {
   TSymColForm* symCol_ = nullptr;
   TEditForm* edit_ = nullptr;
   TCipwForm* cipw_ = nullptr;
+  TImportForm* import_ = nullptr;
   ModalState openModal_ = ModalState::None;  // the modal window whose loop is running
   bool applying_ = false;
 };

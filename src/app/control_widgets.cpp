@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "app/cp1252.h"
@@ -77,6 +78,28 @@ QWidget* MakeList(const Control& c, QWidget* parent, EventSink& sink) {
   return list;
 }
 
+// A table: a row a source column, its cells in columns under their titles, a tick box
+// in the first cell. Choosing a row and ticking it are two events: the shell decides
+// what each does and the model says what is ticked and chosen afterwards.
+QWidget* MakeTable(const Control& c, QWidget* parent, EventSink& sink) {
+  auto* tree = new QTreeWidget(parent);
+  tree->setRootIsDecorated(false);
+  tree->setUniformRowHeights(true);
+  tree->setAlternatingRowColors(true);
+  tree->setAllColumnsShowFocus(true);
+  tree->setSelectionMode(QAbstractItemView::SingleSelection);
+  tree->setHeaderLabels(Q(c.caption).split(QLatin1Char('\t')));
+  const ControlId id = c.id;
+  QObject::connect(tree, &QTreeWidget::currentItemChanged, tree,
+                   [&sink, id, tree](QTreeWidgetItem* current, QTreeWidgetItem*) {
+                     if (current) sink.ClickItem(id, tree->indexOfTopLevelItem(current) + 1);
+                   });
+  QObject::connect(tree, &QTreeWidget::itemChanged, tree, [&sink, id, tree](QTreeWidgetItem* item, int column) {
+    if (column == 0) sink.TickItem(id, tree->indexOfTopLevelItem(item) + 1);
+  });
+  return tree;
+}
+
 }  // namespace
 
 QFont PanelFont() {
@@ -125,6 +148,7 @@ QWidget* MakeControlWidget(const Control& c, QWidget* parent, EventSink& sink) {
     case ControlKind::CheckList: w = MakeList(c, parent, sink); break;
     case ControlKind::RadioGroup: w = MakeRadioGroup(c, parent, sink); break;
     case ControlKind::UpDown: w = MakeUpDown(c, parent, sink); break;
+    case ControlKind::Table: w = MakeTable(c, parent, sink); break;
   }
   w->setObjectName(QString::fromLatin1(c.name));
   ApplyControl(w, c);
@@ -163,6 +187,42 @@ void ApplyItems(QListWidget* list, const Control& c) {
       const bool ticked = k < c.ticks.size() && c.ticks[k];
       list->item(i)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
     }
+  }
+}
+
+void ApplyTable(QTreeWidget* tree, const Control& c) {
+  const QStringList titles = Q(c.caption).split(QLatin1Char('\t'));
+  bool sameTitles = tree->columnCount() == titles.size();
+  for (int k = 0; sameTitles && k < titles.size(); ++k) sameTitles = tree->headerItem()->text(k) == titles[k];
+  if (!sameTitles) tree->setHeaderLabels(titles);
+  const int rows = static_cast<int>(c.items.size());
+  while (tree->topLevelItemCount() > rows) delete tree->takeTopLevelItem(tree->topLevelItemCount() - 1);
+  while (tree->topLevelItemCount() < rows) {
+    auto* item = new QTreeWidgetItem(tree);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+  }
+  for (int r = 0; r < rows; ++r) {
+    QTreeWidgetItem* item = tree->topLevelItem(r);
+    const auto k = static_cast<std::size_t>(r);
+    const QStringList cells = Q(c.items[k]).split(QLatin1Char('\t'));
+    for (int col = 0; col < titles.size(); ++col) {
+      const QString text = col < cells.size() ? cells[col] : QString();
+      if (item->text(col) != text) {
+        item->setText(col, text);
+        item->setToolTip(col, text);  // a long reason or header is cut in its column
+      }
+    }
+    const Qt::CheckState tick = k < c.ticks.size() && c.ticks[k] ? Qt::Checked : Qt::Unchecked;
+    if (item->checkState(0) != tick) item->setCheckState(0, tick);
+  }
+  // The chosen row is the shell's; the view follows it when it moves.
+  QTreeWidgetItem* chosen = c.selected >= 0 && c.selected < rows ? tree->topLevelItem(c.selected) : nullptr;
+  if (chosen == nullptr) {
+    tree->clearSelection();
+    tree->setCurrentItem(nullptr);
+  } else if (tree->currentItem() != chosen || !chosen->isSelected()) {
+    tree->setCurrentItem(chosen);
+    tree->scrollToItem(chosen);
   }
 }
 
@@ -215,6 +275,7 @@ void ApplyControl(QWidget* w, const Control& c) {
       break;
     }
     case ControlKind::UpDown: break;  // the position is shown by its edit
+    case ControlKind::Table: ApplyTable(static_cast<QTreeWidget*>(w), c); break;
   }
   w->setVisible(c.visible);
 }

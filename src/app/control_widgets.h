@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QString>
 #include <QWidget>
+#include <string>
 
 #include "shell/controls.h"
 
@@ -18,10 +19,13 @@ class EventSink {
   virtual void Menu(MenuId id) = 0;
   virtual void Click(ControlId id) = 0;
   virtual void ClickItem(ControlId id, int item) = 0;  // item from 1
+  virtual void TickItem(ControlId id, int item) = 0;   // the tick box of a table's row, from 1
   virtual void Radio(ControlId id, int item) = 0;      // item from 0
   virtual void Text(ControlId id, const QString& text) = 0;
   virtual void UpDown(ControlId id, int direction) = 0;
   virtual void CloseModal() = 0;
+  // A file dropped on the main window, by its path in the file system's encoding.
+  virtual void DropFile(const std::string& path) = 0;
 
  protected:
   EventSink() = default;

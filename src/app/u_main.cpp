@@ -1,10 +1,17 @@
 #include "app/u_main.h"
 
 #include <QAction>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
+#include <QUrl>
 
 #include "app/cp1252.h"
+#include "shell/import_table.h"
 
 namespace geo {
 
@@ -91,8 +98,9 @@ QRect TMainForm::ControlGeometry(ControlId id) {
   }
 }
 
-TMainForm::TMainForm(const ControlModel& defined, EventSink& sink) {
+TMainForm::TMainForm(const ControlModel& defined, EventSink& sink) : sink_(sink) {
   setObjectName("TMainForm");
+  setAcceptDrops(true);
   setFont(PanelFont());
   client_ = new QWidget(this);
   client_->setObjectName("client");
@@ -133,13 +141,46 @@ void TMainForm::BuildMenus(const ControlModel& defined, EventSink& sink) {
       }
     } else {
       auto* action = new QAction(FromCp1252(m.caption), owner);
-      menus_[static_cast<std::size_t>(*m.parent)]->addAction(action);
+      QMenu* menu = menus_[static_cast<std::size_t>(*m.parent)];
+      // The File menu's newer commands come before "&Quit", which stays last.
+      QAction* quit = actions_[static_cast<std::size_t>(MenuId::mnQuit)];
+      if (static_cast<std::size_t>(m.id) >= kBaseMenuCount && *m.parent == MenuId::mnFile && quit) {
+        menu->insertAction(quit, action);
+      } else {
+        menu->addAction(action);
+      }
       const MenuId id = m.id;
       connect(action, &QAction::triggered, this, [&sink, id] { sink.Menu(id); });
       actions_[k] = action;
     }
     actions_[k]->setObjectName(QString::fromLatin1(m.name));
   }
+}
+
+QString TMainForm::DroppedTable(const QMimeData* mime) {
+  if (mime == nullptr || !mime->hasUrls() || mime->urls().isEmpty()) return {};
+  const QUrl url = mime->urls().first();
+  if (!url.isLocalFile()) return {};
+  const QString path = url.toLocalFile();
+  return IsTableFileName(QFile::encodeName(path).toStdString()) ? path : QString();
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DroppedTable(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TMainForm::dragMoveEvent(QDragMoveEvent* event) {
+  if (!DroppedTable(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event) {
+  const QString path = DroppedTable(event->mimeData());
+  if (path.isEmpty()) return;
+  event->acceptProposedAction();
+  // The import opens the column chooser, a modal window: it runs once the drop is over,
+  // so that the program the file came from is not kept waiting.
+  const std::string file = QFile::encodeName(path).toStdString();
+  QTimer::singleShot(0, this, [this, file] { sink_.DropFile(file); });
 }
 
 void TMainForm::Apply(const ControlModel& model) {

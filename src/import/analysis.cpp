@@ -14,12 +14,6 @@
 
 namespace geo {
 
-std::string_view TrimCell(std::string_view s) {
-  while (!s.empty() && IsBlankOrControl(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlankOrControl(s.back())) s.remove_suffix(1);
-  return s;
-}
-
 bool EndsData(const std::vector<std::string_view>& cells, bool decimalComma) {
   for (std::size_t j = 1; j < cells.size(); ++j) {
     if (!TrimCell(cells[j]).empty()) return false;
@@ -100,15 +94,23 @@ std::string UnitNote(const ColumnInfo& c) {
 
 }  // namespace
 
-TableAnalysis AnalyseTable(TableSource& source, const std::string& sourceName, const AnalysisOptions& options) {
-  TableAnalysis a;
-  a.sourceName = sourceName;
-  a.description = source.Description();
-  a.positionWord = source.PositionWord();
+namespace {
+
+// One pass over the whole table: the header, the counts of every column, the repeats,
+// where the data end. The cells are read in the encoding the source gives at the start.
+void CountColumns(TableSource& source, TableAnalysis& a, Progress& progress) {
   const bool utf8 = source.Encoding() == TextEncoding::utf8;
   const bool dc = source.DecimalComma();
+  const std::string& sourceName = a.sourceName;
 
   source.Rewind();
+  ProgressTicker ticker(progress, "Reading " + sourceName, source.TotalBytes());
+  std::uint64_t reported = 0;
+  auto tick = [&] {
+    const std::uint64_t read = source.BytesRead();
+    ticker.Advance(read - reported);
+    reported = read;
+  };
   std::vector<std::string_view> cells;
   bool found = false;
   while (source.Next(cells)) {
@@ -207,7 +209,30 @@ TableAnalysis AnalyseTable(TableSource& source, const std::string& sourceName, c
       const double fy = c.factor > 0 ? c.factor : 1.0;
       if (!SameValue(x, fx, y, fy, dc)) c.repeatSameValues = false;
     }
+    tick();
   }
+  tick();
+  ticker.Finish();
+}
+
+}  // namespace
+
+TableAnalysis AnalyseTable(TableSource& source, const std::string& sourceName, const AnalysisOptions& options) {
+  NoProgress silent;
+  Progress& progress = options.progress ? *options.progress : silent;
+  TableAnalysis a;
+  // A table that turns out to be no UTF-8 late in the pass is counted again as
+  // Windows-1252: its texts and replacements were read with the wrong encoding.
+  for (;;) {
+    a = TableAnalysis();
+    a.sourceName = sourceName;
+    a.positionWord = source.PositionWord();
+    const TextEncoding before = source.Encoding();
+    CountColumns(source, a, progress);
+    if (source.Encoding() == before) break;
+  }
+  a.encoding = source.Encoding();
+  a.description = source.Description();
   if (a.rows == 0) throw ImportError(sourceName + " holds no data below its header");
 
   // Roles. Repeats and columns without any value first.

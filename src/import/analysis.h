@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "base/progress.h"
+#include "base/text_utils.h"
 #include "import/column_names.h"
 #include "import/encoding.h"
 #include "import/table_source.h"
@@ -48,6 +50,7 @@ struct ColumnInfo {
 struct TableAnalysis {
   std::string sourceName;   // the file's name without its folder (Windows-1252)
   std::string description;  // how the table was read
+  TextEncoding encoding = TextEncoding::windows1252;  // of the cells, as the whole table showed it
   std::vector<ColumnInfo> columns;
   std::size_t rows = 0;            // data records: the samples
   std::size_t headerPosition = 0;  // line or row of the header
@@ -76,10 +79,15 @@ struct AnalysisOptions {
   // Element codes of the multi-element order of the spider normalisation file ("Cs",
   // "Rb", ...), in that order: trace elements are ordered by it.
   std::vector<std::string> traceOrder;
+  // Where the pass reports how far it has got (by the bytes of the table); none for no
+  // report.
+  Progress* progress = nullptr;
 };
 
 // Reads the whole table once (from its first record) and describes every column, with
-// its proposed role. Raises ImportError when the table has no header or no data.
+// its proposed role. A text table found to be no UTF-8 only after its first piece is
+// read a second time, as Windows-1252. Raises ImportError when the table has no header
+// or no data.
 TableAnalysis AnalyseTable(TableSource& source, const std::string& sourceName,
                            const AnalysisOptions& options);
 
@@ -98,7 +106,11 @@ std::vector<std::string> ReadTraceOrder(const std::string& spidersPath);
 
 // The cell as the program will read it: leading and trailing blanks and control
 // characters taken off.
-std::string_view TrimCell(std::string_view cell);
+inline std::string_view TrimCell(std::string_view s) {
+  while (!s.empty() && IsBlankOrControl(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlankOrControl(s.back())) s.remove_suffix(1);
+  return s;
+}
 
 // True when a record ends the data: empty, or text in its first cell only and no number.
 bool EndsData(const std::vector<std::string_view>& cells, bool decimalComma);

@@ -260,25 +260,4 @@ bool IsMissingMarker(std::string_view cell) {
   return false;
 }
 
-bool IsNumberText(std::string_view c, bool decimalComma) {
-  std::size_t i = 0;
-  const std::size_t n = c.size();
-  if (i < n && (c[i] == '+' || c[i] == '-')) ++i;
-  std::size_t digits = 0;
-  while (i < n && IsDigit(c[i])) ++i, ++digits;
-  if (i < n && (c[i] == '.' || (decimalComma && c[i] == ','))) {
-    ++i;
-    while (i < n && IsDigit(c[i])) ++i, ++digits;
-  }
-  if (digits == 0) return false;
-  if (i < n && (c[i] == 'e' || c[i] == 'E')) {
-    ++i;
-    if (i < n && (c[i] == '+' || c[i] == '-')) ++i;
-    std::size_t exp = 0;
-    while (i < n && IsDigit(c[i])) ++i, ++exp;
-    if (exp == 0) return false;
-  }
-  return i == n;
-}
-
 }  // namespace geo

@@ -3,6 +3,7 @@
 // ("SIO2(WT%)", "RB(PPM)", "MGO [EMP (EPMA)]", "Rb_ppm", "SiO2 wt%"), is told apart as an
 // oxide, an element or another measure, and gets the unit factor that brings it to the
 // program's units: oxides (and LOI, H2O, CO2) in wt%, elements in ppm.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -71,7 +72,27 @@ bool IsMissingMarker(std::string_view cell);
 
 // True when a cell (blanks trimmed) is a number: an optional sign, digits with an
 // optional fraction (a decimal comma too when decimalComma), and an optional exponent
-// (1.2E-02).
-bool IsNumberText(std::string_view cell, bool decimalComma);
+// (1.2E-02). Inline: both passes of an import ask it of every cell.
+inline bool IsNumberText(std::string_view c, bool decimalComma) {
+  auto digit = [](char x) { return x >= '0' && x <= '9'; };
+  std::size_t i = 0;
+  const std::size_t n = c.size();
+  if (i < n && (c[i] == '+' || c[i] == '-')) ++i;
+  std::size_t digits = 0;
+  while (i < n && digit(c[i])) ++i, ++digits;
+  if (i < n && (c[i] == '.' || (decimalComma && c[i] == ','))) {
+    ++i;
+    while (i < n && digit(c[i])) ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < n && (c[i] == 'e' || c[i] == 'E')) {
+    ++i;
+    if (i < n && (c[i] == '+' || c[i] == '-')) ++i;
+    std::size_t exp = 0;
+    while (i < n && digit(c[i])) ++i, ++exp;
+    if (exp == 0) return false;
+  }
+  return i == n;
+}
 
 }  // namespace geo

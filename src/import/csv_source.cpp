@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -17,7 +19,7 @@ namespace {
 
 class FileInput : public ByteInput {
  public:
-  FileInput(std::FILE* f, std::string path) : file_(f), path_(std::move(path)) {}
+  FileInput(std::FILE* f, std::string path, std::uint64_t size) : file_(f), path_(std::move(path)), size_(size) {}
   ~FileInput() override { std::fclose(file_); }
   FileInput(const FileInput&) = delete;
   FileInput& operator=(const FileInput&) = delete;
@@ -28,10 +30,12 @@ class FileInput : public ByteInput {
     return got;
   }
   void Rewind() override { std::rewind(file_); }
+  std::uint64_t Size() const override { return size_; }
 
  private:
   std::FILE* file_;
   std::string path_;
+  std::uint64_t size_;
 };
 
 class StringInput : public ByteInput {
@@ -44,6 +48,7 @@ class StringInput : public ByteInput {
     return got;
   }
   void Rewind() override { pos_ = 0; }
+  std::uint64_t Size() const override { return bytes_.size(); }
 
  private:
   std::string bytes_;
@@ -57,7 +62,8 @@ std::unique_ptr<ByteInput> OpenFileInput(const std::string& path) {
   if (std::filesystem::is_directory(path, ec)) throw ImportError("Cannot read " + path + ": it is a folder");
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) throw ImportError("Cannot read " + path + ": " + std::strerror(errno));
-  return std::make_unique<FileInput>(f, path);
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  return std::make_unique<FileInput>(f, path, ec ? 0 : static_cast<std::uint64_t>(size));
 }
 
 std::unique_ptr<ByteInput> MemoryInput(std::string bytes) {
@@ -104,6 +110,36 @@ std::vector<std::size_t> CellCounts(std::string_view text, char sep, bool comple
   return counts;
 }
 
+// The word scan below finds the first byte of a word by its lowest bits.
+static_assert(std::endian::native == std::endian::little, "CellEnd reads words as little-endian");
+
+// Eight bytes at a time: the bytes of w equal to the byte broadcast in `mask` have their
+// high bit set in the result. A byte above a true match may be marked too (the borrow
+// runs upwards), never one below it, so the lowest mark is always a true match.
+inline std::uint64_t MatchingBytes(std::uint64_t w, std::uint64_t mask) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  const std::uint64_t x = w ^ mask;
+  return (x - kOnes) & ~x & kHigh;
+}
+
+// Where an unquoted cell that begins at p ends: at the separator or line end after it,
+// or at end. A download's value cells are short and many, so they are scanned a word at
+// a time.
+inline std::size_t CellEnd(const char* buf, std::size_t p, std::size_t end, char sep) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  const std::uint64_t sepMask = kOnes * static_cast<unsigned char>(sep);
+  const std::uint64_t crMask = kOnes * '\r', lfMask = kOnes * '\n';
+  while (p + 8 <= end) {
+    std::uint64_t w;
+    std::memcpy(&w, buf + p, 8);
+    const std::uint64_t m = MatchingBytes(w, sepMask) | MatchingBytes(w, crMask) | MatchingBytes(w, lfMask);
+    if (m != 0) return p + static_cast<std::size_t>(std::countr_zero(m) >> 3);
+    p += 8;
+  }
+  while (p < end && buf[p] != sep && buf[p] != '\r' && buf[p] != '\n') ++p;
+  return p;
+}
+
 char ChooseSeparator(std::string_view sample, bool complete) {
   char best = ',';
   double bestShare = -1;
@@ -135,51 +171,60 @@ CsvSource::CsvSource(std::unique_ptr<ByteInput> input, std::string name)
 }
 
 void CsvSource::Probe() {
-  std::string sample;       // the first bytes, for the separator
-  Utf8Check utf8;
-  bool anyText = false;
-  std::size_t total = 0, controls = 0;
-  std::string chunk(kChunk, '\0');
+  // Only the first piece is read here: the separator and the binary check need no more,
+  // and the UTF-8 check of the rest rides on the first whole pass (Refill).
+  std::string sample(kChunk, '\0');
   input_->Rewind();
-  for (;;) {
-    const std::size_t got = input_->Read(chunk.data(), chunk.size());
+  std::size_t total = 0;
+  while (total < sample.size()) {
+    const std::size_t got = input_->Read(sample.data() + total, sample.size() - total);
     if (got == 0) break;
-    const std::string_view piece(chunk.data(), got);
-    if (total < kBinaryProbe) {
-      const std::string_view head = piece.substr(0, kBinaryProbe - total);
-      if (total == 0) {
-        if (head.starts_with("\xFF\xFE") || head.starts_with("\xFE\xFF"))
-          throw ImportError(name_ + " is UTF-16 text: save it as UTF-8 (\"CSV UTF-8\") or as a workbook (.xlsx)");
-        if (head.starts_with("PK\x03\x04"))
-          throw ImportError(name_ + " is a zip archive, not a text table: open a workbook under its .xlsx name");
-        if (head.starts_with("\xD0\xCF\x11\xE0"))
-          throw ImportError(name_ + " is an Excel 97-2003 workbook (.xls): save it as .xlsx or as CSV");
-      }
-      for (char c : head) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b == 0) throw ImportError(name_ + " is a binary file, not a text table (it holds NUL bytes)");
-        if ((b < 0x20 && c != '\t' && c != '\r' && c != '\n' && c != '\f') || b == 0x7F) ++controls;
-      }
-    }
-    if (sample.size() < kChunk) sample.append(piece.substr(0, kChunk - sample.size()));
-    utf8.Feed(piece);
-    if (!anyText) {
-      anyText = std::any_of(piece.begin(), piece.end(), [](char c) {
-        return static_cast<unsigned char>(c) > 0x20;
-      });
-    }
     total += got;
   }
-  const std::size_t probed = std::min(total, kBinaryProbe);
+  sample.resize(total);
+  const bool complete = total < kChunk || [&] {
+    char probe;
+    return input_->Read(&probe, 1) == 0;
+  }();
+  const std::string_view head = std::string_view(sample).substr(0, kBinaryProbe);
+  if (head.starts_with("\xFF\xFE") || head.starts_with("\xFE\xFF"))
+    throw ImportError(name_ + " is UTF-16 text: save it as UTF-8 (\"CSV UTF-8\") or as a workbook (.xlsx)");
+  if (head.starts_with("PK\x03\x04"))
+    throw ImportError(name_ + " is a zip archive, not a text table: open a workbook under its .xlsx name");
+  if (head.starts_with("\xD0\xCF\x11\xE0"))
+    throw ImportError(name_ + " is an Excel 97-2003 workbook (.xls): save it as .xlsx or as CSV");
+  std::size_t controls = 0;
+  for (char c : head) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b == 0) throw ImportError(name_ + " is a binary file, not a text table (it holds NUL bytes)");
+    if ((b < 0x20 && c != '\t' && c != '\r' && c != '\n' && c != '\f') || b == 0x7F) ++controls;
+  }
   // Text tables hold hardly any control characters besides TAB and the line ends.
-  if (probed > 0 && controls * 100 > probed)
-    throw ImportError(name_ + " is a binary file, not a text table");
+  if (!head.empty() && controls * 100 > head.size()) throw ImportError(name_ + " is a binary file, not a text table");
   bom_ = std::string_view(sample).starts_with(kBom);
-  if (!anyText || (bom_ && total == kBom.size())) throw ImportError(name_ + " is empty");
-  encoding_ = utf8.Valid() ? TextEncoding::utf8 : TextEncoding::windows1252;
+  auto hasText = [](std::string_view piece) {
+    return std::any_of(piece.begin(), piece.end(), [](char c) { return static_cast<unsigned char>(c) > 0x20; });
+  };
+  bool anyText = hasText(std::string_view(sample).substr(bom_ ? kBom.size() : 0));
+  // A first piece of blanks only: the text, if any, is further on.
+  if (!anyText && !complete) {
+    std::string chunk(kChunk, '\0');
+    for (std::size_t got; !anyText && (got = input_->Read(chunk.data(), chunk.size())) > 0;)
+      anyText = hasText(std::string_view(chunk.data(), got));
+  }
+  if (!anyText) throw ImportError(name_ + " is empty");
+  Utf8Check utf8;
+  utf8.Feed(sample);
+  if (complete) {
+    encoding_ = utf8.Valid() ? TextEncoding::utf8 : TextEncoding::windows1252;
+    encodingFinal_ = true;
+  } else {
+    encoding_ = utf8.Broken() ? TextEncoding::windows1252 : TextEncoding::utf8;
+    encodingFinal_ = utf8.Broken();
+  }
   std::string_view text(sample);
   if (bom_) text.remove_prefix(kBom.size());
-  separator_ = ChooseSeparator(text, total == sample.size());
+  separator_ = ChooseSeparator(text, complete);
 }
 
 std::string CsvSource::Description() const {
@@ -201,6 +246,8 @@ void CsvSource::Rewind() {
   atStart_ = true;
   line_ = 1;
   recordLine_ = 0;
+  bytesRead_ = 0;
+  passCheck_ = Utf8Check();
 }
 
 void CsvSource::Refill() {
@@ -216,7 +263,19 @@ void CsvSource::Refill() {
     buffer_.resize(buffer_.size() * 2);
   }
   const std::size_t got = input_->Read(buffer_.data() + end_, buffer_.size() - end_);
+  if (!encodingFinal_) {
+    passCheck_.Feed(std::string_view(buffer_.data() + end_, got));
+    if (passCheck_.Broken()) {
+      encoding_ = TextEncoding::windows1252;
+      encodingFinal_ = true;
+    } else if (got == 0) {
+      // The whole input has been read from its first byte: the check covered it all.
+      encoding_ = passCheck_.Valid() ? TextEncoding::utf8 : TextEncoding::windows1252;
+      encodingFinal_ = true;
+    }
+  }
   end_ += got;
+  bytesRead_ += got;
   if (got == 0) eof_ = true;
 }
 
@@ -274,12 +333,7 @@ CsvSource::Parse CsvSource::ParseRecord() {
       spans_.push_back({false, start, quoted_.size() - start});
       p = q;
     } else {
-      std::size_t q = p;
-      while (q < end) {
-        const char c = buf[q];
-        if (c == sep || c == '\r' || c == '\n') break;
-        ++q;
-      }
+      const std::size_t q = CellEnd(buf, p, end, sep);
       spans_.push_back({true, p, q - p});
       p = q;
     }

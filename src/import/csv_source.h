@@ -6,7 +6,9 @@
 //   break inside a cell becomes a blank;
 // - records end in CR LF, LF or a bare CR, mixed as they come;
 // - the text is UTF-8 (a byte-order mark is skipped) when every byte is valid UTF-8,
-//   else Windows-1252;
+//   else Windows-1252; opening reads only the first piece of the input, and the rest is
+//   checked while the first whole pass reads it, so that an import reads its table twice
+//   and not three times;
 // - with a semicolon or a TAB as separator, a value may have a decimal comma.
 #include <memory>
 #include <string>
@@ -17,8 +19,11 @@ namespace geo {
 
 class CsvSource : public TableSource {
  public:
-  // Reads the input once to check it and choose separator and encoding. Raises
-  // ImportError for an empty or binary input. name is the file's name for messages.
+  // Reads the first piece of the input (1 MB) to check it and choose the separator and
+  // the encoding; the encoding is final at once when that piece is the whole input or
+  // holds bytes that are no UTF-8, else at the end of the first whole pass (see
+  // TableSource::Encoding). Raises ImportError for an empty or binary input. name is the
+  // file's name for messages.
   CsvSource(std::unique_ptr<ByteInput> input, std::string name);
 
   bool Next(std::vector<std::string_view>& cells) override;
@@ -28,6 +33,8 @@ class CsvSource : public TableSource {
   TextEncoding Encoding() const override { return encoding_; }
   bool DecimalComma() const override { return separator_ != ','; }
   std::string Description() const override;
+  std::uint64_t BytesRead() const override { return bytesRead_; }
+  std::uint64_t TotalBytes() const override { return input_->Size(); }
 
   char Separator() const { return separator_; }
   bool HadByteOrderMark() const { return bom_; }
@@ -47,6 +54,9 @@ class CsvSource : public TableSource {
   char separator_ = ',';
   TextEncoding encoding_ = TextEncoding::windows1252;
   bool bom_ = false;
+  bool encodingFinal_ = false;
+  Utf8Check passCheck_;              // the bytes of the pass under way, until the encoding is final
+  std::uint64_t bytesRead_ = 0;      // in the pass under way
 
   std::string buffer_;
   std::size_t begin_ = 0, end_ = 0;  // bytes not yet parsed

@@ -175,6 +175,23 @@ void Utf8ToWindows1252(std::string_view in, std::string& out, ReplacementLog* lo
   }
 }
 
+std::string Windows1252ToUtf8(std::string_view in) {
+  std::string out;
+  out.reserve(in.size());
+  for (char c : in) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x80) {
+      out += c;
+    } else if (b < 0xA0) {
+      const char32_t cp = kHighControls[b - 0x80];
+      out += Utf8Of(cp != 0 ? cp : 0xFFFD);
+    } else {
+      out += Utf8Of(b);
+    }
+  }
+  return out;
+}
+
 std::string CodePointName(char32_t cp) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(cp));

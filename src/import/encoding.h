@@ -20,6 +20,8 @@ class Utf8Check {
   // True when every byte fed so far belongs to a well-formed UTF-8 character and no
   // character was left unfinished.
   bool Valid() const { return valid_ && pending_ == 0; }
+  // True when a byte fed so far cannot belong to UTF-8 text, whatever bytes follow.
+  bool Broken() const { return !valid_; }
   // True when some byte above 0x7F was met (pure ASCII reads the same either way).
   bool SawNonAscii() const { return nonAscii_; }
 
@@ -49,6 +51,10 @@ std::string_view ClosestForm(char32_t cp);
 // Converts UTF-8 text (assumed valid) to Windows-1252, appending to out; replacements are
 // counted in log when it is given.
 void Utf8ToWindows1252(std::string_view in, std::string& out, ReplacementLog* log);
+
+// Windows-1252 text as UTF-8 (a file name typed in the program's text, for the file
+// system); the five bytes Windows-1252 leaves unassigned become U+FFFD.
+std::string Windows1252ToUtf8(std::string_view in);
 
 // The code point written as U+XXXX, for the report.
 std::string CodePointName(char32_t cp);

@@ -66,10 +66,10 @@ void Put(std::ostream& out, const std::string& line) {
 }  // namespace
 
 ImportResult WriteImportedTable(TableSource& source, const TableAnalysis& analysis, const ImportPlan& plan,
-                                std::ostream& out) {
+                                std::ostream& out, Progress* progress) {
   ImportResult result;
   result.replacements = analysis.headerReplacements;
-  const bool utf8 = source.Encoding() == TextEncoding::utf8;
+  const bool utf8 = analysis.encoding == TextEncoding::utf8;
   const bool dc = source.DecimalComma();
 
   std::string line = "_";
@@ -88,6 +88,10 @@ ImportResult WriteImportedTable(TableSource& source, const TableAnalysis& analys
   Put(out, line);
 
   source.Rewind();
+  NoProgress silent;
+  ProgressTicker ticker(progress ? *progress : silent, "Importing " + analysis.sourceName,
+                        source.TotalBytes());
+  std::uint64_t reported = 0;
   std::vector<std::string_view> cells;
   bool found = false;
   while (source.Next(cells)) {
@@ -145,7 +149,11 @@ ImportResult WriteImportedTable(TableSource& source, const TableAnalysis& analys
     }
     line += "\r\n";
     Put(out, line);
+    const std::uint64_t read = source.BytesRead();
+    ticker.Advance(read - reported);
+    reported = read;
   }
+  ticker.Finish();
   if (result.rows != analysis.rows)
     throw ImportError(analysis.sourceName + " changed since it was read: import it again");
   Put(out, "\xA7\r\n");

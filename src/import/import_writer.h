@@ -33,10 +33,11 @@ struct ImportResult {
 // product written with the digits of the source; a cell that holds no number keeps its
 // text, an empty cell stays empty. A first cell that begins with a character the program
 // reads as a comment or an end of data ($ * . ! and the pound and section signs) gets a
-// "_" in front. Raises ImportError when the table is no longer what the analysis read,
-// and the errors of out as IoError.
+// "_" in front. The cells are read in the encoding the analysis found. The pass reports
+// how far it has got to progress when one is given. Raises ImportError when the table is
+// no longer what the analysis read, and the errors of out as IoError.
 ImportResult WriteImportedTable(TableSource& source, const TableAnalysis& analysis, const ImportPlan& plan,
-                                std::ostream& out);
+                                std::ostream& out, Progress* progress = nullptr);
 
 // The default name of the imported data file: the source's name without its folder and
 // extension, with ".txt" (GALAPAGOS_RIDGE.csv gives GALAPAGOS_RIDGE.txt).

@@ -57,6 +57,9 @@ class ZipEntry {
     file_ = zip_fopen_index(a.zip, static_cast<zip_uint64_t>(i), 0);
     if (!file_) a.Damaged(path + " cannot be opened (" + zip_strerror(a.zip) + ")");
     path_ = path;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(a.zip, static_cast<zip_uint64_t>(i), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) size_ = st.size;
   }
   ~ZipEntry() {
     if (file_) zip_fclose(file_);
@@ -67,13 +70,18 @@ class ZipEntry {
   std::size_t Read(char* buf, std::size_t n) {
     const zip_int64_t got = zip_fread(file_, buf, n);
     if (got < 0) archive_.Damaged(path_ + " cannot be read (" + zip_file_strerror(file_) + ")");
+    read_ += static_cast<std::uint64_t>(got);
     return static_cast<std::size_t>(got);
   }
+  // The bytes of the part read so far, and in all (0 when the archive does not say).
+  std::uint64_t BytesRead() const { return read_; }
+  std::uint64_t Size() const { return size_; }
 
  private:
   const XlsxArchive& archive_;
   zip_file_t* file_ = nullptr;
   std::string path_;
+  std::uint64_t read_ = 0, size_ = 0;
 };
 
 std::string_view LocalName(const XML_Char* name) {
@@ -473,6 +481,8 @@ class XlsxSheetSource : public TableSource {
     Utf8ToWindows1252(archive_->sheets[sheet_].name, n, nullptr);
     return "sheet \"" + n + "\" of a workbook";
   }
+  std::uint64_t BytesRead() const override { return entry_ ? entry_->BytesRead() : 0; }
+  std::uint64_t TotalBytes() const override { return entry_ ? entry_->Size() : 0; }
 
  private:
   void Close() {

@@ -112,6 +112,27 @@ constexpr ControlDef kControlDefs[] = {
     {C::cipwBitBtnOK, "BitBtnOK", W::TCipwForm, K::Button, "OK", "", "", true},
     {C::cipwBitBtnCancel, "BitBtnCancel", W::TCipwForm, K::Button, "Cancel", "", "", true},
     {C::cbPsAllSamples, "cbPsAllSamples", W::TOutputForm, K::CheckBox, "Draw every sample", "", "", true},
+    {C::lbImportTable, "lbImportTable", W::TImportForm, K::Label, "", "", "", true},
+    {C::lbImportSheet, "lbImportSheet", W::TImportForm, K::Label, "Sheet", "", "", false},
+    {C::lbxImportSheets, "lbxImportSheets", W::TImportForm, K::List, "", "", "", false},
+    {C::tblImportColumns, "tblImportColumns", W::TImportForm, K::Table,
+     "Column\tNo\tBecomes\tName\tFactor\tNumbers\tProposed", "", "", true},
+    {C::btnColumnUp, "btnColumnUp", W::TImportForm, K::Button, "Up", "", "Move the column up among its FIELDS or elements", true},
+    {C::btnColumnDown, "btnColumnDown", W::TImportForm, K::Button, "Down", "", "Move the column down among its FIELDS or elements", true},
+    {C::btnColumnsAll, "btnColumnsAll", W::TImportForm, K::Button, "Select All", "", "Tick every column that holds values, up to 10 FIELDS and 60 elements", true},
+    {C::btnColumnsNone, "btnColumnsNone", W::TImportForm, K::Button, "Select None", "", "Untick every column", true},
+    {C::rgpColumnRole, "rgpColumnRole", W::TImportForm, K::RadioGroup, "Role", "", "", true},
+    {C::lbColumnName, "lbColumnName", W::TImportForm, K::Label, "Name", "", "", true},
+    {C::edColumnName, "edColumnName", W::TImportForm, K::Edit, "", "", "The name of the column in the data file", true},
+    {C::lbColumnFactor, "lbColumnFactor", W::TImportForm, K::Label, "Unit factor", "", "", true},
+    {C::edColumnFactor, "edColumnFactor", W::TImportForm, K::Edit, "", "",
+     "The values are multiplied by it: oxides in wt%, elements in ppm", true},
+    {C::lbImportCounts, "lbImportCounts", W::TImportForm, K::Label, "", "", "", true},
+    {C::lbImportName, "lbImportName", W::TImportForm, K::Label, "Data file", "", "", true},
+    {C::edImportName, "edImportName", W::TImportForm, K::Edit, "", "", "Written into the program folder", true},
+    {C::cbImportReplace, "cbImportReplace", W::TImportForm, K::CheckBox, "Replace the existing file", "", "", false},
+    {C::BitBtnImportOK, "BitBtnOK", W::TImportForm, K::Button, "OK", "", "", true},
+    {C::BitBtnImportCancel, "BitBtnCancel", W::TImportForm, K::Button, "Cancel", "", "", true},
 };
 static_assert(std::size(kControlDefs) == kControlCount);
 
@@ -164,6 +185,10 @@ constexpr MenuDef kMenuDefs[] = {
     {M::mnFos, "mnFos", "NORMATIVE.PHOSPHATE", "copmpute.apatite,crandallite...", P(M::mnConversion), false, false},
     {M::mnCipw, "mnCipw", "CIPW Norm", "the CIPW norm of each sample, written to DAT/CIPW.TXT", P(M::mnConversion),
      true, true},
+    {M::mnImportTable, "mnImportTable", "Import Table...",
+     "Open a CSV, TSV or .xlsx table: choose its columns and write them as a data file", P(M::mnFile), true, true},
+    {M::mnCheckHeader, "mnCheckHeader", "Check Header...", "How the program reads the columns of a data file",
+     P(M::mnFile), true, true},
 };
 static_assert(std::size(kMenuDefs) == kMenuCount);
 
@@ -183,6 +208,7 @@ constexpr WindowDef kWindowDefs[] = {
     {W::TSymColForm, "TSymColForm", "SymColix", false, 100, 360},
     {W::TEditForm, "TEditForm", "Import Files", true, 550, 319},
     {W::TCipwForm, "TCipwForm", "CIPW Norm", true, 0, 0},
+    {W::TImportForm, "TImportForm", "Import Table", true, 960, 600},
 };
 static_assert(std::size(kWindowDefs) == kWindowCount);
 
@@ -209,6 +235,7 @@ ControlModel ControlModel::Defined() {
   m[C::rgpDiagramSize].items = {"1 Diagram, 160 x 160 mm", "1 Diagram, 90 x 90 mm",
                                 "1 Diagram, 100 x 75 mm", "1 to 6 Diagrams 75 x 75 mm"};
   m[C::rgpDiagramSize].selected = 1;
+  m[C::rgpColumnRole].items = {"FIELD", "Element", "Skipped"};
   m[C::cbZeroOk].checked = true;
   m[C::cbPsFrame].checked = true;
   // The CIPW options as SINCLAS has them (CipwOptions' defaults); the ratio edit serves
@@ -270,6 +297,7 @@ WindowId WindowTakingEvents(ModalState modal) {
     case ModalState::ResultWindow: return WindowId::TEditForm;
     case ModalState::OutputOptions: return WindowId::TOutputForm;
     case ModalState::CipwOptions: return WindowId::TCipwForm;
+    case ModalState::ColumnChooser: return WindowId::TImportForm;
     case ModalState::None: break;
   }
   return WindowId::TMainForm;

@@ -23,8 +23,9 @@ enum class WindowId : std::uint8_t {
   TSymColForm,  // legend window "SymColix"
   TEditForm,    // import editor "Import Files" (modal), also the result window
   TCipwForm,    // options of the CIPW norm "CIPW Norm" (modal)
+  TImportForm,  // column chooser "Import Table" of File > "Import Table..." (modal)
 };
-inline constexpr std::size_t kWindowCount = static_cast<std::size_t>(WindowId::TCipwForm) + 1;
+inline constexpr std::size_t kWindowCount = static_cast<std::size_t>(WindowId::TImportForm) + 1;
 
 enum class ControlKind : std::uint8_t {
   Button,
@@ -36,6 +37,10 @@ enum class ControlKind : std::uint8_t {
   CheckList,   // check-list box; `items` and `ticks`
   RadioGroup,  // `caption` is the group's title, `items` its choices, `selected` from 0
   UpDown,      // bound to the edit `associate`, `position` within [minimum, maximum]
+  // Rows of cells (`items`, the cells of a row separated by TAB) under column titles
+  // (`caption`, separated by TAB), each row with a tick (`ticks`); a click on a row
+  // chooses it (`selected`, from 0), a click on its tick box ticks or unticks it.
+  Table,
 };
 
 // Every control of every window. Names are those of the window definitions; a name is
@@ -71,8 +76,14 @@ enum class ControlId : std::uint8_t {
   cipwBitBtnOK, cipwBitBtnCancel,
   // TOutputForm: "Draw every sample" (the point sets keep every sample, not the first 800)
   cbPsAllSamples,
+  // TImportForm: the column chooser of a table from outside
+  lbImportTable, lbImportSheet, lbxImportSheets, tblImportColumns,
+  btnColumnUp, btnColumnDown, btnColumnsAll, btnColumnsNone,
+  rgpColumnRole, lbColumnName, edColumnName, lbColumnFactor, edColumnFactor,
+  lbImportCounts, lbImportName, edImportName, cbImportReplace,
+  BitBtnImportOK, BitBtnImportCancel,
 };
-inline constexpr std::size_t kControlCount = static_cast<std::size_t>(ControlId::cbPsAllSamples) + 1;
+inline constexpr std::size_t kControlCount = static_cast<std::size_t>(ControlId::BitBtnImportCancel) + 1;
 
 // Every item of the main window's menu bar, the four menus included. Captions are
 // unique, so a menu item is also found by its caption.
@@ -86,8 +97,10 @@ enum class MenuId : std::uint8_t {
   mnStc, mnClay, mnFos,
   // Conversion: the CIPW norm
   mnCipw,
+  // File menu: tables from outside and the header check.
+  mnImportTable, mnCheckHeader,
 };
-inline constexpr std::size_t kMenuCount = static_cast<std::size_t>(MenuId::mnCipw) + 1;
+inline constexpr std::size_t kMenuCount = static_cast<std::size_t>(MenuId::mnCheckHeader) + 1;
 
 // The controls and menu items the program had before it grew new commands (table
 // import, norms, classification, export, recording). New ones are added after these, at
@@ -142,6 +155,7 @@ enum class ModalState : std::uint8_t {
   ResultWindow,   // TEditForm showing a result file; closing it ends the command
   OutputOptions,  // TOutputForm
   CipwOptions,    // TCipwForm; its OK runs the norm
+  ColumnChooser,  // TImportForm: the columns of a table from outside; OK writes and opens it
 };
 
 // The choices of the CIPW options dialog: the iron adjustments in the order of

@@ -34,14 +34,32 @@ std::string DumpText(std::string_view text) {
   return out;
 }
 
+// An item as the dump and expect show it: a ticked entry of a check-list or table
+// starts with "+".
+std::string ItemText(const Control& c, std::size_t i) {
+  const bool tickable = c.kind == ControlKind::CheckList || c.kind == ControlKind::Table;
+  return (tickable && i < c.ticks.size() && c.ticks[i] ? "+" : "") + c.items[i];
+}
+
 std::string JoinItems(const Control& c) {
   std::string out;
   for (std::size_t i = 0; i < c.items.size(); ++i) {
     if (i > 0) out += '|';
-    if (c.kind == ControlKind::CheckList && i < c.ticks.size() && c.ticks[i]) out += '+';
-    out += c.items[i];
+    out += ItemText(c, i);
   }
   return out;
+}
+
+// The item of a list that reads `text`; a row of a table may also be named by its first
+// cell. -1 when there is none.
+int FindItem(const Control& c, std::string_view text) {
+  for (std::size_t i = 0; i < c.items.size(); ++i)
+    if (c.items[i] == text) return static_cast<int>(i);
+  if (c.kind == ControlKind::Table) {
+    for (std::size_t i = 0; i < c.items.size(); ++i)
+      if (std::string_view(c.items[i]).substr(0, c.items[i].find('\t')) == text) return static_cast<int>(i);
+  }
+  return -1;
 }
 
 std::string Flag(bool b) { return b ? "1" : "0"; }
@@ -67,12 +85,19 @@ constexpr ActionForm kActionForms[] = {
     {"click", "click NAME", "press a button, or click a check box"},
     {"click", "click NAME N",
      "click item N (from 1) of a list or check-list (a check-list entry's tick\n"
-     "toggles); press the up (1) or down (-1) arrow of an up-down"},
-    {"click", "click NAME \"ITEM\"", "click the item of a list or check-list that reads ITEM"},
+     "toggles); choose row N of a table; press the up (1) or down (-1) arrow of an\n"
+     "up-down"},
+    {"click", "click NAME \"ITEM\"",
+     "click the item of a list or check-list that reads ITEM; choose the row of a\n"
+     "table whose first cell reads ITEM"},
+    {"tick", "tick TABLE N", "tick or untick row N of a table by its tick box; tick TABLE \"CELL\" the\n"
+     "row whose first cell reads CELL"},
     {"choose", "choose NAME \"CAPTION\"", "choose an item of a radio group"},
     {"type", "type NAME \"TEXT\"", "replace the text of an edit, or of the import editor's Memo"},
     {"paste", "paste \"TEXT\"", "put TEXT on the clipboard (the import editor's Coller pastes it)"},
     {"close", "close", "the close box of the open modal window"},
+    {"drop", "drop \"PATH\"", "drop a file on the main window: a table (.csv .tsv .txt .xlsx) is\n"
+     "imported as with File > Import Table..."},
     {"answer-file", "answer-file \"PATH\"",
      "the answer of the next file dialog; answers queue up in their order, and a\n"
      "dialog with no answer queued is cancelled"},
@@ -80,15 +105,21 @@ constexpr ActionForm kActionForms[] = {
     {"save-legend", "save-legend FILE.png", "write the legend window's image as PNG"},
     {"dump", "dump FILE", "write the main window's controls and menus, one a line"},
     {"dump-all", "dump-all FILE", "the same, with the menu items and controls of the newer commands"},
+    {"dump-window", "dump-window CLASS FILE",
+     "write the controls of a window one a line (TImportForm, the column chooser)"},
     {"expect", "expect NAME visible|hidden", "a control is shown or hidden"},
     {"expect", "expect NAME checked|unchecked", "a check box is ticked or not"},
+    {"expect", "expect NAME enabled|disabled", "a control takes events or not (Up at the top of its list)"},
     {"expect", "expect NAME caption|text|hint|items \"TEXT\"",
      "a control's text; items are joined by \"|\", a ticked entry starts with \"+\""},
+    {"expect", "expect NAME item N \"TEXT\"",
+     "item N (from 1) of a list, check-list or table; a table's cells are\n"
+     "separated by \\t, a ticked entry starts with \"+\""},
     {"expect", "expect menu \"CAPTION\" visible|hidden|enabled|disabled", "the state of a menu item"},
     {"expect", "expect caption \"TEXT\"", "the main window's caption"},
     {"expect", "expect window CLASS caption \"TEXT\"",
-     "the caption of a window: TMainForm, TOutputForm, TImageForm, TSymColForm or\n"
-     "TEditForm"},
+     "the caption of a window: TMainForm, TOutputForm, TImageForm, TSymColForm,\n"
+     "TEditForm or TImportForm"},
     {"expect", "expect message \"TEXT\"", "the text of the last message box"},
 };
 
@@ -130,6 +161,7 @@ std::string KindNoun(ControlKind kind, bool plural) {
     case ControlKind::CheckList: noun = "check-list"; break;
     case ControlKind::RadioGroup: noun = "radio group"; break;
     case ControlKind::UpDown: noun = "up-down"; break;
+    case ControlKind::Table: noun = "table"; break;
   }
   return plural ? std::string(noun) + "s" : std::string(noun);
 }
@@ -139,7 +171,7 @@ std::string WithArticle(const std::string& noun) {
   return (vowel ? "an " : "a ") + noun;
 }
 
-std::string KindsNoun(std::initializer_list<ControlKind> kinds) {
+std::string KindsNoun(const std::vector<ControlKind>& kinds) {
   std::vector<std::string> nouns;
   for (ControlKind k : kinds) nouns.push_back(KindNoun(k, false));
   return JoinAlternatives(nouns);
@@ -214,7 +246,7 @@ class Runner {
 
   // The names of the controls of these kinds in the window that takes events now:
   // "lists are ListBoxField, ListBoxX; check-lists are ChkListSelec".
-  std::string NamesOfKinds(std::initializer_list<ControlKind> kinds) const {
+  std::string NamesOfKinds(const std::vector<ControlKind>& kinds) const {
     std::vector<std::string> groups;
     for (ControlKind kind : kinds) {
       std::vector<std::string> names;
@@ -233,7 +265,7 @@ class Runner {
     return std::nullopt;
   }
 
-  std::string NoControl(const std::string& name, std::initializer_list<ControlKind> kinds) const {
+  std::string NoControl(const std::string& name, const std::vector<ControlKind>& kinds) const {
     std::string what = "no " + KindsNoun(kinds) + " " + Quote(name) + "; ";
     if (auto meant = NameMeant(name)) return what + "did you mean " + *meant + "?";
     return what + NamesOfKinds(kinds);
@@ -248,7 +280,7 @@ class Runner {
     return what + "the controls of " + WindowClassName(Active()) + " are " + JoinNames(names);
   }
 
-  std::string WrongKind(const geo::Control& c, std::initializer_list<ControlKind> kinds) const {
+  std::string WrongKind(const geo::Control& c, const std::vector<ControlKind>& kinds) const {
     return std::string(c.name) + " is " + WithArticle(KindNoun(c.kind, false)) + ", not " + WithArticle(KindsNoun(kinds));
   }
 
@@ -268,7 +300,7 @@ class Runner {
 
   // Looks a control up by name (the window that takes events first). Fills `error`
   // with what was expected when there is none.
-  std::optional<ControlId> Find(const ScriptToken& t, std::initializer_list<ControlKind> kinds, std::string& error) {
+  std::optional<ControlId> Find(const ScriptToken& t, const std::vector<ControlKind>& kinds, std::string& error) {
     if (t.quoted) {
       error = shell_.FindControl(t.text) ? "a control name is not quoted: write " + t.text : NoControl(t.text, kinds);
       return std::nullopt;
@@ -284,6 +316,12 @@ class Runner {
       return std::nullopt;
     }
     return id;
+  }
+
+  std::string NoWindow(const std::string& name) const {
+    std::vector<std::string> classes;
+    for (const WindowModel& win : Model().windows) classes.push_back(win.className);
+    return "no window " + Quote(name) + "; windows are " + JoinNames(classes);
   }
 
   std::string ItemsOf(const geo::Control& c) const {
@@ -334,6 +372,19 @@ class Runner {
     return what;
   }
 
+  // The kinds a click with an item takes: a table only where the window has one, so that
+  // the reports of the main window name what it holds.
+  std::vector<ControlKind> ItemKinds(bool upDown) const {
+    std::vector<ControlKind> kinds = {ControlKind::List, ControlKind::CheckList};
+    for (const geo::Control& c : Model().controls)
+      if (c.kind == ControlKind::Table && c.window == Active()) {
+        kinds.push_back(ControlKind::Table);
+        break;
+      }
+    if (upDown) kinds.push_back(ControlKind::UpDown);
+    return kinds;
+  }
+
   int Click(const std::vector<ScriptToken>& t) {
     std::string error;
     const std::string& name = t[1].text;
@@ -343,7 +394,7 @@ class Runner {
         // A list or an up-down named without its item: say what it takes.
         const auto other = t[1].quoted ? std::nullopt : shell_.FindControl(name);
         const ControlKind kind = other ? Model()[*other].kind : ControlKind::Button;
-        if (kind == ControlKind::List || kind == ControlKind::CheckList)
+        if (kind == ControlKind::List || kind == ControlKind::CheckList || kind == ControlKind::Table)
           error += "; expected click " + name + " N or click " + name + " \"ITEM\"";
         else if (kind == ControlKind::UpDown)
           error += "; expected click " + name + " 1 or click " + name + " -1";
@@ -354,15 +405,15 @@ class Runner {
     }
     const ScriptToken& which = t[2];
     if (which.quoted) {
-      const auto id = Find(t[1], {ControlKind::List, ControlKind::CheckList}, error);
+      const auto id = Find(t[1], ItemKinds(false), error);
       if (!id) return CannotRun(error);
       const geo::Control& c = Model()[*id];
-      const auto it = std::find(c.items.begin(), c.items.end(), which.text);
-      if (it == c.items.end()) return CannotRun(name + " has no item " + Quote(which.text) + "; " + ItemsOf(c));
-      if (!shell_.ClickItem(*id, static_cast<int>(it - c.items.begin()) + 1)) return CannotRun(NotOffered(c));
+      const int item = FindItem(c, which.text);
+      if (item < 0) return CannotRun(name + " has no item " + Quote(which.text) + "; " + ItemsOf(c));
+      if (!shell_.ClickItem(*id, item + 1)) return CannotRun(NotOffered(c));
       return kScriptOk;
     }
-    const auto id = Find(t[1], {ControlKind::List, ControlKind::CheckList, ControlKind::UpDown}, error);
+    const auto id = Find(t[1], ItemKinds(true), error);
     if (!id) return CannotRun(error);
     const geo::Control& c = Model()[*id];
     int number = 0;
@@ -382,6 +433,27 @@ class Runner {
     return kScriptOk;
   }
 
+  int Tick(const std::vector<ScriptToken>& t) {
+    std::string error;
+    const auto id = Find(t[1], {ControlKind::Table}, error);
+    if (!id) return CannotRun(error);
+    const geo::Control& c = Model()[*id];
+    const std::string& name = t[1].text;
+    int item = 0;
+    if (t[2].quoted) {
+      item = FindItem(c, t[2].text) + 1;
+      if (item == 0) return CannotRun(name + " has no row " + Quote(t[2].text) + "; " + ItemsOf(c));
+    } else if (!ParseInt(t[2].text, item)) {
+      return CannotRun("expected a row number or a quoted first cell, found " + t[2].text);
+    }
+    const bool offered = c.visible && c.enabled && c.window == Active();
+    if (offered && (item < 1 || item > static_cast<int>(c.items.size())))
+      return CannotRun(name + " has no row " + t[2].text + "; it has " + std::to_string(c.items.size()) +
+                       (c.items.size() == 1 ? " row" : " rows"));
+    if (!shell_.TickItem(*id, item)) return CannotRun(NotOffered(c));
+    return kScriptOk;
+  }
+
   int RunLine(const std::vector<ScriptToken>& t) {
     const std::string& verb = t[0].text;
     if (t[0].quoted) return CannotRun("an action name is not quoted: " + Quote(verb));
@@ -398,6 +470,10 @@ class Runner {
     if (verb == "click") {
       if (n != 2 && n != 3) return WrongForm(verb);
       return Click(t);
+    }
+    if (verb == "tick") {
+      if (n != 3) return WrongForm(verb);
+      return Tick(t);
     }
     if (verb == "choose") {
       if (n != 3) return WrongForm(verb);
@@ -426,6 +502,14 @@ class Runner {
       if (!shell_.CloseModal()) return CannotRun("no modal window is open");
       return kScriptOk;
     }
+    if (verb == "drop") {
+      if (n != 2) return WrongForm(verb);
+      if (auto closed = MainWindowClosed()) return *closed;
+      if (!shell_.DropFile(t[1].text))
+        return CannotRun("the main window takes no drop of " + Quote(t[1].text) +
+                         "; it takes tables named .csv, .tsv, .txt or .xlsx");
+      return kScriptOk;
+    }
     if (verb == "answer-file") {
       if (n != 2) return WrongForm(verb);
       host_.QueueFileAnswer(t[1].text);
@@ -451,6 +535,16 @@ class Runner {
       }
       return kScriptOk;
     }
+    if (verb == "dump-window") {
+      if (n != 3) return WrongForm(verb);
+      const auto w = FindWindow(t[1].text);
+      if (!w || *w == WindowId::TMainForm) return CannotRun(NoWindow(t[1].text) + "; dump writes TMainForm");
+      std::ofstream file(t[2].text, std::ios::binary | std::ios::trunc);
+      file << DumpWindow(shell_, *w);
+      file.close();
+      if (!file) return CannotRun("cannot write " + t[2].text);
+      return kScriptOk;
+    }
     if (verb == "expect") return Expect(t);
     return CannotRun("unknown action " + Quote(verb) + "; actions are " + JoinNames(ScriptActionNames()));
   }
@@ -466,6 +560,22 @@ class Runner {
   int ExpectText(const std::string& what, const std::string& found, const std::string& wanted) {
     if (found == wanted) return kScriptOk;
     return Failed("expected " + what + " " + Quote(wanted) + ", found " + Quote(found));
+  }
+
+  int ExpectItem(const std::vector<ScriptToken>& t) {
+    const std::string& subject = t[1].text;
+    std::optional<ControlId> id;
+    if (!t[1].quoted) id = shell_.FindControl(subject);
+    if (!id) return CannotRun(NoControl(subject, {ControlKind::List, ControlKind::CheckList, ControlKind::Table}));
+    const geo::Control& c = Model()[*id];
+    if (c.kind != ControlKind::List && c.kind != ControlKind::CheckList && c.kind != ControlKind::Table)
+      return CannotRun(WrongKind(c, {ControlKind::List, ControlKind::CheckList, ControlKind::Table}));
+    int item = 0;
+    if (t[3].quoted || !ParseInt(t[3].text, item)) return CannotRun("expected an item number, found " + t[3].text);
+    if (item < 1 || item > static_cast<int>(c.items.size()))
+      return Failed("expected " + subject + " item " + t[3].text + " " + Quote(t[4].text) + ", found " +
+                    std::to_string(c.items.size()) + (c.items.size() == 1 ? " item" : " items"));
+    return ExpectText(subject + " item " + t[3].text, ItemText(c, static_cast<std::size_t>(item - 1)), t[4].text);
   }
 
   int Expect(const std::vector<ScriptToken>& t) {
@@ -484,11 +594,7 @@ class Runner {
     if (!t[1].quoted && subject == "window") {
       if (n != 5 || t[3].text != "caption") return CannotRun("expected expect window CLASS caption \"TEXT\"");
       const auto w = FindWindow(t[2].text);
-      if (!w) {
-        std::vector<std::string> classes;
-        for (const WindowModel& win : m.windows) classes.push_back(win.className);
-        return CannotRun("no window " + Quote(t[2].text) + "; windows are " + JoinNames(classes));
-      }
+      if (!w) return CannotRun(NoWindow(t[2].text));
       return ExpectText(t[2].text + " caption", m[*w].caption, t[4].text);
     }
     if (!t[1].quoted && subject == "menu") {
@@ -511,6 +617,7 @@ class Runner {
       if (ok) return kScriptOk;
       return Failed("expected menu " + Quote(t[2].text) + " " + state + ", found " + found);
     }
+    if (n == 5 && !t[2].quoted && t[2].text == "item") return ExpectItem(t);
     if (n != 3 && n != 4) return WrongForm("expect");
     const std::string& what = t[2].text;
     const bool checkState = n == 3 && (what == "checked" || what == "unchecked");
@@ -525,6 +632,10 @@ class Runner {
       if (what == "visible" || what == "hidden") {
         if (c.visible == (what == "visible")) return kScriptOk;
         return Failed("expected " + subject + " " + what + ", found " + (c.visible ? "visible" : "hidden"));
+      }
+      if (what == "enabled" || what == "disabled") {
+        if (c.enabled == (what == "enabled")) return kScriptOk;
+        return Failed("expected " + subject + " " + what + ", found " + (c.enabled ? "enabled" : "disabled"));
       }
       if (checkState) {
         if (c.kind != ControlKind::CheckBox) return CannotRun(WrongKind(c, {ControlKind::CheckBox}));
@@ -613,35 +724,32 @@ std::vector<std::string> SplitScriptLines(std::string_view text) {
   return SplitMemoLines(text);
 }
 
-std::string DumpMainWindow(const Shell& shell, bool withAdded) {
-  const ControlModel& m = shell.Model();
-  std::vector<std::string> lines;
-  for (const geo::Control& c : m.controls) {
-    if (c.window != WindowId::TMainForm) continue;
-    if (!withAdded && static_cast<std::size_t>(c.id) >= kBaseControlCount) continue;
-    std::string line = std::string(c.name) + "\tvisible=" + Flag(c.visible);
-    switch (c.kind) {
-      case ControlKind::CheckBox:
-        line += "\tchecked=" + Flag(c.checked) + "\tcaption=" + DumpText(c.caption);
-        break;
-      case ControlKind::Button:
-      case ControlKind::Label: line += "\tcaption=" + DumpText(c.caption); break;
-      case ControlKind::Edit: line += "\ttext=" + DumpText(c.text) + "\thint=" + DumpText(c.hint); break;
-      case ControlKind::RadioGroup: line += "\tselected=" + std::to_string(c.selected); break;
-      case ControlKind::List:
-      case ControlKind::CheckList: line += "\titems=" + DumpText(JoinItems(c)); break;
-      case ControlKind::Memo:
-      case ControlKind::UpDown: break;
-    }
-    lines.push_back(std::move(line));
+namespace {
+
+// A control's line of a dump: its name, shown or hidden, and what its kind shows.
+std::string ControlLine(const geo::Control& c) {
+  std::string line = std::string(c.name) + "\tvisible=" + Flag(c.visible);
+  switch (c.kind) {
+    case ControlKind::CheckBox:
+      line += "\tchecked=" + Flag(c.checked) + "\tcaption=" + DumpText(c.caption);
+      break;
+    case ControlKind::Button:
+    case ControlKind::Label: line += "\tcaption=" + DumpText(c.caption); break;
+    case ControlKind::Edit: line += "\ttext=" + DumpText(c.text) + "\thint=" + DumpText(c.hint); break;
+    case ControlKind::RadioGroup: line += "\tselected=" + std::to_string(c.selected); break;
+    case ControlKind::List:
+    case ControlKind::CheckList: line += "\titems=" + DumpText(JoinItems(c)); break;
+    case ControlKind::Table:
+      line += "\tselected=" + std::to_string(c.selected) + "\titems=" + DumpText(JoinItems(c));
+      break;
+    case ControlKind::Memo:
+    case ControlKind::UpDown: break;
   }
-  for (const MenuItem& item : m.menus) {
-    if (!withAdded && static_cast<std::size_t>(item.id) >= kBaseMenuCount) continue;
-    lines.push_back("menu:" + DumpText(item.caption) + "\tvisible=" + Flag(item.visible) +
-                    "\tenabled=" + Flag(item.enabled));
-  }
-  lines.push_back("window:TMainForm\tcaption=" + DumpText(m[WindowId::TMainForm].caption));
-  // Sorted by the first cell, byte by byte.
+  return line;
+}
+
+// The lines sorted by their first cell, byte by byte, each ending in LF.
+std::string SortedLines(std::vector<std::string> lines) {
   auto firstCell = [](const std::string& l) { return std::string_view(l).substr(0, l.find('\t')); };
   std::stable_sort(lines.begin(), lines.end(), [&](const std::string& a, const std::string& b) {
     const std::string_view x = firstCell(a), y = firstCell(b);
@@ -653,6 +761,42 @@ std::string DumpMainWindow(const Shell& shell, bool withAdded) {
   std::string out;
   for (const std::string& l : lines) out += l + "\n";
   return out;
+}
+
+}  // namespace
+
+std::string DumpMainWindow(const Shell& shell, bool withAdded) {
+  const ControlModel& m = shell.Model();
+  std::vector<std::string> lines;
+  for (const geo::Control& c : m.controls) {
+    if (c.window != WindowId::TMainForm) continue;
+    if (!withAdded && static_cast<std::size_t>(c.id) >= kBaseControlCount) continue;
+    lines.push_back(ControlLine(c));
+  }
+  for (const MenuItem& item : m.menus) {
+    if (!withAdded && static_cast<std::size_t>(item.id) >= kBaseMenuCount) continue;
+    lines.push_back("menu:" + DumpText(item.caption) + "\tvisible=" + Flag(item.visible) +
+                    "\tenabled=" + Flag(item.enabled));
+  }
+  lines.push_back("window:TMainForm\tcaption=" + DumpText(m[WindowId::TMainForm].caption));
+  return SortedLines(std::move(lines));
+}
+
+std::string DumpWindow(const Shell& shell, WindowId window) {
+  const ControlModel& m = shell.Model();
+  std::vector<std::string> lines;
+  for (const geo::Control& c : m.controls) {
+    if (c.window != window) continue;
+    std::string line = ControlLine(c);
+    // Whether the control takes events matters in a dialog (Up at the top of its list).
+    const std::size_t tab = line.find('\t', line.find('\t') + 1);
+    line.insert(tab == std::string::npos ? line.size() : tab, "\tenabled=" + Flag(c.enabled));
+    lines.push_back(std::move(line));
+  }
+  const WindowModel& w = m[window];
+  lines.push_back(std::string("window:") + w.className + "\tvisible=" + Flag(w.visible) +
+                  "\tcaption=" + DumpText(w.caption));
+  return SortedLines(std::move(lines));
 }
 
 std::string ScriptLanguageHelp() {

@@ -79,6 +79,10 @@ std::vector<std::string> ScriptActionNames();
 // (see kBaseMenuCount), so that dumps of existing sessions stay as they were; the
 // dump-all action includes them.
 std::string DumpMainWindow(const Shell& shell, bool withAdded = false);
+// The state of another window (a dialog such as TImportForm) as the dump-window command
+// writes it: one line per control (its name, visible=, enabled=, then what its kind
+// shows) and one for the window (visible=, caption=), sorted by their first cell.
+std::string DumpWindow(const Shell& shell, WindowId window);
 
 // Runs the script text against shell (already started). Message boxes are printed to
 // out as "message: TEXT" and file dialogs as the notes of ScriptHost; a failing line is

@@ -18,6 +18,7 @@
 #include "ps/lib_ps.h"
 #include "shell/controls.h"
 #include "shell/environment.h"
+#include "shell/import_table.h"
 
 namespace geo {
 
@@ -122,6 +123,9 @@ class Session {
   // the user typed it.
   CipwOptions cipwOptions;
   std::string cipwRatioText = "0.2";
+
+  // The column chooser of File > "Import Table..." while it is open.
+  ImportChooser importChooser;
 
   // The windows, the modal state and the message boxes.
   ControlModel model = ControlModel::Defined();

@@ -59,6 +59,7 @@ void OnRadioChoice(Session& s, ControlId group) {
     case ControlId::rgpNumDen: NumDenChoice(s); break;
     case ControlId::rgpComplex: ComplexChoice(s); break;
     case ControlId::rgpCipwIron: CipwIronChoice(s); break;
+    case ControlId::rgpColumnRole: ChooserRoleChoice(s); break;
     default: break;
   }
 }
@@ -157,6 +158,8 @@ bool Shell::ChooseMenu(MenuId id) {
       case MenuId::mnClay: MineralCommand(s, MineralRun::clayNorm); break;
       case MenuId::mnFos: MineralCommand(s, MineralRun::phosphateNorm); break;
       case MenuId::mnCipw: CipwOptionsCommand(s); break;
+      case MenuId::mnImportTable: ImportTableCommand(s); break;
+      case MenuId::mnCheckHeader: CheckHeaderCommand(s); break;
       default: break;
     }
   });
@@ -189,6 +192,12 @@ bool Shell::Click(ControlId id) {
       case ControlId::btnOK: CloseModal(); break;
       case ControlId::cipwBitBtnOK: CipwOkCommand(s); break;
       case ControlId::cipwBitBtnCancel: CloseModal(); break;
+      case ControlId::btnColumnUp: ChooserMove(s, -1); break;
+      case ControlId::btnColumnDown: ChooserMove(s, 1); break;
+      case ControlId::btnColumnsAll: ChooserTickAll(s, true); break;
+      case ControlId::btnColumnsNone: ChooserTickAll(s, false); break;
+      case ControlId::BitBtnImportOK: ChooserOk(s); break;
+      case ControlId::BitBtnImportCancel: CloseModal(); break;
       default: break;
     }
   });
@@ -199,7 +208,7 @@ bool Shell::ClickItem(ControlId id, int item) {
   Session& s = *session_;
   if (!Offered(s, id)) return false;
   Control& c = s[id];
-  if (c.kind != ControlKind::List && c.kind != ControlKind::CheckList) return false;
+  if (c.kind != ControlKind::List && c.kind != ControlKind::CheckList && c.kind != ControlKind::Table) return false;
   if (item < 1 || item > static_cast<int>(c.items.size())) return false;
   c.selected = item - 1;
   if (c.kind == ControlKind::CheckList) {
@@ -215,9 +224,31 @@ bool Shell::ClickItem(ControlId id, int item) {
       case ControlId::ListBoxZ: ElementListClick(s, kAxisZ, item); break;
       case ControlId::ChkListProfil: ProfileListClick(s); break;
       case ControlId::lisBoxSpd: SpiderNormalisationClick(s, item); break;
+      case ControlId::lbxImportSheets: ChooserSheetClick(s, item); break;
+      case ControlId::tblImportColumns: ChooserRowClick(s, item); break;
       default: break;
     }
   });
+  return true;
+}
+
+bool Shell::TickItem(ControlId id, int item) {
+  Session& s = *session_;
+  if (!Offered(s, id)) return false;
+  Control& c = s[id];
+  if (c.kind != ControlKind::Table) return false;
+  if (item < 1 || item > static_cast<int>(c.items.size())) return false;
+  RunCommand(s, [&] {
+    if (id == ControlId::tblImportColumns) ChooserRowTick(s, item);
+  });
+  return true;
+}
+
+bool Shell::DropFile(const std::string& path) {
+  Session& s = *session_;
+  if (s.modal != ModalState::None || s.quitDone || !s.model.MenuOffered(MenuId::mnImportTable)) return false;
+  if (!IsTableFileName(path)) return false;
+  RunCommand(s, [&] { ImportTableFile(s, path); });
   return true;
 }
 
@@ -244,6 +275,8 @@ bool Shell::ChangeText(ControlId id, const std::string& text) {
   c.text = text;
   RunCommand(s, [&] {
     if (id == ControlId::edBrbY) BarbYChanged(s);
+    if (id == ControlId::edColumnName || id == ControlId::edColumnFactor || id == ControlId::edImportName)
+      ChooserTextChanged(s, id);
   });
   return true;
 }
@@ -288,6 +321,10 @@ bool Shell::CloseModal() {
     case ModalState::ResultWindow:
       s.modal = ModalState::None;
       s[WindowId::TEditForm].visible = false;
+      return true;
+    case ModalState::ColumnChooser:
+      // The close box cancels, as Cancel does: nothing is written.
+      CloseChooser(s);
       return true;
     case ModalState::OutputOptions:
       // The close box reads the settings back, as OK does.

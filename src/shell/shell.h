@@ -100,6 +100,12 @@ class Shell {
   // A click on item `item` (from 1) of a list, or on an entry of a check-list, whose
   // tick it toggles.
   bool ClickItem(ControlId id, int item);
+  // A click on the tick box of row `item` (from 1) of a table, which ticks or unticks it.
+  bool TickItem(ControlId id, int item);
+  // A file dropped on the main window: a table (.csv, .tsv, .txt, .xlsx) is imported as
+  // File > "Import Table..." imports the file chosen in its dialog. False when the main
+  // window takes no events or the file is of another kind.
+  bool DropFile(const std::string& path);
   // Choosing item `item` (from 0) of a radio group; the handler runs also when it was
   // already chosen.
   bool ChooseRadio(ControlId id, int item);

@@ -70,6 +70,41 @@ TEST(Analysis, MoreThan60NumericColumnsAreOrderedAndCut) {
   EXPECT_EQ(cut, 8u);
 }
 
+// The first megabyte reads as UTF-8 and a later byte does not: the analysis counts the
+// table again as Windows-1252, so that the header and the texts met are read as such,
+// and the writing pass reads the cells the same way. Both passes report their progress.
+TEST(Analysis, ATableFoundToBeWindows1252LateIsReadAgainAsSuch) {
+  struct Reports final : Progress {
+    std::vector<std::pair<std::string, double>> seen;
+    void Report(std::string_view work, double fraction) override { seen.emplace_back(work, fraction); }
+  } reports;
+  std::string text = "SAMPLE,\xC3\xA9TAT,SIO2\r\n";
+  for (int i = 0; text.size() < (2u << 20); ++i) text += "S" + std::to_string(i) + ",\xC3\xA9,50.1\r\n";
+  text += "LAST,\xE9,50.2\r\n";
+  CsvSource source = testing_support::TextTable(text);
+  AnalysisOptions options;
+  options.progress = &reports;
+  const TableAnalysis a = AnalyseTable(source, "late.csv", options);
+  EXPECT_EQ(a.encoding, TextEncoding::windows1252);
+  EXPECT_EQ(a.description, "comma-separated text, Windows-1252");
+  EXPECT_EQ(a.columns[1].header, "\xC3\xA9TAT");
+  EXPECT_EQ(a.columns[1].firstTexts, (std::vector<std::string>{"\xC3\xA9", "\xE9"}));
+  EXPECT_TRUE(a.headerReplacements.empty());
+  ASSERT_GE(reports.seen.size(), 4u);  // two passes of the analysis, each reading 1 MB at a time
+  EXPECT_EQ(reports.seen.front().first, "Reading late.csv");
+  EXPECT_EQ(reports.seen.back(), (std::pair<std::string, double>{"Reading late.csv", 1.0}));
+
+  reports.seen.clear();
+  std::ostringstream out;
+  const ImportResult r = WriteImportedTable(source, a, DefaultPlan(a), out, &reports);
+  EXPECT_EQ(r.rows, a.rows);
+  EXPECT_NE(out.str().find("\r\nLAST\t\xE9\t50.2\t\r\n"), std::string::npos);
+  EXPECT_NE(out.str().find("\r\nS0\t\xC3\xA9\t50.1\t\r\n"), std::string::npos);
+  ASSERT_FALSE(reports.seen.empty());
+  EXPECT_EQ(reports.seen.back(), (std::pair<std::string, double>{"Importing late.csv", 1.0}));
+  for (std::size_t i = 1; i < reports.seen.size(); ++i) EXPECT_GT(reports.seen[i].second, reports.seen[i - 1].second);
+}
+
 TEST(Analysis, DecimalCommasWithSemicolons) {
   const auto run = RunImportOfFixture("import_decimal_comma.csv");
   EXPECT_EQ(Lines(run.data)[2], (std::vector<std::string>{"DC-1", "Basalt", "49.52", "1.2E-02", "310"}));

@@ -60,6 +60,27 @@ TEST(CsvSource, EncodingIsUtf8WhenValidElseWindows1252) {
   EXPECT_EQ(TextTable(big).Encoding(), TextEncoding::utf8);
 }
 
+// Opening reads the first megabyte only; a byte that is no UTF-8 further on turns the
+// encoding over to Windows-1252 once the first whole pass has read it, and for good.
+TEST(CsvSource, EncodingOfALargeTableIsSettledByItsFirstPass) {
+  std::string big = "NAME,SIO2\r\n\xC3\xA9,1\r\n";
+  while (big.size() < (3u << 19)) big += "A,1\r\n";
+  CsvSource late = TextTable(big + "R\xE9union,2\r\n");
+  EXPECT_EQ(late.Encoding(), TextEncoding::utf8);  // all that opening saw
+  const Rows rows = Records(late);
+  EXPECT_EQ(late.Encoding(), TextEncoding::windows1252);
+  EXPECT_EQ(late.Description(), "comma-separated text, Windows-1252");
+  EXPECT_EQ(rows.back(), (std::vector<std::string>{"R\xE9union", "2"}));
+  Records(late);
+  EXPECT_EQ(late.Encoding(), TextEncoding::windows1252);
+
+  CsvSource valid = TextTable(big + "\xC3\xA9,2\r\n");
+  EXPECT_EQ(valid.TotalBytes(), big.size() + 6);
+  Records(valid);
+  EXPECT_EQ(valid.Encoding(), TextEncoding::utf8);
+  EXPECT_EQ(valid.BytesRead(), big.size() + 6);
+}
+
 TEST(CsvSource, SeparatorIsTheOneWithASteadyCellCount) {
   struct Case {
     const char* text;

@@ -51,5 +51,17 @@ TEST(Encoding, CharactersWithoutAWindows1252FormGetTheirClosestOne) {
   }
 }
 
+// A file name typed in the program's text goes to the file system as UTF-8, and comes
+// back as it was typed.
+TEST(Encoding, Windows1252TextAsUtf8) {
+  EXPECT_EQ(Windows1252ToUtf8("R\xE9union \x80\x81.txt"), "R\xC3\xA9union \xE2\x82\xAC\xEF\xBF\xBD.txt");
+  std::string all;
+  for (int b = 0x20; b <= 0xFF; ++b)
+    if (b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D) all += static_cast<char>(b);
+  std::string back;
+  Utf8ToWindows1252(Windows1252ToUtf8(all), back, nullptr);
+  EXPECT_EQ(back, all);
+}
+
 }  // namespace
 }  // namespace geo

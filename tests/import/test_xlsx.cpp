@@ -9,6 +9,7 @@
 #include <map>
 
 #include "import/import_test_support.h"
+#include "import/xlsx_test_support.h"
 
 namespace geo {
 namespace {
@@ -16,31 +17,8 @@ namespace {
 using testing_support::Records;
 using testing_support::TempFolder;
 using testing_support::WriteFile;
-using Parts = std::map<std::string, std::string>;
-
-// A zip archive of the parts, in memory.
-std::string Zip(const Parts& parts) {
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-  zip_t* z = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
-  zip_source_keep(buffer);
-  for (const auto& [name, text] : parts) {
-    zip_source_t* s = zip_source_buffer(z, text.data(), text.size(), 0);
-    zip_file_add(z, name.c_str(), s, ZIP_FL_OVERWRITE);
-  }
-  zip_close(z);
-  zip_source_open(buffer);
-  zip_source_seek(buffer, 0, SEEK_END);
-  const zip_int64_t size = zip_source_tell(buffer);
-  zip_source_seek(buffer, 0, SEEK_SET);
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  zip_source_read(buffer, bytes.data(), static_cast<zip_uint64_t>(size));
-  zip_source_close(buffer);
-  zip_source_free(buffer);
-  zip_error_fini(&error);
-  return bytes;
-}
+using testing_support::Parts;
+using testing_support::Zip;
 
 Parts Workbook() {
   const std::string ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "render/recording_canvas.h"
 #include "shell/script.h"
@@ -76,6 +77,7 @@ class RecordingHost final : public ScriptHost {
     return legend;
   }
   std::string ClipboardText() override { return clipboard; }
+  Progress& WorkProgress() override { return progress; }
   void SetClipboard(const std::string& text) override { clipboard = text; }
   // Recording canvases have no pixels: saving is refused.
   bool SaveDiagramImage(const std::string&) override { return false; }
@@ -88,6 +90,11 @@ class RecordingHost final : public ScriptHost {
   int diagramRequests = 0;
   int legendRequests = 0;
   std::string clipboard;
+  // The progress reports of long work, in their order.
+  struct Reports final : Progress {
+    std::vector<std::pair<std::string, double>> seen;
+    void Report(std::string_view work, double fraction) override { seen.emplace_back(work, fraction); }
+  } progress;
 };
 
 // Every resource the program ships, copied into the folder.

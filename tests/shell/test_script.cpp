@@ -134,8 +134,8 @@ TEST(ScriptLanguage, TheHelpNamesEveryActionTheRunnerKnows) {
   run.err.clear();
   EXPECT_EQ(run.Run("frobnicate\n"), kScriptCannotRun);
   EXPECT_EQ(run.err,
-            "line 1: unknown action \"frobnicate\"; actions are menu, click, choose, type, paste, close, "
-            "answer-file, save-diagram, save-legend, dump, dump-all, expect\n");
+            "line 1: unknown action \"frobnicate\"; actions are menu, click, tick, choose, type, paste, close, drop, "
+            "answer-file, save-diagram, save-legend, dump, dump-all, dump-window, expect\n");
   for (const char* codes : {"\n  0  every line ran\n", "\n  1  an expect", "\n  2  a line could not run"})
     EXPECT_NE(help.find(codes), std::string::npos) << codes;
 }
@@ -175,7 +175,8 @@ TEST(ScriptErrors, NameTheLineAndWhatWasExpected) {
       {"click \"btnDraw\"\n", "line 1: a control name is not quoted: write btnDraw\n"},
       {"menu \"Tset\"\n",
        "line 1: no menu item \"Tset\"; the items offered now are \"Single File\", \"List / Data Files\", "
-       "\"Separate X Y Files\", \"&Reload\", \"&Test\", \"Show Symbols/Colors\", \"&Quit\"\n"},
+       "\"Separate X Y Files\", \"&Reload\", \"&Test\", \"Show Symbols/Colors\", \"&Quit\", \"Import Table...\", "
+       "\"Check Header...\"\n"},
       {"menu \"triangle\"\n", "line 1: no menu item \"triangle\"; did you mean \"&Triangle \"?\n"},
       {"menu \"&X-Y draw\"\n", "line 1: menu item \"&X-Y draw\" is hidden\n"},
       {"menu \"&Test\"\nmenu \"&OutputSelections\"\n",
@@ -197,7 +198,8 @@ TEST(ScriptErrors, NameTheLineAndWhatWasExpected) {
       {"choose rgpSize \"PLUS\"\n", "line 1: no radio group \"rgpSize\"; radio groups are rgpNumDen, rgpComplex\n"},
       {"type ListBoxX \"a\"\n", "line 1: ListBoxX is a list, not an edit or memo\n"},
       {"expect window TMain caption \"\"\n",
-       "line 1: no window \"TMain\"; windows are TMainForm, TOutputForm, TImageForm, TSymColForm, TEditForm, TCipwForm\n"},
+       "line 1: no window \"TMain\"; windows are TMainForm, TOutputForm, TImageForm, TSymColForm, TEditForm, "
+       "TCipwForm, TImportForm\n"},
       {"expect btnDraw shown\n", "line 1: unknown state \"shown\"; states are visible, hidden, checked, unchecked\n"},
       {"expect btnDraw checked\n", "line 1: btnDraw is a button, not a check box\n"},
       {"expect cbZeroOK checked\n", "line 1: no check box \"cbZeroOK\"; did you mean cbZeroOk?\n"},
@@ -223,6 +225,86 @@ TEST(ScriptErrors, NameTheLineAndWhatWasExpected) {
     else
       EXPECT_EQ(run.err, c.report);
   }
+}
+
+// dump writes the base set of the main window as it always did; dump-all adds the menu
+// items of the newer commands, and nothing else differs between the two.
+TEST(ScriptDump, DumpLeavesTheNewerMenuItemsOutAndDumpAllHasThem) {
+  ShellRun run;
+  const std::string folder = run.dir.folder();
+  ASSERT_EQ(run.Run("menu \"&Test\"\ndump \"" + folder + "base.txt\"\ndump-all \"" + folder + "all.txt\"\n"), kScriptOk)
+      << run.err;
+  const std::string base = run.dir.Read("base.txt"), all = run.dir.Read("all.txt");
+  EXPECT_EQ(base.find("Import Table"), std::string::npos);
+  EXPECT_EQ(base.find("Check Header"), std::string::npos);
+  std::string rest = all;
+  for (const char* line : {"menu:Check Header...\tvisible=1\tenabled=1\n", "menu:Import Table...\tvisible=1\tenabled=1\n"}) {
+    const std::size_t at = rest.find(line);
+    ASSERT_NE(at, std::string::npos) << line;
+    rest.erase(at, std::string(line).size());
+  }
+  EXPECT_EQ(rest, base);
+}
+
+// The column chooser from a script: dump-window writes its controls, a row of the table
+// is chosen by click and ticked by tick (by number or by its first cell), expect reads
+// one item; what cannot run says why.
+TEST(ScriptChooser, DumpWindowTickAndTheItemsOfATable) {
+  ShellRun run;
+  run.dir.AddFixture("import_footer.csv", "footer.csv");
+  const std::string folder = run.dir.folder();
+  ASSERT_EQ(run.Run("answer-file \"" + folder + "footer.csv\"\nmenu \"Import Table...\"\n"
+                    "expect tblImportColumns item 3 \"+SIO2(WT%)\\t3\\telement 1\\tSiO2\\t1\\t2\\telement: major oxide; wt%\"\n"
+                    "click tblImportColumns \"RB(PPM)\"\ntick tblImportColumns 4\n"
+                    "expect tblImportColumns item 4 \"RB(PPM)\\t4\\tskipped\\tRb\\t1\\t2\\telement: trace element, in the "
+                    "multi-element order; ppm\"\nexpect btnColumnUp disabled\n"
+                    "dump-window TImportForm \"" + folder + "chooser.txt\"\n"),
+            kScriptOk)
+      << run.err;
+  const std::string dump = run.dir.Read("chooser.txt");
+  for (const char* line :
+       {"BitBtnOK\tvisible=1\tenabled=1\tcaption=OK\n", "btnColumnUp\tvisible=1\tenabled=0\tcaption=Up\n",
+        "lbxImportSheets\tvisible=0\tenabled=1\titems=\n",
+        "tblImportColumns\tvisible=1\tenabled=1\tselected=3\titems=+SAMPLE NAME\\t1\\tFIELD 1\\tSAMPLE\\t\\t0\\tFIELD: "
+        "sample name|+ROCK NAME\\t2\\tFIELD 2\\tROCK\\t\\t0\\tFIELD: text column|+SIO2(WT%)\\t3\\telement 1\\tSiO2\\t1\\t2"
+        "\\telement: major oxide; wt%|RB(PPM)\\t4\\tskipped\\tRb\\t1\\t2\\telement: trace element, in the multi-element "
+        "order; ppm\n",
+        "edColumnName\tvisible=1\tenabled=1\ttext=Rb\thint=The name of the column in the data file\n",
+        "window:TImportForm\tvisible=1\tcaption=Import Table\n"})
+    EXPECT_NE(dump.find(line), std::string::npos) << line << dump;
+  // Lines sorted by their first cell, one a control of the window and one for it.
+  std::size_t controls = 0;
+  for (const Control& c : run.shell->Model().controls) controls += c.window == WindowId::TImportForm;
+  EXPECT_EQ(static_cast<std::size_t>(std::count(dump.begin(), dump.end(), '\n')), controls + 1);
+
+  const ErrorCase cases[] = {
+      {"tick tblImportColumns 9\n", "line 1: tblImportColumns has no row 9; it has 4 rows\n"},
+      {"tick tblImportColumns \"MGO\"\n", "line 1: tblImportColumns has no row \"MGO\"; its items are ", true},
+      {"tick BitBtnOK 1\n", "line 1: BitBtnOK is a button, not a table\n"},
+      {"tick tblImportColumns\n", "line 1: expected tick TABLE N\n"},
+      {"click tblImportColumns \"MGO\"\n", "line 1: tblImportColumns has no item \"MGO\"; its items are ", true},
+      {"dump-window TMainForm x.txt\n", "line 1: no window \"TMainForm\"; windows are ", true},
+      {"menu \"&Test\"\n", "line 1: the modal window TImportForm \"Import Table\" is open; close it first", true},
+      {"drop \"x.csv\"\n", "line 1: the modal window TImportForm \"Import Table\" is open; close it first", true},
+  };
+  for (const ErrorCase& c : cases) {
+    SCOPED_TRACE(c.script);
+    run.err.clear();
+    EXPECT_EQ(run.Run(c.script), kScriptCannotRun);
+    if (c.start)
+      EXPECT_EQ(run.err.rfind(c.report, 0), 0u) << run.err;
+    else
+      EXPECT_EQ(run.err, c.report);
+  }
+  run.err.clear();
+  EXPECT_EQ(run.Run("expect tblImportColumns item 1 \"SAMPLE NAME\"\n"), kScriptExpectFailed);
+  EXPECT_EQ(run.err.rfind("line 1: expected tblImportColumns item 1 \"SAMPLE NAME\", found \"+SAMPLE NAME\\t1\\t", 0), 0u)
+      << run.err;
+  ASSERT_EQ(run.Run("close\n"), kScriptOk);
+  run.err.clear();
+  EXPECT_EQ(run.Run("drop \"" + folder + "notes.doc\"\n"), kScriptCannotRun);
+  EXPECT_EQ(run.err, "line 1: the main window takes no drop of \"" + folder +
+                         "notes.doc\"; it takes tables named .csv, .tsv, .txt or .xlsx\n");
 }
 
 // Replaying on new data: an item named by its text is the item of that number, whatever
@@ -292,6 +374,9 @@ TEST(ControlNames, ANameMeansTheActiveWindowsControlFirst) {
     }
     for (const WindowModel& w : defined.windows) EXPECT_EQ(FindControl(defined, c.name, w.id), c.id) << c.name;
   }
+  // The import editor and the column chooser share the names of their OK and cancel.
+  EXPECT_EQ(FindControl(defined, "BitBtnOK", WindowId::TImportForm), ControlId::BitBtnImportOK);
+  EXPECT_EQ(FindControl(defined, "BitBtnOK", WindowId::TEditForm), ControlId::BitBtnOK);
 }
 
 TEST(ControlNames, TheDriverPressesTheOKOfTheOpenModalWindow) {

@@ -299,4 +299,46 @@ TEST(GeodrawScript, CipwNormWrittenShownAndOpenedAgain) {
   EXPECT_GT(Inspect(dir.path() / "cipw_qabor.png", 530, 530).coloured, 30);
 }
 
+// File > "Import Table..." from a script: a GEOROC-shaped and an EarthChem-shaped
+// download (the second dropped on the main window) imported with the proposed columns
+// give the reviewed data files and header check reports byte for byte, the last one
+// opened draws; an existing data file is kept; tables that cannot be imported are refused
+// with a message each, and nothing of theirs is written.
+TEST(GeodrawScript, DownloadsImportedWithTheDefaultsAndBadTablesRefused) {
+  ProgramFolder dir;
+  for (const char* name : {"import_georoc.csv", "import_earthchem.csv"}) dir.AddFixture(name, name);
+  const auto write = [&](const char* name, const std::string& bytes) {
+    std::ofstream(dir.path() / name, std::ios::binary) << bytes;
+  };
+  write("empty.csv", "");
+  write("binary.csv", std::string("SAMPLE,SIO2\r\nA,\0\x01\x02", 18));
+  write("words.csv", "NAME,ROCK\r\nA,basalt\r\nB,n.d.\r\n");
+  write("notzip.xlsx", "SAMPLE,SIO2\r\nA,50\r\n");
+  const Result r = RunDriver(dir, "import_downloads.gds");
+  ASSERT_EQ(r.code, 0) << r.out;
+  const auto fixture = [](const std::string& name) {
+    std::ifstream in(fs::path(GEODRAW_FIXTURE_DIR) / name, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  };
+  for (const std::string name : {"import_georoc", "import_earthchem"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(dir.Read(name + ".txt"), fixture(name + "_expected.txt"));
+    EXPECT_EQ(dir.Read(name + "_check.txt"), fixture(name + "_check_expected.txt"));
+  }
+  for (const char* message :
+       {"message: empty.csv is empty\n",
+        "message: binary.csv is a binary file, not a text table (it holds NUL bytes)\n",
+        "message: words.csv holds no column of numbers: there is nothing to import\n",
+        "message: notzip.xlsx is not a workbook: an .xlsx file is a zip archive, and this file is none\n",
+        "message: Cannot read gone.csv: No such file or directory\n"})
+    EXPECT_NE(r.out.find(message), std::string::npos) << message << r.out;
+  for (const char* name : {"empty", "binary", "words", "notzip", "gone"}) {
+    EXPECT_FALSE(fs::exists(dir.path() / (std::string(name) + ".txt"))) << name;
+    EXPECT_FALSE(fs::exists(dir.path() / (std::string(name) + "_check.txt"))) << name;
+  }
+  EXPECT_GT(Inspect(dir.path() / "earthchem_xy.png", 530, 530).dark, 300);
+}
+
 }  // namespace
