@@ -167,6 +167,7 @@ bool OpenDataFile(Session& s, const std::string& path, FileRole role, Forme& hea
 }
 
 void PrepareAxes(Session& s) {
+  ClassifyDataSetOpened(s);
   ShellState& sh = s.shell;
   if (sh.inputMode == InputMode::list) {
     sh.axisHeaders[2] = sh.axisHeaders[1];

@@ -15,6 +15,7 @@
 #include "plot/plot_state.h"
 #include "plot/spider.h"
 #include "ps/lib_ps.h"
+#include "shell/classification.h"
 #include "shell/controls.h"
 #include "shell/environment.h"
 
@@ -117,6 +118,7 @@ class Session {
   PlotState plot;
   PsWriter ps;
   MineralState minerals;
+  ClassificationState classification;
 
   // The windows, the modal state and the message boxes.
   ControlModel model = ControlModel::Defined();

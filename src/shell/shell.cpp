@@ -155,7 +155,9 @@ bool Shell::ChooseMenu(MenuId id) {
       case MenuId::mnStc: MineralCommand(s, MineralRun::structuralFormulas); break;
       case MenuId::mnClay: MineralCommand(s, MineralRun::clayNorm); break;
       case MenuId::mnFos: MineralCommand(s, MineralRun::phosphateNorm); break;
-      default: break;
+      default:
+        if (ClassifyItemIndex(id) >= 0) ClassifyCommand(s, ClassifyItemIndex(id));
+        break;
     }
   });
   return true;
