@@ -455,10 +455,12 @@ void ClassifyCommand(Session& s, int item) {
   const ClassTemplate& tpl = c.catalogue.templates[static_cast<std::size_t>(item)];
   const bool triangle = tpl.kind == TemplateKind::triangle;
 
-  // An X-Y or triangle diagram as its command starts one, keeping the samples selected.
+  // An X-Y or triangle diagram as its command starts one, keeping the samples selected
+  // and the page of small diagrams being filled: a set of classification diagrams of
+  // one data set is a page a geochemist wants to print together.
   const std::uint8_t selectionField = s.plot.selectionField;
   const std::string selectionValues = s.plot.selectionValues;
-  DiagramCommand(s, triangle ? DiagramKind::triangle : DiagramKind::xy);
+  DiagramCommand(s, triangle ? DiagramKind::triangle : DiagramKind::xy, true);
   s.plot.selectionField = selectionField;
   s.plot.selectionValues = selectionValues;
   c.chosen = item;

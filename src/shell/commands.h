@@ -47,7 +47,9 @@ void FillElementList(Session& s, int axis, const PresentFlags& flags, ControlId 
 void FillProfileList(Session& s);
 
 // Diagram commands, READ and DRAW.
-void DiagramCommand(Session& s, DiagramKind kind);
+// keepPage leaves a page of several diagrams open for the next SAVE (one classification
+// diagram after another fills a page); every menu command starts a new page.
+void DiagramCommand(Session& s, DiagramKind kind, bool keepPage = false);
 void RecomputePoints(Session& s);
 void ReadCommand(Session& s);
 void DrawCommand(Session& s);

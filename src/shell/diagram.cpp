@@ -223,11 +223,13 @@ void RecomputePoints(Session& s) {
   }
 }
 
-void DiagramCommand(Session& s, DiagramKind kind) {
+void DiagramCommand(Session& s, DiagramKind kind, bool keepPage) {
   ShellState& sh = s.shell;
   DropClassification(s);
-  EndOpenPage(s);
-  sh.psDiagramsOnPage = 0;
+  if (!keepPage) {
+    EndOpenPage(s);
+    sh.psDiagramsOnPage = 0;
+  }
   switch (kind) {
     case K::xy:
       sh.xChosen = sh.yChosen = sh.zChosen = false;
