@@ -190,7 +190,11 @@ void TMainForm::Apply(const ControlModel& model) {
   for (const MenuItem& m : model.menus) {
     QAction* a = actions_[static_cast<std::size_t>(m.id)];
     if (!a) continue;
-    a->setText(FromCp1252(m.caption));
+    // The items of the Classify menu are named after the templates, whose names may hold
+    // an "&" ("Irvine & Baragar") that marks no accelerator.
+    QString text = FromCp1252(m.caption);
+    if (ClassifyItemIndex(m.id) >= 0) text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    a->setText(text);
     a->setStatusTip(FromCp1252(m.hint));
     a->setToolTip(m.hint.empty() ? FromCp1252(m.caption).remove(QLatin1Char('&'))
                                  : FromCp1252(m.hint));

@@ -47,6 +47,17 @@ std::string FieldHeader(std::string_view name) {
   return "." + s;
 }
 
+// The column a header's closing TAB makes when the file is read again: the reader names
+// it "*." and no sample has a value in it.
+bool EmptyColumn(std::string_view name, int part, std::size_t k, const SampleList& samples) {
+  if (name != "*.") return false;
+  for (const SampleNode* node = samples.head; node; node = node->next) {
+    const Values* values = part == 0 ? &node->row.values : node->secondValues.get();
+    if (values && (*values)[k] != kMissing) return false;
+  }
+  return true;
+}
+
 void EndLine(std::ostream& out, std::string& line) {
   line += kLineEnd;
   out << line;
@@ -104,7 +115,8 @@ void WriteClassResults(std::ostream& out, const ClassTemplate& tpl, const Forme&
 }
 
 CopyOutcome WriteClassifiedCopy(std::ostream& out, const Forme& fields, const Forme* first, const Forme* second,
-                                const SampleList& samples, const std::vector<ClassResult>& results) {
+                                const SampleList& samples, const std::vector<ClassResult>& results,
+                                Progress* progress) {
   CopyOutcome outcome;
   const int fieldCount = std::min<int>(fields.fieldCount, kMaxFields);
   if (fieldCount >= kMaxFields) return outcome;
@@ -133,7 +145,7 @@ CopyOutcome WriteClassifiedCopy(std::ostream& out, const Forme& fields, const Fo
       const bool repeated = part == 1 && std::any_of(columns.begin(), columns.end(), [&](const Column& c) {
                               return c.part == 0 && EqualsIgnoreCaseAZ(first->elementNames[c.k].view(), name);
                             });
-      if (repeated) continue;
+      if (repeated || EmptyColumn(name, part, k, samples)) continue;
       if (columns.size() == static_cast<std::size_t>(kMaxElements)) {
         ++outcome.columnsLeftOut;
         continue;
@@ -144,8 +156,10 @@ CopyOutcome WriteClassifiedCopy(std::ostream& out, const Forme& fields, const Fo
   }
   EndLine(out, line);
 
+  NoProgress silent;
+  ProgressTicker ticker(progress ? *progress : silent, "Writing the classified copy", samples.count);
   std::size_t i = 0;
-  for (const SampleNode* node = samples.head; node; node = node->next, ++i) {
+  for (const SampleNode* node = samples.head; node; node = node->next, ++i, ticker.Step()) {
     for (int f = 1; f <= fieldCount; ++f) {
       const Text7& text = node->row.fields[static_cast<std::size_t>(f)];
       Cell(line, TextCell(f == 1 ? RowStartName(text).view() : text.view()));
@@ -161,6 +175,7 @@ CopyOutcome WriteClassifiedCopy(std::ostream& out, const Forme& fields, const Fo
   }
   line = "\xA7";
   EndLine(out, line);
+  ticker.Finish();
   outcome.written = true;
   return outcome;
 }

@@ -9,6 +9,7 @@
 #include "classify/classifier.h"
 #include "classify/template.h"
 #include "base/forme.h"
+#include "base/progress.h"
 
 namespace geo {
 
@@ -39,10 +40,13 @@ struct CopyOutcome {
 // The data set with CLASS as one more FIELDS column after its own. FIELDS and title come
 // from fields; the element columns from first (the samples' own values) and then second
 // (their second file's values), either null when the mode reads none there; a column of
-// second named as one of first is left out, and so is any column beyond 60. Values are
+// second named as one of first is left out, and so is any column beyond 60. So is the
+// empty column that the TAB closing a header line the program wrote reads as (named
+// "*." by the reader, and holding no value): a copy of a copy gains none. Values are
 // written with the digits that read back as the same value. Writes nothing when the
-// set has 10 FIELDS already.
+// set has 10 FIELDS already. progress hears of every row written, when given.
 CopyOutcome WriteClassifiedCopy(std::ostream& out, const Forme& fields, const Forme* first, const Forme* second,
-                                const SampleList& samples, const std::vector<ClassResult>& results);
+                                const SampleList& samples, const std::vector<ClassResult>& results,
+                                Progress* progress = nullptr);
 
 }  // namespace geo

@@ -69,16 +69,46 @@ Text7 PointLabel(const PlotState& plot, const SampleRow& row) {
   return label;
 }
 
-std::uint32_t ComputeXYPoints(PlotState& plot, const SampleNode* head, const AxisInputs& axes,
-                              bool triangle, const MarkFields& marks) {
-  std::uint32_t pointCount = 0;
-  const bool codeMode = marks.codes && plot.codeField != 0;
-  if (codeMode) plot.codeValues.clear();
+void BeginMarks(PlotState& plot, const MarkFields& marks) {
+  if (marks.codes && plot.codeField != 0) plot.codeValues.clear();
   plot.codeLabels.clear();
   plot.colourValues.clear();
   plot.symbolValues.clear();
   plot.colourLabels.clear();
   plot.symbolLabels.clear();
+}
+
+ColourSymbol MarkRow(PlotState& plot, const SampleRow& row, const MarkFields& marks) {
+  ColourSymbol cs{1, 1};
+  if (marks.codes && plot.codeField != 0) {
+    const std::string_view c = FieldText(row, plot.codeField);
+    cs = CodeColourSymbol(c);
+    if (cs.colour > 0) AddLegendValue(plot.codeLabelField, c, plot.codeValues, plot.codeLabels, row);
+  } else if (marks.automatic) {
+    cs = AutoColourSymbol(plot, row);
+  } else {
+    if (plot.symbolField == 0) {
+      cs.symbol = 1;
+    } else {
+      const std::string_view c = FieldText(row, plot.symbolField);
+      cs.symbol = c.size() >= 2 ? SymbolFromLetters(c[0], c[1]) : 0;
+      if (cs.symbol > 0) AddLegendValue(plot.symbolLabelField, c, plot.symbolValues, plot.symbolLabels, row);
+    }
+    if (plot.colourField == 0) {
+      cs.colour = 2;
+    } else {
+      const std::string_view c = FieldText(row, plot.colourField);
+      cs.colour = c.empty() ? 0 : ColourFromLetter(c[0]);
+      if (cs.colour > 0) AddLegendValue(plot.colourLabelField, c, plot.colourValues, plot.colourLabels, row);
+    }
+  }
+  return cs;
+}
+
+std::uint32_t ComputeXYPoints(PlotState& plot, const SampleNode* head, const AxisInputs& axes,
+                              bool triangle, const MarkFields& marks) {
+  std::uint32_t pointCount = 0;
+  BeginMarks(plot, marks);
   ClearPoints(plot);
   bool first = true;
 
@@ -90,29 +120,7 @@ std::uint32_t ComputeXYPoints(PlotState& plot, const SampleNode* head, const Axi
     const SampleRow& row = node->row;
     if (!IsSelected(plot, row)) continue;
 
-    ColourSymbol cs{1, 1};
-    if (codeMode) {
-      const std::string_view c = FieldText(row, plot.codeField);
-      cs = CodeColourSymbol(c);
-      if (cs.colour > 0) AddLegendValue(plot.codeLabelField, c, plot.codeValues, plot.codeLabels, row);
-    } else if (marks.automatic) {
-      cs = AutoColourSymbol(plot, row);
-    } else {
-      if (plot.symbolField == 0) {
-        cs.symbol = 1;
-      } else {
-        const std::string_view c = FieldText(row, plot.symbolField);
-        cs.symbol = c.size() >= 2 ? SymbolFromLetters(c[0], c[1]) : 0;
-        if (cs.symbol > 0) AddLegendValue(plot.symbolLabelField, c, plot.symbolValues, plot.symbolLabels, row);
-      }
-      if (plot.colourField == 0) {
-        cs.colour = 2;
-      } else {
-        const std::string_view c = FieldText(row, plot.colourField);
-        cs.colour = c.empty() ? 0 : ColourFromLetter(c[0]);
-        if (cs.colour > 0) AddLegendValue(plot.colourLabelField, c, plot.colourValues, plot.colourLabels, row);
-      }
-    }
+    const ColourSymbol cs = MarkRow(plot, row, marks);
     if (cs.symbol == 0 || cs.colour == 0) continue;
 
     const Evaluation ex = EvaluateExpression(*vX, axes.atoms[kAxisX], axes.expressions[kAxisX], axes.zeroOk);

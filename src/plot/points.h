@@ -51,6 +51,14 @@ ColourSymbol CodeColourSymbol(std::string_view code);
 // Colour and symbol of the row's automatic FIELD value by its slot in autoValues.
 ColourSymbol AutoColourSymbol(const PlotState& plot, const SampleRow& row);
 
+// Empties the legend value lists that marking the rows of a new point set fills (the
+// code list only when marks.codes has a FIELD to read).
+void BeginMarks(PlotState& plot, const MarkFields& marks);
+
+// The colour and symbol of a row as marks say, the FIELD values that gave them added to
+// the legend lists; a colour or symbol 0 leaves the row out of the diagram.
+ColourSymbol MarkRow(PlotState& plot, const SampleRow& row, const MarkFields& marks);
+
 // The row's label as shown: its labelField text cleaned of padding and leading zeros.
 Text7 PointLabel(const PlotState& plot, const SampleRow& row);
 

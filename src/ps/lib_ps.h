@@ -16,6 +16,7 @@
 #include "base/text7.h"
 #include "plot/diagram_kind.h"
 #include "plot/plot_state.h"
+#include "plot/underlay.h"
 
 namespace geo {
 
@@ -97,6 +98,9 @@ struct PsDiagram {
   NormValues normValues{};        // its normalising values
   PresentFlags spiderFlags{};     // spider elements whose names are printed
   SeriesNames seriesNames{};      // legend names of spider samples / histogram series
+  // The fields of a classification drawn behind an X-Y or triangle diagram; empty for
+  // any other diagram, whose page then stays as it always was.
+  DiagramUnderlay underlay{};
 };
 
 // A point placed in hundredths of a millimetre; ok false when it cannot be placed.
@@ -157,6 +161,19 @@ void WriteLabelsOnly(PsWriter& w, const PlotState& plot, std::int32_t m, std::in
 void WriteSymbol(PsWriter& w, std::int32_t px, std::int32_t py, std::uint8_t symbol, float limit,
                  std::uint8_t colour, std::string_view label);
 void WriteLabel(PsWriter& w, std::int32_t px, std::int32_t py, std::string_view label);
+
+// The fields of a classification (ps_underlay.cpp): their outlines, open lines (dashed)
+// and names in the frame the last WriteFrame or WriteTriangleFrame set, with the
+// diagram's name over the frame's top right; a name is written where it fits its field,
+// its code otherwise. On the legend page: the diagram's name and each field's code and
+// name, from (x, y) mm down, wrapped to width mm.
+struct UnderlayPlace {
+  bool triangle = false;  // the frame is the triangle's
+  bool down = false;      // the triangle stands on its apex
+};
+void WriteUnderlay(PsWriter& w, const DiagramUnderlay& underlay, std::int32_t m, std::int32_t n,
+                   const UnderlayPlace& place);
+void WriteUnderlayKey(PsWriter& w, std::int32_t x, std::int32_t y, std::int32_t width, const DiagramUnderlay& underlay);
 
 // Page layout of a diagram style for the k-th diagram on its page; a value outside the
 // four styles keeps the page capacity (perPage 0).

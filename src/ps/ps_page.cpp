@@ -256,6 +256,9 @@ void WriteDiagram(PsWriter& w, PsOptions& options, const PlotState& plot, const 
       WriteCaptions(w, plot, 5, 2 * N + l.hmm - 10, 20,
                     {.codes = d.csFromOneField, .automatic = d.autoSymbols, .symbols = plot.symbolField > 0,
                      .colours = plot.colourField > 0});
+      // The key of a classification to the right of the diagram, within the A4 page.
+      if (!d.underlay.Empty())
+        WriteUnderlayKey(w, 2 * M + l.wmm + 5, 2 * N + l.hmm - 5, 200 - (l.x + 2 * M + l.wmm + 5), d.underlay);
       EndPage(w);
     }
   }
@@ -266,10 +269,12 @@ void WriteDiagram(PsWriter& w, PsOptions& options, const PlotState& plot, const 
     case DiagramKind::xy:
       WriteFrame(w, plot, {.boxed = options.psWithFrame}, M, N, l.width, l.height, d.barbX, d.barbY,
                  d.axisTitle[0] + options.psTitleX, d.axisTitle[1] + options.psTitleY);
+      if (!d.underlay.Empty()) WriteUnderlay(w, d.underlay, M, N, {});
       WriteSymbols(w, plot, false, d.pointCount, 1.1f);
       break;
     case DiagramKind::triangle:
       WriteTriangleFrame(w, plot, l.triangleFactor, M, N, l.wmm, d.axisTitle[0], d.axisTitle[1], d.axisTitle[2]);
+      if (!d.underlay.Empty()) WriteUnderlay(w, d.underlay, M, N, {.triangle = true, .down = plot.trgDown});
       WriteSymbols(w, plot, true, d.pointCount, 1.0f);
       break;
     case DiagramKind::profile:

@@ -52,30 +52,35 @@ void SeriesEntry(Canvas& canvas, int i, int symbol, std::string_view name) {
 
 }  // namespace
 
-void DrawFieldLegend(const PlotState& plot, Canvas& canvas, const LegendSections& sections) {
+int DrawFieldLegend(const PlotState& plot, Canvas& canvas, const LegendSections& sections) {
   canvas.SetFontName(kFontName);
   const int h = canvas.TextHeight("A");
   int d = 0;
+  int below = 0;  // the row under the lowest entry
+  auto entry = [&](Canvas& c, int colour, int symbol, int y, int textHeight, std::string_view text) {
+    Entry(c, colour, symbol, y, textHeight, text);
+    below = std::max(below, y + textHeight - textHeight / 2);
+  };
   if (sections.codes) {
     for (int b = 1; b <= SlotCount(plot.codeValues); ++b) {
       const std::string_view v = Stripped(Slot(plot.codeValues, b));
       if (v.size() <= 2) continue;  // a colour letter without a symbol code
       const int colour = ColourFromLetter(v[0]);
       const int symbol = SymbolFromLetters(v[1], v[2]);
-      Entry(canvas, colour, symbol, (h + 3) * b + d, h, Stripped(Slot(plot.codeLabels, b)));
+      entry(canvas, colour, symbol, (h + 3) * b + d, h, Stripped(Slot(plot.codeLabels, b)));
     }
   }
   if (sections.automatic) {
     for (int i = 1; i <= SlotCount(plot.autoValues); ++i) {
       const std::string_view v = Stripped(Slot(plot.autoValues, i));
-      Entry(canvas, i % 8 + 1, 4 * (i / 8) + 1, (h + 3) * i + d, h, v);
+      entry(canvas, i % 8 + 1, 4 * (i / 8) + 1, (h + 3) * i + d, h, v);
     }
   }
   if (sections.symbols) {
     const int count = SlotCount(plot.symbolValues);
     for (int b = 1; b <= count; ++b) {
       const std::string_view slot = Slot(plot.symbolValues, b);
-      Entry(canvas, 1, SymbolFromLetters(slot[0], slot[1]), (h + 3) * b + d, h,
+      entry(canvas, 1, SymbolFromLetters(slot[0], slot[1]), (h + 3) * b + d, h,
             Stripped(Slot(plot.symbolLabels, b)));
     }
     d += (h + 3) * (count + 1);
@@ -83,9 +88,10 @@ void DrawFieldLegend(const PlotState& plot, Canvas& canvas, const LegendSections
   if (sections.colours) {
     for (int b = 1; b <= SlotCount(plot.colourValues); ++b) {
       const int colour = ColourFromLetter(Slot(plot.colourValues, b)[0]);
-      Entry(canvas, colour, 1, (h + 4) * b + d, h, Stripped(Slot(plot.colourLabels, b)));
+      entry(canvas, colour, 1, (h + 4) * b + d, h, Stripped(Slot(plot.colourLabels, b)));
     }
   }
+  return below;
 }
 
 void DrawProfileLegend(Canvas& canvas, const Forme& dataSet, const PresentFlags& shown) {

@@ -9,8 +9,9 @@ namespace geo {
 
 class Canvas;
 
-// Legend of an X-Y or triangle diagram with the chosen sections.
-void DrawFieldLegend(const PlotState& plot, Canvas& canvas, const LegendSections& sections);
+// Legend of an X-Y or triangle diagram with the chosen sections. Returns the row under
+// its lowest entry (0 when it has none), where more of the legend may follow.
+int DrawFieldLegend(const PlotState& plot, Canvas& canvas, const LegendSections& sections);
 // The elements of a profile that are flagged in shown, each with its symbol.
 void DrawProfileLegend(Canvas& canvas, const Forme& dataSet, const PresentFlags& shown);
 // Entry i (from 1) of a spider legend or a histogram legend.

@@ -56,7 +56,9 @@ void FillElementList(Session& s, int axis, const PresentFlags& flags, ControlId 
 void FillProfileList(Session& s);
 
 // Diagram commands, READ and DRAW.
-void DiagramCommand(Session& s, DiagramKind kind);
+// keepPage leaves a page of several diagrams open for the next SAVE (one classification
+// diagram after another fills a page); every menu command starts a new page.
+void DiagramCommand(Session& s, DiagramKind kind, bool keepPage = false);
 void RecomputePoints(Session& s);
 // The point sets keep the first 800 points, or every one with "Draw every sample".
 void SetPointLimit(Session& s);
@@ -124,6 +126,23 @@ void CipwCommand(Session& s);
 
 // Ends the open PostScript page, if any.
 void EndOpenPage(Session& s);
+
+// The Classify menu (classify_commands.cpp). LoadClassification reads the templates at
+// start-up and names the menu's items after them (a message for each left out);
+// ClassifyDataSetOpened shows the menu for a data set with element columns and drops the
+// template chosen before; ClassifyCommand draws the diagram of template `item`, writes
+// DAT/CLASS_<code>.TXT and the classified copy of the data set, and sums the classes up
+// in a message. The diagram is an X-Y or triangle diagram with the template chosen:
+// ChosenTemplate gives it (null when the diagram drawn is none), and any other diagram
+// command drops it (DropClassification). RecomputeClassPoints makes its point set anew
+// with the FIELDS colours, symbols and selection of the moment.
+void LoadClassification(Session& s);
+void ClassifyDataSetOpened(Session& s);
+void ClassifyCommand(Session& s, int item);
+const ClassTemplate* ChosenTemplate(const Session& s);
+DiagramUnderlay ChosenUnderlay(const Session& s);
+void DropClassification(Session& s);
+void RecomputeClassPoints(Session& s);
 
 // Import editor. Memo lines of a text: breaks at CR LF, LF or CR; a break at the very
 // end starts no empty line.

@@ -149,6 +149,20 @@ struct MenuDef {
 using M = MenuId;
 constexpr int P(M m) { return static_cast<int>(m); }
 
+// The pool of the Classify menu: hidden until a template names them.
+constexpr const char* kClassifyItemNames[] = {
+    "mnClassify1",  "mnClassify2",  "mnClassify3",  "mnClassify4",  "mnClassify5",  "mnClassify6",
+    "mnClassify7",  "mnClassify8",  "mnClassify9",  "mnClassify10", "mnClassify11", "mnClassify12",
+    "mnClassify13", "mnClassify14", "mnClassify15", "mnClassify16", "mnClassify17", "mnClassify18",
+    "mnClassify19", "mnClassify20", "mnClassify21", "mnClassify22", "mnClassify23", "mnClassify24",
+    "mnClassify25", "mnClassify26", "mnClassify27", "mnClassify28", "mnClassify29", "mnClassify30",
+    "mnClassify31", "mnClassify32", "mnClassify33", "mnClassify34", "mnClassify35", "mnClassify36",
+    "mnClassify37", "mnClassify38", "mnClassify39", "mnClassify40"};
+static_assert(std::size(kClassifyItemNames) == kClassifyItemCount);
+constexpr MenuDef ClassifyDef(int k) {
+  return {ClassifyItem(k), kClassifyItemNames[k], "", "", P(M::mnClassify), false, true};
+}
+
 constexpr MenuDef kMenuDefs[] = {
     {M::mnFile, "mnFile", "&File", "", -1, false, true},
     {M::mnInputData, "mnInputData", "Input Data", "", P(M::mnFile), true, true},
@@ -189,6 +203,17 @@ constexpr MenuDef kMenuDefs[] = {
      "Open a CSV, TSV or .xlsx table: choose its columns and write them as a data file", P(M::mnFile), true, true},
     {M::mnCheckHeader, "mnCheckHeader", "Check Header...", "How the program reads the columns of a data file",
      P(M::mnFile), true, true},
+    // The Classify menu shows once a data set with element columns is open; its items
+    // take the names of the templates at start-up.
+    {M::mnClassify, "mnClassify", "&Classify", "classification diagrams", -1, false, true},
+    ClassifyDef(0), ClassifyDef(1), ClassifyDef(2), ClassifyDef(3), ClassifyDef(4),
+    ClassifyDef(5), ClassifyDef(6), ClassifyDef(7), ClassifyDef(8), ClassifyDef(9),
+    ClassifyDef(10), ClassifyDef(11), ClassifyDef(12), ClassifyDef(13), ClassifyDef(14),
+    ClassifyDef(15), ClassifyDef(16), ClassifyDef(17), ClassifyDef(18), ClassifyDef(19),
+    ClassifyDef(20), ClassifyDef(21), ClassifyDef(22), ClassifyDef(23), ClassifyDef(24),
+    ClassifyDef(25), ClassifyDef(26), ClassifyDef(27), ClassifyDef(28), ClassifyDef(29),
+    ClassifyDef(30), ClassifyDef(31), ClassifyDef(32), ClassifyDef(33), ClassifyDef(34),
+    ClassifyDef(35), ClassifyDef(36), ClassifyDef(37), ClassifyDef(38), ClassifyDef(39),
 };
 static_assert(std::size(kMenuDefs) == kMenuCount);
 

@@ -99,8 +99,20 @@ enum class MenuId : std::uint8_t {
   mnCipw,
   // File menu: tables from outside and the header check.
   mnImportTable, mnCheckHeader,
+  // Classify: the menu, then a pool of items that the classification templates found at
+  // start-up fill in their order (the rest stay hidden).
+  mnClassify, mnClassifyFirst, mnClassifyLast = mnClassifyFirst + 39,
 };
-inline constexpr std::size_t kMenuCount = static_cast<std::size_t>(MenuId::mnCheckHeader) + 1;
+inline constexpr std::size_t kMenuCount = static_cast<std::size_t>(MenuId::mnClassifyLast) + 1;
+inline constexpr int kClassifyItemCount =
+    static_cast<int>(MenuId::mnClassifyLast) - static_cast<int>(MenuId::mnClassifyFirst) + 1;
+// Item k (from 0) of the Classify menu, and which item a menu id is (-1 for none).
+constexpr MenuId ClassifyItem(int k) { return static_cast<MenuId>(static_cast<int>(MenuId::mnClassifyFirst) + k); }
+constexpr int ClassifyItemIndex(MenuId id) {
+  return id >= MenuId::mnClassifyFirst && id <= MenuId::mnClassifyLast
+             ? static_cast<int>(id) - static_cast<int>(MenuId::mnClassifyFirst)
+             : -1;
+}
 
 // The controls and menu items the program had before it grew new commands (table
 // import, norms, classification, export, recording). New ones are added after these, at

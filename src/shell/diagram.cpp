@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "base/numbers.h"
+#include "classify/class_underlay.h"
 #include "base/text_utils.h"
 #include "plot/points.h"
 #include "plot/profile.h"
+#include "render/draw_underlay.h"
 #include "render/lib_grf.h"
 #include "shell/commands.h"
 #include "shell/shell.h"
@@ -193,6 +195,10 @@ void RecomputePoints(Session& s) {
   ShellState& sh = s.shell;
   PlotState& plot = s.plot;
   SetPointLimit(s);
+  if (ChosenTemplate(s)) {
+    RecomputeClassPoints(s);
+    return;
+  }
   switch (sh.diagramKind) {
     case K::xy:
     case K::triangle: {
@@ -230,10 +236,13 @@ void RecomputePoints(Session& s) {
   }
 }
 
-void DiagramCommand(Session& s, DiagramKind kind) {
+void DiagramCommand(Session& s, DiagramKind kind, bool keepPage) {
   ShellState& sh = s.shell;
-  EndOpenPage(s);
-  sh.psDiagramsOnPage = 0;
+  DropClassification(s);
+  if (!keepPage) {
+    EndOpenPage(s);
+    sh.psDiagramsOnPage = 0;
+  }
   switch (kind) {
     case K::xy:
       sh.xChosen = sh.yChosen = sh.zChosen = false;
@@ -373,7 +382,8 @@ bool LegendDrawn(const Session& s) {
   switch (sh.diagramKind) {
     case K::xy:
     case K::triangle:
-      return sh.csFromOneField || sh.autoSymbols || plot.symbolField > 0 || plot.colourField > 0;
+      return sh.csFromOneField || sh.autoSymbols || plot.symbolField > 0 || plot.colourField > 0 ||
+             ChosenTemplate(s) != nullptr;
     case K::profile: return true;
     case K::histogram: return sh.pointCount > 0;
     case K::spider: return sh.pointCount > 2;
@@ -385,14 +395,19 @@ bool LegendDrawn(const Session& s) {
 void PaintDiagram(const Session& s, Canvas& canvas) {
   const ShellState& sh = s.shell;
   const PlotState& plot = s.plot;
+  // A classification draws its fields after the frame and before the points; its
+  // triangle goes without the 10 % grid, which its fields would only clutter.
+  const ClassTemplate* tpl = ChosenTemplate(s);
   switch (sh.diagramKind) {
     case K::xy:
       DrawXYFrame(plot, canvas, sh.axisTitle[0] + sh.psTitleX, sh.axisTitle[1] + sh.psTitleY,
                   sh.barbX, sh.barbY);
+      if (tpl) DrawUnderlay(plot, canvas, BuildUnderlay(*tpl, plot), false);
       DrawPoints(plot, canvas, sh.pointCount, {.clip = true});
       break;
     case K::triangle:
-      DrawTriangleFrame(plot, canvas, true, sh.axisTitle[0], sh.axisTitle[1], sh.axisTitle[2]);
+      DrawTriangleFrame(plot, canvas, tpl == nullptr, sh.axisTitle[0], sh.axisTitle[1], sh.axisTitle[2]);
+      if (tpl) DrawUnderlay(plot, canvas, BuildUnderlay(*tpl, plot), true);
       DrawPoints(plot, canvas, sh.pointCount, {.triangle = true});
       break;
     case K::profile:
@@ -422,11 +437,16 @@ void PaintLegend(const Session& s, Canvas& legend) {
   const PlotState& plot = s.plot;
   switch (sh.diagramKind) {
     case K::xy:
-    case K::triangle:
-      DrawFieldLegend(plot, legend,
-                      {.codes = sh.csFromOneField, .automatic = sh.autoSymbols,
-                       .symbols = plot.symbolField > 0, .colours = plot.colourField > 0});
+    case K::triangle: {
+      const int below = DrawFieldLegend(plot, legend,
+                                        {.codes = sh.csFromOneField, .automatic = sh.autoSymbols,
+                                         .symbols = plot.symbolField > 0, .colours = plot.colourField > 0});
+      if (const ClassTemplate* tpl = ChosenTemplate(s)) {
+        const WindowModel& win = s.model[WindowId::TSymColForm];
+        DrawUnderlayKey(legend, BuildUnderlay(*tpl, plot), below + 6, win.width, win.height);
+      }
       break;
+    }
     case K::profile:
       DrawProfileLegend(legend, sh.axisHeaders[1], sh.profileFlags);
       break;

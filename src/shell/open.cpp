@@ -243,6 +243,7 @@ std::string OpenDataSet(Session& s) {
 }
 
 void PrepareAxes(Session& s) {
+  ClassifyDataSetOpened(s);
   ShellState& sh = s.shell;
   if (sh.inputMode == InputMode::list) {
     sh.axisHeaders[2] = sh.axisHeaders[1];

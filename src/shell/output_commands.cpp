@@ -31,6 +31,7 @@ PsDiagram CurrentDiagram(const Session& s) {
   d.normValues = s.spider.normValues;
   d.spiderFlags = sh.spiderFlags;
   d.seriesNames = s.spider.seriesNames;
+  d.underlay = ChosenUnderlay(s);
   return d;
 }
 

@@ -16,6 +16,7 @@
 #include "plot/plot_state.h"
 #include "plot/spider.h"
 #include "ps/lib_ps.h"
+#include "shell/classification.h"
 #include "shell/controls.h"
 #include "shell/environment.h"
 #include "shell/import_table.h"
@@ -126,6 +127,7 @@ class Session {
 
   // The column chooser of File > "Import Table..." while it is open.
   ImportChooser importChooser;
+  ClassificationState classification;
 
   // The windows, the modal state and the message boxes.
   ControlModel model = ControlModel::Defined();

@@ -160,7 +160,9 @@ bool Shell::ChooseMenu(MenuId id) {
       case MenuId::mnCipw: CipwOptionsCommand(s); break;
       case MenuId::mnImportTable: ImportTableCommand(s); break;
       case MenuId::mnCheckHeader: CheckHeaderCommand(s); break;
-      default: break;
+      default:
+        if (ClassifyItemIndex(id) >= 0) ClassifyCommand(s, ClassifyItemIndex(id));
+        break;
     }
   });
   return true;

@@ -11,6 +11,7 @@ using C = ControlId;
 
 void SpiderCommand(Session& s) {
   ShellState& sh = s.shell;
+  DropClassification(s);
   EndOpenPage(s);
   sh.psDiagramsOnPage = 0;
   RefreshControls(s);

@@ -49,6 +49,7 @@ void StartUp(Session& s) {
   RefreshControls(s);
   s[MenuId::mnQuit].visible = true;
   s[WindowId::TMainForm].visible = true;
+  LoadClassification(s);
 }
 
 void QuitCommand(Session& s) {

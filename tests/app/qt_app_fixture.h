@@ -8,7 +8,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -44,7 +46,8 @@ void TypeInto(QWidget* edit, const QString& text);
 
 class AppFixture {
  public:
-  // A program folder holding copies of `resources` (names in the resource folder).
+  // A program folder holding copies of `resources` (names in the resource folder, with
+  // the folder of those in one).
   explicit AppFixture(const std::vector<std::string>& resources);
   ~AppFixture();
 
@@ -142,7 +145,8 @@ inline AppFixture::AppFixture(const std::vector<std::string>& resources) {
   for (const std::string& name : resources) {
     const QString from = QStringLiteral(GEODRAW_RESOURCE_DIR "/") + QString::fromStdString(name);
     const QString to = dir_.path() + "/" + QString::fromStdString(name);
-    if (!QFile::copy(from, to)) std::abort();
+    // A resource in a folder ("classification/01_tas.txt") goes into the same folder.
+    if (!QDir().mkpath(QFileInfo(to).path()) || !QFile::copy(from, to)) std::abort();
   }
   shell_ = std::make_unique<Shell>(QFile::encodeName(dir_.path()).toStdString(), frontEnd_);
   shell_->Start();

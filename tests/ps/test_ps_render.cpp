@@ -368,5 +368,47 @@ TEST_F(RenderTest, SixDiagramPage) {
   RenderAll(false);
 }
 
+// The fields of a classification behind an X-Y diagram (its key on the legend page) on
+// each style of one diagram a page, and behind an X-Y diagram and a triangle on a page of
+// small ones; in colour and in grey.
+TEST_F(RenderTest, ClassifiedDiagramsOnEveryStyle) {
+  DiagramUnderlay u;
+  u.lines = {{0.1, 0, 0.1, 1, false}, {0.1, 0.4, 1, 0.7, false}, {0, 0.2, 0.9, 0.9, true}};
+  u.labels = {{0.5, 0.2, "basaltic andesite", "O1", 0.5, 0.3}, {0.05, 0.5, "foidite", "F", 0.02, 0.5}};
+  u.title = "TAS (Le Bas et al. 1986)";
+  u.key = {{"O1", "basaltic andesite"}, {"F", "foidite"}, {"S2", "basaltic trachyandesite"}};
+  const std::string root = options.psFolder;
+  for (const bool grey : {false, true}) {
+    for (const PageStyle style : {PageStyle::large, PageStyle::medium, PageStyle::wide, PageStyle::sixSmall}) {
+      SCOPED_TRACE(testing::Message() << "grey " << grey << " style " << static_cast<int>(style));
+      options.psFolder = root + (grey ? "grey" : "colour") + std::to_string(static_cast<int>(style)) + "/";
+      options.psGreyScale = grey;
+      options.psDiagramStyle = style;
+      options.psDiagramsPerPage = style == PageStyle::sixSmall ? 6 : 1;
+      options.psDiagramsOnPage = 0;
+      plot = PlotState();
+      diagram = PsDiagram();
+      diagram.programFolder = folder.str();
+      diagram.barbX = diagram.barbY = 10;
+      XYDiagram();
+      diagram.underlay = u;
+      Save();
+      if (style == PageStyle::sixSmall) {
+        plot = PlotState();
+        diagram.csFromOneField = false;
+        TriangleDiagram();
+        diagram.underlay = u;
+        Save();
+        EndPage(w);
+      }
+      int withFields = 0;
+      for (const auto& entry : fs::directory_iterator(options.psFolder))
+        withFields += ReadFile(entry.path()).find("%%%%FIELDS") != std::string::npos;
+      EXPECT_EQ(withFields, 1);
+      RenderAll(grey);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace geo

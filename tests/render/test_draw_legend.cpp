@@ -78,7 +78,7 @@ TEST(DrawFieldLegend, SymbolsThenColoursBelowThem) {
   plot.colourValues = "R......" "Q......";
   plot.colourLabels = "north.." "south..";
   RecordingCanvas canvas;
-  DrawFieldLegend(plot, canvas, {.symbols = true, .colours = true});
+  const int below = DrawFieldLegend(plot, canvas, {.symbols = true, .colours = true});
 
   const auto polys = Polygons(canvas);
   ASSERT_EQ(polys.size(), 1u);
@@ -93,6 +93,8 @@ TEST(DrawFieldLegend, SymbolsThenColoursBelowThem) {
   EXPECT_EQ(squares[1], (Mark{12, 2 * (kH + 4) + d, ColourValues[2]}));
   EXPECT_EQ(TextOf(canvas, "south").y, 2 * (kH + 4) + d - kH / 2);
   for (const RecordedText& t : canvas.Texts()) EXPECT_EQ(t.brushStyle, BrushStyle::clear);
+  // What follows the legend (the key of a classification) starts under its last text.
+  EXPECT_EQ(below, TextOf(canvas, "south").y + kH);
 }
 
 TEST(DrawProfileLegend, ShownElementsInColumnColoursAndSymbols) {
