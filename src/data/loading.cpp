@@ -146,18 +146,24 @@ class JoinReports {
 void FreeSampleList(SampleList& list) { list.Clear(); }
 
 void LoadSampleList(bool listFile, LineReader& file, const Forme& forme, SampleList& list,
-                    PresentFlags& flags, FieldValueLists& fieldValueLists, bool zeroOk) {
+                    PresentFlags& flags, FieldValueLists& fieldValueLists, bool zeroOk,
+                    Progress& progress) {
   flags.fill(false);
   const int fieldCount = std::min<int>(forme.fieldCount, kMaxFields);
   const int elementCount = std::min<int>(forme.elementCount, kMaxElements);
   for (int i = 1; i <= fieldCount; ++i) fieldValueLists[i].clear();
   list.Clear();
 
+  // The rows are not counted before they are read: the way done is the text read.
+  ProgressTicker ticker(progress, "Loading", file.Size() - file.Offset());
+  std::size_t read = file.Offset();
   std::uint32_t counter = 0;
   SampleRow row;
   for (;;) {
     bool end = false;
     ReadRow(file, forme, row, counter, end, zeroOk);
+    ticker.Advance(file.Offset() - read);
+    read = file.Offset();
     if (end) break;
     for (int i = 1; i <= fieldCount; ++i)
       if (fieldValueLists[i].size() < kFullValueList)
@@ -167,11 +173,12 @@ void LoadSampleList(bool listFile, LineReader& file, const Forme& forme, SampleL
         if (row.values[k] > 0.0f) flags[k] = true;
     list.Append(row);
   }
+  ticker.Finish();
 }
 
 void MergeSecondFile(bool writeReports, LineReader& file, const Forme& forme1,
                      const Forme& forme2, PresentFlags& flags2, SampleList& list,
-                     const std::string& dataFolder, bool zeroOk) {
+                     const std::string& dataFolder, bool zeroOk, Progress& progress) {
   Rec_Atom a1, a2;
   BuildAtomRecord(forme1, a1);
   BuildAtomRecord(forme2, a2);
@@ -192,11 +199,15 @@ void MergeSecondFile(bool writeReports, LineReader& file, const Forme& forme1,
   flags2.fill(false);
   const int elementCount2 = std::min<int>(forme2.elementCount, kMaxElements);
   const NameIndex index(list);
+  ProgressTicker ticker(progress, "Joining", file.Size() - file.Offset());
+  std::size_t read = file.Offset();
   std::uint32_t counter = 0;
   SampleRow row;
   for (;;) {
     bool end = false;
     ReadRow(file, forme2, row, counter, end, zeroOk);
+    ticker.Advance(file.Offset() - read);
+    read = file.Offset();
     if (end) break;
     // MergeRow: every sample with this exact name, in list order.
     index.ForEach(row.fields[1], [&](SampleNode& node) {
@@ -207,6 +218,7 @@ void MergeSecondFile(bool writeReports, LineReader& file, const Forme& forme1,
     });
   }
   if (reports) reports->Close();
+  ticker.Finish();
 }
 
 }  // namespace geo

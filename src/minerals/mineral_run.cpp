@@ -20,6 +20,16 @@ class CloseOnExit {
   MineralState& state_;
 };
 
+// The calculation as a progress dialog names it.
+const char* MineralWorkName(MineralRun run) {
+  switch (run) {
+    case MineralRun::structuralFormulas: return "Structural formulas";
+    case MineralRun::clayNorm: return "Normative clay minerals";
+    case MineralRun::phosphateNorm: return "Normative phosphates";
+  }
+  return "";
+}
+
 }  // namespace
 
 std::string MineralResultName(MineralRun run) {
@@ -41,12 +51,13 @@ const std::string& MineralResultFolder(MineralRun run, const std::string& dataFo
 
 std::string RunMineralCalculation(MineralState& state, MineralRun run, const Forme& dataSet,
                                   const SampleList& samples, const std::string& dataFolder,
-                                  const std::string& stcFolder) {
+                                  const std::string& stcFolder, Progress& progress) {
   if (run != MineralRun::structuralFormulas && run != MineralRun::clayNorm && run != MineralRun::phosphateNorm)
     return {};
   state.Reset();
   CloseOnExit guard(state);
   const Forme header = dataSet;  // the calculations work on their own copy
+  ProgressTicker ticker(progress, MineralWorkName(run), samples.count);
 
   switch (run) {
     case MineralRun::structuralFormulas:
@@ -54,6 +65,7 @@ std::string RunMineralCalculation(MineralState& state, MineralRun run, const For
       for (const SampleNode* n = samples.head; n; n = n->next) {
         SampleRow row = n->row;
         StructuralFormulaSample(state.stc, row);
+        ticker.Step();
       }
       FinishStructuralFormulas(state.stc);
       break;
@@ -62,6 +74,7 @@ std::string RunMineralCalculation(MineralState& state, MineralRun run, const For
       for (const SampleNode* n = samples.head; n; n = n->next) {
         SampleRow row = n->row;
         ClayNormSample(state.arg, row);
+        ticker.Step();
       }
       FinishClayNorm(state.arg);
       break;
@@ -70,10 +83,12 @@ std::string RunMineralCalculation(MineralState& state, MineralRun run, const For
       for (const SampleNode* n = samples.head; n; n = n->next) {
         SampleRow row = n->row;
         PhosphateNormSample(state.fos, row);
+        ticker.Step();
       }
       FinishPhosphateNorm(state.fos);
       break;
   }
+  ticker.Finish();
   return ResolveFileName(MineralResultFolder(run, dataFolder, stcFolder), MineralResultName(run));
 }
 

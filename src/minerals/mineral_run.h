@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/forme.h"
+#include "base/progress.h"
 #include "minerals/lib_arg.h"
 #include "minerals/lib_fos.h"
 #include "minerals/lib_stc.h"
@@ -44,9 +45,10 @@ struct MineralState {
 // Returns the path of the result file to show (MineralResultName in its folder, matched
 // whatever its letter case: the structural formulas write ALL.txt), or an empty text for
 // a number that names no calculation (nothing is done then). An input-output failure
-// raises IoError, with every result file closed.
+// raises IoError, with every result file closed. Reports the samples done under the
+// calculation's name ("Structural formulas").
 std::string RunMineralCalculation(MineralState& state, MineralRun run, const Forme& dataSet,
                                   const SampleList& samples, const std::string& dataFolder,
-                                  const std::string& stcFolder);
+                                  const std::string& stcFolder, Progress& progress = SilentProgress());
 
 }  // namespace geo

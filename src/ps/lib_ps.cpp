@@ -487,6 +487,7 @@ void WriteSymbols(PsWriter& w, const PlotState& plot, bool triangle, std::uint16
   Line(w, "%%%%Write Symbols " + w.plotName);
   const int n = ClampCount(count);
   for (int k = 1; k <= n; ++k) {
+    if (w.progress) w.progress->Step();
     const PsPoint p = Project(w, plot, triangle, k);
     if (!p.ok) continue;
     const auto e = static_cast<std::size_t>(k);
@@ -531,6 +532,7 @@ void WriteLines(PsWriter& w, const PlotState& plot, std::int32_t m, std::int32_t
   bool broken = true;
   const int count2 = ClampCount(count);
   for (int k = 1; k <= count2; ++k) {
+    if (w.progress) w.progress->Step();
     const PsPoint p = PsProjectXY(w, plot, plot.pointXY[static_cast<std::size_t>(k)][0],
                                   plot.pointXY[static_cast<std::size_t>(k)][1]);
     if (!p.ok) {
@@ -570,6 +572,7 @@ void WriteLabelsOnly(PsWriter& w, const PlotState& plot, std::int32_t m, std::in
   Line(w, "/Times-Roman findfont 6 scalefont setfont");
   const int total = ClampCount(count);
   for (int k = 1; k <= total; ++k) {
+    if (w.progress) w.progress->Step();
     const PsPoint p = Project(w, plot, triangle, k);
     if (p.ok) WriteLabel(w, p.px, p.py, plot.pointLabel[static_cast<std::size_t>(k)].view());
   }

@@ -12,6 +12,7 @@
 
 #include "base/forme.h"
 #include "base/io.h"
+#include "base/progress.h"
 #include "base/text7.h"
 #include "plot/diagram_kind.h"
 #include "plot/plot_state.h"
@@ -42,6 +43,8 @@ struct PsWriter {
   bool automaticCaptionsWritten = false;
   std::int32_t psSpanX = 10000;  // plot width in hundredths of a millimetre
   std::int32_t psSpanY = 10000;
+  // The save under way, told of each point written; none outside SaveDiagram.
+  ProgressTicker* progress = nullptr;
 };
 
 // The four page layouts of the "Diagram Style" of the options dialog, in the order of
@@ -182,7 +185,8 @@ void EndPage(PsWriter& w);
 // written). Sets psDiagramsPerPage, psFileName and cuts psTitleX and
 // psTitleY at their first ".". The caller has advanced psFileCounter and
 // psDiagramsOnPage. IoError on a read or write failure; the page it interrupted is then
-// given up and psDiagramsOnPage is 0.
-void SaveDiagram(PsWriter& w, PsOptions& options, const PlotState& plot, const PsDiagram& diagram);
+// given up and psDiagramsOnPage is 0. Reports as "Saving PostScript" the points written.
+void SaveDiagram(PsWriter& w, PsOptions& options, const PlotState& plot, const PsDiagram& diagram,
+                 Progress& progress = SilentProgress());
 
 }  // namespace geo

@@ -28,6 +28,9 @@ std::vector<std::string> ElementNames(const Forme& head) {
   return names;
 }
 
+// The file's name without its folder, as a progress report names it.
+std::string BaseName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+
 void SetListItems(Control& list, std::vector<std::string> items) {
   list.items = std::move(items);
   list.ticks.assign(list.items.size(), false);
@@ -137,16 +140,18 @@ bool OpenDataFile(Session& s, const std::string& path, FileRole role, Forme& hea
     // The spider batches walked the old list (a cursor on it stands at its end once it is
     // freed); they start again from the new one.
     FreeSampleList(s.samples);
+    RenamedProgress opening(s.frontEnd.WorkProgress(), "Opening " + BaseName(path));
     LoadSampleList(role == FileRole::list, file, header, s.samples, sh.xElementFlags,
-                   s.fieldValueLists, s.zeroOk);
+                   s.fieldValueLists, s.zeroOk, opening);
     sh.yElementFlags = sh.xElementFlags;
   } else {
     // A join report that cannot be written ends the join with its message; the rows
     // joined so far stay, and the opening goes on so that the axes are prepared from the
     // headers now in place rather than left on the data set before.
     try {
+      RenamedProgress joining(s.frontEnd.WorkProgress(), "Joining " + BaseName(path));
       MergeSecondFile(true, file, sh.axisHeaders[0], header, sh.yElementFlags, s.samples,
-                      sh.dataFolder, s.zeroOk);
+                      sh.dataFolder, s.zeroOk, joining);
     } catch (const IoError& e) {
       s.ShowMessage(e.what());
     }
