@@ -133,7 +133,14 @@ void TMainForm::BuildMenus(const ControlModel& defined, EventSink& sink) {
       }
     } else {
       auto* action = new QAction(FromCp1252(m.caption), owner);
-      menus_[static_cast<std::size_t>(*m.parent)]->addAction(action);
+      QMenu* menu = menus_[static_cast<std::size_t>(*m.parent)];
+      // The newer commands of the File menu come above Quit, which stays its last item.
+      QAction* quit = actions_[static_cast<std::size_t>(MenuId::mnQuit)];
+      if (*m.parent == MenuId::mnFile && k >= kBaseMenuCount && quit) {
+        menu->insertAction(quit, action);
+      } else {
+        menu->addAction(action);
+      }
       const MenuId id = m.id;
       connect(action, &QAction::triggered, this, [&sink, id] { sink.Menu(id); });
       actions_[k] = action;

@@ -107,4 +107,11 @@ std::vector<std::string> SplitMemoLines(std::string_view text);
 void EditorPaste(Session& s);
 void EditorSave(Session& s, const std::string& fileName);
 
+// Recording the session: File > "Record Session..." asks for the script file and starts
+// writing it; "Stop Recording" (and Quit) end it.
+void RecordSessionCommand(Session& s);
+void StopRecordingCommand(Session& s);
+// The two menu items as the recording stands (it may stop on a write failure).
+void ShowRecordingMenus(Session& s);
+
 }  // namespace geo

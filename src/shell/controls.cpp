@@ -149,6 +149,8 @@ constexpr MenuDef kMenuDefs[] = {
     {M::mnStc, "mnStc", "STRUCTURAL.FORMULAS", "", P(M::mnConversion), true, true},
     {M::mnClay, "mnClay", "NORMATIVE.CLAY", "projection.to.normative.clay.minerals", P(M::mnConversion), true, true},
     {M::mnFos, "mnFos", "NORMATIVE.PHOSPHATE", "copmpute.apatite,crandallite...", P(M::mnConversion), false, false},
+    {M::mnRecordSession, "mnRecordSession", "Record Session...", "write every action to a script that geodraw-script replays", P(M::mnFile), true, true},
+    {M::mnStopRecording, "mnStopRecording", "Stop Recording", "end the script of the session", P(M::mnFile), false, true},
 };
 static_assert(std::size(kMenuDefs) == kMenuCount);
 

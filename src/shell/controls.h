@@ -77,8 +77,10 @@ enum class MenuId : std::uint8_t {
   mnSymbols, mnColors, mnOutputSelections,
   mnConversion, mnMetalToOxyde, mnOxydeToMetal, mnWeightToAtom, mnPermute,
   mnStc, mnClay, mnFos,
+  // File: recording a session as a script (one of the two is shown at a time)
+  mnRecordSession, mnStopRecording,
 };
-inline constexpr std::size_t kMenuCount = static_cast<std::size_t>(MenuId::mnFos) + 1;
+inline constexpr std::size_t kMenuCount = static_cast<std::size_t>(MenuId::mnStopRecording) + 1;
 
 // The controls and menu items the program had before it grew new commands (table
 // import, norms, classification, export, recording). New ones are added after these, at

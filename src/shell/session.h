@@ -17,6 +17,7 @@
 #include "ps/lib_ps.h"
 #include "shell/controls.h"
 #include "shell/environment.h"
+#include "shell/recording.h"
 
 namespace geo {
 
@@ -125,6 +126,10 @@ class Session {
   std::vector<std::string> pendingMessages;
   std::string lastMessage;
   bool quitDone = false;
+
+  // Every action since start-up as a script, and the file it is written to while the
+  // session is recorded.
+  SessionRecording recording;
 
   void ShowMessage(const std::string& text) {
     pendingMessages.push_back(text);

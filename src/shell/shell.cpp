@@ -5,6 +5,7 @@
 #include "base/io.h"
 #include "base/numbers.h"
 #include "shell/commands.h"
+#include "shell/recording.h"
 #include "shell/session.h"
 
 namespace geo {
@@ -89,7 +90,8 @@ Progress& FrontEnd::WorkProgress() {
 }
 
 Shell::Shell(std::string programFolder, FrontEnd& frontEnd)
-    : session_(std::make_unique<Session>(frontEnd)) {
+    : link_(std::make_unique<RecordingFrontEnd>(frontEnd)), session_(std::make_unique<Session>(*link_)) {
+  link_->Attach(session_->recording);
   if (programFolder.empty()) programFolder = "./";
   if (programFolder.back() != '/') programFolder += '/';
   session_->shell.programFolder = programFolder;
@@ -121,7 +123,7 @@ bool Shell::QuitDone() const { return session_->quitDone; }
 Session& Shell::State() { return *session_; }
 const Session& Shell::State() const { return *session_; }
 
-bool Shell::ChooseMenu(MenuId id) {
+bool Shell::RunMenu(MenuId id) {
   Session& s = *session_;
   if (s.modal != ModalState::None || s.quitDone || !s.model.MenuOffered(id)) return false;
   // A menu of the bar and the "Input Data" submenu only open their items.
@@ -155,13 +157,15 @@ bool Shell::ChooseMenu(MenuId id) {
       case MenuId::mnStc: MineralCommand(s, MineralRun::structuralFormulas); break;
       case MenuId::mnClay: MineralCommand(s, MineralRun::clayNorm); break;
       case MenuId::mnFos: MineralCommand(s, MineralRun::phosphateNorm); break;
+      case MenuId::mnRecordSession: RecordSessionCommand(s); break;
+      case MenuId::mnStopRecording: StopRecordingCommand(s); break;
       default: break;
     }
   });
   return true;
 }
 
-bool Shell::Click(ControlId id) {
+bool Shell::RunClick(ControlId id) {
   Session& s = *session_;
   if (!Offered(s, id)) return false;
   Control& c = s[id];
@@ -191,7 +195,7 @@ bool Shell::Click(ControlId id) {
   return true;
 }
 
-bool Shell::ClickItem(ControlId id, int item) {
+bool Shell::RunClickItem(ControlId id, int item) {
   Session& s = *session_;
   if (!Offered(s, id)) return false;
   Control& c = s[id];
@@ -217,7 +221,7 @@ bool Shell::ClickItem(ControlId id, int item) {
   return true;
 }
 
-bool Shell::ChooseRadio(ControlId id, int item) {
+bool Shell::RunRadio(ControlId id, int item) {
   Session& s = *session_;
   if (!Offered(s, id)) return false;
   Control& c = s[id];
@@ -228,7 +232,7 @@ bool Shell::ChooseRadio(ControlId id, int item) {
   return true;
 }
 
-bool Shell::ChangeText(ControlId id, const std::string& text) {
+bool Shell::RunChangeText(ControlId id, const std::string& text) {
   Session& s = *session_;
   if (!Offered(s, id)) return false;
   Control& c = s[id];
@@ -244,7 +248,7 @@ bool Shell::ChangeText(ControlId id, const std::string& text) {
   return true;
 }
 
-bool Shell::PressUpDown(ControlId id, int direction) {
+bool Shell::RunUpDown(ControlId id, int direction) {
   Session& s = *session_;
   if (!Offered(s, id)) return false;
   Control& c = s[id];
@@ -266,7 +270,7 @@ bool Shell::PressUpDown(ControlId id, int direction) {
   return true;
 }
 
-bool Shell::CloseModal() {
+bool Shell::RunCloseModal() {
   Session& s = *session_;
   switch (s.modal) {
     case ModalState::None: return false;
@@ -287,6 +291,74 @@ bool Shell::CloseModal() {
       return true;
   }
   return false;
+}
+
+// Recording: each event of the front end, when it was taken, becomes a line of the
+// session's script (shell/recording.h).
+namespace {
+
+// Runs the event `run` and records `action` when it was taken and is the outermost
+// event. Quit ends the recording with the line that chose it.
+template <typename F>
+bool RecordEvent(Session& s, const std::optional<ScriptAction>& action, F&& run) {
+  SessionRecording& r = s.recording;
+  if (r.InEvent()) return run();
+  r.EnterEvent();
+  bool taken = false;
+  try {
+    taken = run();
+  } catch (...) {
+    r.LeaveEvent(std::nullopt);
+    throw;
+  }
+  std::optional<std::string> error = r.LeaveEvent(taken ? action : std::nullopt);
+  if (!error && s.quitDone) error = r.Stop();
+  if (error) {
+    s.ShowMessage(*error);
+    ShowRecordingMenus(s);
+  }
+  return taken;
+}
+
+}  // namespace
+
+bool Shell::ChooseMenu(MenuId id) {
+  Session& s = *session_;
+  // Starting and stopping the recording are not part of the session recorded.
+  const bool recordingItem = id == MenuId::mnRecordSession || id == MenuId::mnStopRecording;
+  const std::optional<ScriptAction> action =
+      recordingItem ? std::nullopt : std::optional(MenuAction(s.model, id));
+  return RecordEvent(s, action, [&] { return RunMenu(id); });
+}
+
+bool Shell::Click(ControlId id) {
+  Session& s = *session_;
+  return RecordEvent(s, ClickAction(s.model, id), [&] { return RunClick(id); });
+}
+
+bool Shell::ClickItem(ControlId id, int item) {
+  Session& s = *session_;
+  return RecordEvent(s, ClickItemAction(s.model, id, item), [&] { return RunClickItem(id, item); });
+}
+
+bool Shell::ChooseRadio(ControlId id, int item) {
+  Session& s = *session_;
+  return RecordEvent(s, RadioAction(s.model, id, item), [&] { return RunRadio(id, item); });
+}
+
+bool Shell::ChangeText(ControlId id, const std::string& text) {
+  Session& s = *session_;
+  return RecordEvent(s, TypeAction(s.model, id, text), [&] { return RunChangeText(id, text); });
+}
+
+bool Shell::PressUpDown(ControlId id, int direction) {
+  Session& s = *session_;
+  return RecordEvent(s, UpDownAction(s.model, id, direction), [&] { return RunUpDown(id, direction); });
+}
+
+bool Shell::CloseModal() {
+  Session& s = *session_;
+  return RecordEvent(s, CloseAction(), [&] { return RunCloseModal(); });
 }
 
 }  // namespace geo

@@ -74,7 +74,7 @@ TEST(ScriptDump, FormatAndEscapes) {
   // One line per main window control, per menu item and for the window.
   std::size_t main = 0;
   for (const Control& c : run.shell->Model().controls) main += c.window == WindowId::TMainForm;
-  EXPECT_EQ(static_cast<std::size_t>(std::count(dump.begin(), dump.end(), '\n')), main + kMenuCount + 1);
+  EXPECT_EQ(static_cast<std::size_t>(std::count(dump.begin(), dump.end(), '\n')), main + kBaseMenuCount + 1);
 }
 
 struct NumberCase {
@@ -174,7 +174,8 @@ TEST(ScriptErrors, NameTheLineAndWhatWasExpected) {
       {"click \"btnDraw\"\n", "line 1: a control name is not quoted: write btnDraw\n"},
       {"menu \"Tset\"\n",
        "line 1: no menu item \"Tset\"; the items offered now are \"Single File\", \"List / Data Files\", "
-       "\"Separate X Y Files\", \"&Reload\", \"&Test\", \"Show Symbols/Colors\", \"&Quit\"\n"},
+       "\"Separate X Y Files\", \"&Reload\", \"&Test\", \"Show Symbols/Colors\", \"&Quit\", "
+       "\"Record Session...\"\n"},
       {"menu \"triangle\"\n", "line 1: no menu item \"triangle\"; did you mean \"&Triangle \"?\n"},
       {"menu \"&X-Y draw\"\n", "line 1: menu item \"&X-Y draw\" is hidden\n"},
       {"menu \"&Test\"\nmenu \"&OutputSelections\"\n",
