@@ -87,6 +87,7 @@ AppWindows::AppWindows(Shell& shell, QtFrontEnd& frontEnd) : shell_(shell), fron
   main_->move(20, 20);
   image_->move(330, 20);
   symCol_->move(330 + 560, 20);
+  frontEnd_.Work().SetOwner(main_.get());
   Mirror();
 }
 
@@ -152,6 +153,7 @@ void AppWindows::SyncModal() {
 }
 
 void AppWindows::Apply() {
+  frontEnd_.Work().EndOfEvent();
   if (applying_) return;
   applying_ = true;
   Mirror();
