@@ -59,23 +59,27 @@ void QtWorkProgress::Report(std::string_view work, double fraction) {
     Show();
     return;
   }
-  // The dialog and the windows are brought up to date now and then, and at each new work
-  // and each end, so that the last thing shown of a work is its whole bar.
+  // The bar follows every report, which costs little; the windows are painted now and
+  // then, and at each new work and each end, so that the last thing shown of a work is
+  // its whole bar.
+  if (shown) Update();
   if (newWork || fraction_ >= 1.0 || !sincePaint_.isValid() || sincePaint_.elapsed() >= kPaintEveryMs) Paint();
 }
 
 void QtWorkProgress::Show() {
   QDialog* dialog = Dialog();
-  dialog->adjustSize();
   dialog->show();
+  Update();
+  dialog->adjustSize();
   Paint();
 }
 
+void QtWorkProgress::Update() {
+  label_->setText(FromCp1252(work_));
+  bar_->setValue(static_cast<int>(std::lround(fraction_ * kBarSteps)));
+}
+
 void QtWorkProgress::Paint() {
-  if (dialog_ && dialog_->isVisible()) {
-    label_->setText(FromCp1252(work_));
-    bar_->setValue(static_cast<int>(std::lround(fraction_ * kBarSteps)));
-  }
   sincePaint_.start();
   // Paint and timers only: the user's clicks would start another command inside this one.
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -46,6 +46,9 @@ class QtWorkProgress final : public Progress {
 
  private:
   void Show();
+  // The label and the bar take the last report.
+  void Update();
+  // The windows and the dialog are painted, and timers run.
   void Paint();
 
   QPointer<QWidget> owner_;

@@ -52,6 +52,28 @@ ScriptAction UpDownAction(const ControlModel& model, ControlId id, int direction
 
 ScriptAction CloseAction() { return {"close", {}}; }
 
+namespace {
+
+// A path as a shell command line takes it: in single quotes unless it needs none, and
+// never across lines.
+std::string ShellWord(const std::string& path) {
+  const bool plain = !path.empty() && path.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                                             "0123456789_./-+,=") == std::string::npos;
+  if (plain) return path;
+  std::string word = "'";
+  for (char c : path) {
+    if (c == '\r' || c == '\n') continue;
+    if (c == '\'') {
+      word += "'\\''";
+    } else {
+      word += c;
+    }
+  }
+  return word + "'";
+}
+
+}  // namespace
+
 SessionRecording::~SessionRecording() {
   if (file_) std::fclose(file_);
 }
@@ -62,12 +84,9 @@ std::optional<std::string> SessionRecording::Start(const std::string& path, cons
   if (!file_) return "Cannot record into " + path + ": " + std::strerror(errno);
   path_ = path;
   lastMergeKey_.clear();
-  std::string folder;
-  for (char c : programFolder)
-    if (c != '\r' && c != '\n') folder += c;
   std::vector<std::string> heading = {
       "# A session of Drawing Tools for Geochemical Data, one action a line. Replay it on the",
-      "# same data with: geodraw-script --folder " + folder + " FILE",
+      "# same data with: geodraw-script --folder " + ShellWord(programFolder) + " " + ShellWord(path),
   };
   if (!history_.empty())
     heading.push_back("# The actions before the recording began come first, so that a replay starts from the same state.");

@@ -60,7 +60,8 @@ void PrintHelp() {
                "                (by default the folder of geodraw-script itself)\n"
                "  --progress    print how far long work has got (opening, joining, conversions,\n"
                "                calculations, large saves) to standard error, as lines such as\n"
-               "                \"progress: Opening _xy.txt 40%\"; without it nothing is printed\n"               "  --help        this text\n"
+               "                \"progress: Opening _xy.txt 40%\"; without it nothing is printed\n"
+               "  --help        this text\n"
                "  --version     the version of the program\n"
                "\n"
             << geo::ScriptLanguageHelp();
