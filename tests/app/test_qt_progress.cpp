@@ -9,6 +9,8 @@
 #include <QProgressBar>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "app/progress_dialog.h"
 #include "app/u_edit.h"
@@ -94,6 +96,32 @@ TEST(QtProgress, ALongOpeningAndAConversionShowTheirProgress) {
   watch("Converting to OXY.txt", [&] { f.Choose("mnMetalToOxyde"); });
   EXPECT_TRUE(QFile::exists(f.folder() + "/DAT/OXY.txt"));
   EXPECT_EQ(f.messages.size(), 1) << f.messages.join("|").toStdString();  // the credit only
+}
+
+// Work done within half a second shows no dialog; work that goes on longer shows it until
+// its event ends, and the next event's work counts its time from its own start.
+TEST(QtProgress, OnlyWorkLongerThanHalfASecondShowsTheDialog) {
+  testing::App();
+  QtWorkProgress progress;
+  QDialog* dialog = progress.Dialog();
+  for (int i = 0; i <= 100; ++i) progress.Report("Quick", i / 100.0);
+  EXPECT_FALSE(dialog->isVisible());
+  progress.EndOfEvent();
+
+  progress.Report("Slow", 0.0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(QtWorkProgress::kShowAfterMs + 100));
+  EXPECT_FALSE(dialog->isVisible());  // nothing reported yet to show
+  progress.Report("Slow", 0.5);
+  ASSERT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialog->findChild<QLabel*>("ProgressLabel")->text(), "Slow");
+  EXPECT_EQ(dialog->findChild<QProgressBar*>("ProgressBar")->value(), QtWorkProgress::kBarSteps / 2);
+  progress.Report("Slow", 1.0);
+  EXPECT_TRUE(dialog->isVisible());  // until the command is over
+  progress.EndOfEvent();
+  EXPECT_FALSE(dialog->isVisible());
+
+  progress.Report("Next", 0.1);
+  EXPECT_FALSE(dialog->isVisible());
 }
 
 }  // namespace

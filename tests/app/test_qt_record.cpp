@@ -23,6 +23,7 @@
 #include "app/u_output.h"
 #include "qt_app_fixture.h"
 #include "shell/script.h"
+#include "shell/session.h"
 #include "tools/command_run.h"
 
 namespace geo {
@@ -218,6 +219,23 @@ TEST(QtRecord, ASessionOfTheWindowsReplaysToTheSameStateAndFiles) {
     EXPECT_TRUE(recorded.contains(line)) << line;
   EXPECT_FALSE(recorded.contains("Record Session"));
   EXPECT_FALSE(recorded.contains("Stop Recording"));
+}
+
+// Quit while recording: the file is complete, Quit its last line, and nothing is left
+// open for the program's end.
+TEST(QtRecord, QuitEndsTheRecordingWithACompleteFile) {
+  AppFixture f(kExample);
+  QTemporaryDir elsewhere;
+  const QString recordingPath = elsewhere.path() + "/session.gds";
+  f.Choose("mnTest");
+  AnswerNextFileDialog(recordingPath);
+  f.Choose("mnRecordSession");
+  ASSERT_TRUE(f.shell().State().recording.Active());
+  f.Choose("mnXY");
+  f.Choose("mnQuit");
+  EXPECT_FALSE(f.shell().State().recording.Active());
+  const QByteArray recorded = ReadFile(recordingPath);
+  EXPECT_TRUE(recorded.endsWith("\r\nmenu \"&Test\"\r\nmenu \"&X-Y draw\"\r\nmenu \"&Quit\"\r\n")) << recorded.toStdString();
 }
 
 }  // namespace

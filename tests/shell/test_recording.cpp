@@ -195,6 +195,27 @@ TEST(Recording, PastesAnswersTypingAndQuit) {
   EXPECT_EQ(ActionLines(run.dir.Read("session.gds")), expected);
 }
 
+// The heading gives the command that replays the file, quoted so that a shell takes each
+// path as one word, blanks and quotes included.
+TEST(Recording, TheHeadingIsTheCommandThatReplaysTheFile) {
+  TempProgramFolder dir;
+  struct Case {
+    std::string folder, name, command;
+  };
+  const Case cases[] = {
+      {"/data/korvel/", "session.gds", "geodraw-script --folder /data/korvel/ " + dir.folder() + "session.gds"},
+      {"/data/Kovar field/", "it's mine.gds",
+       "geodraw-script --folder '/data/Kovar field/' '" + dir.folder() + "it'\\''s mine.gds'"},
+  };
+  for (const Case& c : cases) {
+    SessionRecording recording;
+    ASSERT_EQ(recording.Start(dir.folder() + c.name, c.folder), std::nullopt);
+    ASSERT_EQ(recording.Stop(), std::nullopt);
+    const std::string file = dir.Read(c.name);
+    EXPECT_NE(file.find("\r\n# same data with: " + c.command + "\r\n"), std::string::npos) << file;
+  }
+}
+
 TEST(Recording, AFileThatCannotBeWrittenSaysSoAndRecordsNothing) {
   ShellRun run;
   struct Case {
