@@ -91,6 +91,7 @@ AppWindows::AppWindows(Shell& shell, QtFrontEnd& frontEnd) : shell_(shell), fron
   main_->move(20, 20);
   image_->move(330, 20);
   symCol_->move(330 + 560, 20);
+  frontEnd_.Work().SetOwner(main_.get());
   Mirror();
 }
 
@@ -167,6 +168,7 @@ QDialog* AppWindows::ModalDialog(ModalState state) const {
 }
 
 void AppWindows::Apply() {
+  frontEnd_.Work().EndOfEvent();
   if (applying_) return;
   applying_ = true;
   Mirror();

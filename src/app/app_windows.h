@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/control_widgets.h"
+#include "app/progress_dialog.h"
 #include "app/qt_canvas.h"
 #include "shell/shell.h"
 
@@ -32,6 +33,9 @@ class QtFrontEnd final : public FrontEnd {
   std::string ClipboardText() override;
   // A Qt file dialog (object name "FileDialog"), modal over the active window.
   std::optional<std::string> AskFileName(const FileDialogRequest& request) override;
+  // The progress dialog of long work.
+  Progress& WorkProgress() override { return progress_; }
+  QtWorkProgress& Work() { return progress_; }
 
   const QtCanvas& Diagram() const { return diagram_; }
   const QtCanvas& Legend() const { return legend_; }
@@ -39,6 +43,7 @@ class QtFrontEnd final : public FrontEnd {
  private:
   QtCanvas diagram_;
   QtCanvas legend_;
+  QtWorkProgress progress_;
 };
 
 // The program folder of the running program: the folder of its file, ending with "/".

@@ -46,6 +46,9 @@ class LineReader {
   // True when the last read reached the end of the text (no line end followed it, or
   // nothing at all followed it).
   bool AtEnd() const { return pos_ >= text_.size(); }
+  // How far the reading has got, in bytes of the text: a loader's progress.
+  std::size_t Offset() const { return pos_; }
+  std::size_t Size() const { return text_.size(); }
 
  private:
   // Starts reading text_ from its beginning, after a byte-order mark.

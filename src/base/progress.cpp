@@ -5,6 +5,11 @@
 
 namespace geo {
 
+Progress& SilentProgress() {
+  static NoProgress silent;  // keeps no state, so one serves every caller
+  return silent;
+}
+
 ProgressTicker::ProgressTicker(Progress& progress, std::string_view work, std::uint64_t total,
                                std::uint32_t reports)
     : progress_(progress),

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace geo {
 
@@ -25,6 +26,22 @@ class Progress {
 class NoProgress final : public Progress {
  public:
   void Report(std::string_view, double) override {}
+};
+
+// The listener that default arguments give work whose caller follows nothing:
+// `Progress& progress = SilentProgress()`.
+Progress& SilentProgress();
+
+// Passes the reports of a work on under another name: the loader reports "Loading", the
+// shell shows "Opening _xy.txt".
+class RenamedProgress final : public Progress {
+ public:
+  RenamedProgress(Progress& to, std::string name) : to_(to), name_(std::move(name)) {}
+  void Report(std::string_view, double fraction) override { to_.Report(name_, fraction); }
+
+ private:
+  Progress& to_;
+  std::string name_;
 };
 
 // Reports the progress of a work of `total` steps only now and then: when it passes each

@@ -24,7 +24,7 @@ std::string_view ConversionFileName(ConversionMode mode) {
 
 void ConvertDataSet(const std::string& dataFolder, const std::string& name, ConversionMode mode,
                     const Forme& xHeader, Rec_Atom& xAtoms, const SampleList& samples,
-                    Rec_Atom& workAtomRecord) {
+                    Rec_Atom& workAtomRecord, Progress& progress) {
   TextWriter file;
   file.Replace(JoinPath(dataFolder, name + ".txt"));
 
@@ -56,7 +56,8 @@ void ConvertDataSet(const std::string& dataFolder, const std::string& name, Conv
 
   WriteHeader(file, h);
   const PresentFlags all = AllFlags();
-  for (const SampleNode* node = samples.head; node; node = node->next) {
+  ProgressTicker ticker(progress, "Converting to " + name + ".txt", samples.count);
+  for (const SampleNode* node = samples.head; node; node = node->next, ticker.Step()) {
     SampleRow r = node->row;
     if (mode == ConversionMode::permute)
       ReorderValues(map, r.values);
@@ -67,6 +68,7 @@ void ConvertDataSet(const std::string& dataFolder, const std::string& name, Conv
   // Without the end line a reader would take the last row for the end of the data.
   WriteEndLine(file);
   file.Close();
+  ticker.Finish();
 }
 
 }  // namespace geo

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/forme.h"
+#include "base/progress.h"
 #include "chem/atom_record.h"
 #include "chem/elements.h"
 
@@ -25,9 +26,10 @@ std::string_view ConversionFileName(ConversionMode mode);
 // or (permute) the columns whose codes are in PermutationOrder, in its order, values
 // unchanged. Oxide and atom rebuild xAtoms from xHeader; ppm and permute use it as it
 // stands. workAtomRecord is the shared record of the element selections. Raises IoError
-// when the file cannot be created or written.
+// when the file cannot be created or written. Reports as "Converting to NAME.txt" the
+// samples written.
 void ConvertDataSet(const std::string& dataFolder, const std::string& name, ConversionMode mode,
                     const Forme& xHeader, Rec_Atom& xAtoms, const SampleList& samples,
-                    Rec_Atom& workAtomRecord);
+                    Rec_Atom& workAtomRecord, Progress& progress = SilentProgress());
 
 }  // namespace geo

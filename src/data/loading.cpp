@@ -179,7 +179,7 @@ void FreeSampleList(SampleList& list) { list.Clear(); }
 
 void LoadSampleList(bool listFile, LineReader& file, const Forme& forme, SampleList& list,
                     PresentFlags& flags, FieldValueLists& fieldValueLists, bool zeroOk,
-                    SampleNames* names) {
+                    SampleNames* names, Progress& progress) {
   flags.fill(false);
   const int fieldCount = std::min<int>(forme.fieldCount, kMaxFields);
   const int elementCount = std::min<int>(forme.elementCount, kMaxElements);
@@ -187,12 +187,17 @@ void LoadSampleList(bool listFile, LineReader& file, const Forme& forme, SampleL
   list.Clear();
   if (names) names->clear();
 
+  // The rows are not counted before they are read: the way done is the text read.
+  ProgressTicker ticker(progress, "Loading", file.Size() - file.Offset());
+  std::size_t read = file.Offset();
   std::uint32_t counter = 0;
   SampleRow row;
   std::string_view name;
   for (;;) {
     bool end = false;
     ReadRow(file, forme, row, counter, end, zeroOk, names ? &name : nullptr);
+    ticker.Advance(file.Offset() - read);
+    read = file.Offset();
     if (end) break;
     if (names) names->emplace_back(name);
     for (int i = 1; i <= fieldCount; ++i)
@@ -203,12 +208,13 @@ void LoadSampleList(bool listFile, LineReader& file, const Forme& forme, SampleL
         if (row.values[k] > 0.0f) flags[k] = true;
     list.Append(row);
   }
+  ticker.Finish();
 }
 
 JoinOutcome MergeSecondFile(bool writeReports, LineReader& file, const Forme& forme1,
                             const Forme& forme2, PresentFlags& flags2, SampleList& list,
                             const std::string& dataFolder, bool zeroOk,
-                            const SampleNames* firstNames) {
+                            const SampleNames* firstNames, Progress& progress) {
   JoinOutcome outcome;
   flags2.fill(false);
   const int elementCount2 = std::min<int>(forme2.elementCount, kMaxElements);
@@ -222,12 +228,16 @@ JoinOutcome MergeSecondFile(bool writeReports, LineReader& file, const Forme& fo
   // file's spellings are not known.
   std::vector<std::string> secondNames;
 
+  ProgressTicker ticker(progress, "Joining", file.Size() - file.Offset());
+  std::size_t read = file.Offset();
   std::uint32_t counter = 0;
   SampleRow row;
   std::string_view name;
   for (;;) {
     bool end = false;
     ReadRow(file, forme2, row, counter, end, zeroOk, &name);
+    ticker.Advance(file.Offset() - read);
+    read = file.Offset();
     if (end) break;
     NameIndex::Group* g = index.Find(row.fields[1]);
     if (!g) continue;  // a row that matches no sample is dropped
@@ -269,6 +279,7 @@ JoinOutcome MergeSecondFile(bool writeReports, LineReader& file, const Forme& fo
     });
   }
   collisions.Into(outcome);
+  ticker.Finish();
 
   if (writeReports) {
     // Pairs in the second file's column order; a code repeated in the first file pairs

@@ -7,6 +7,7 @@
 
 #include "base/forme.h"
 #include "base/io.h"
+#include "base/progress.h"
 
 namespace geo {
 
@@ -21,10 +22,11 @@ using SampleNames = std::vector<std::string>;
 // Reads every data row of file (positioned after its header) into list, which is freed
 // first. fieldValueLists entries 1 to fieldCount collect the distinct FIELDS values;
 // unless listFile, flags[k] tells whether column k has a value above 0. names, when
-// given, receives the name of every sample as its row spells it.
+// given, receives the name of every sample as its row spells it. Reports as "Loading"
+// how much of the file's text has been read.
 void LoadSampleList(bool listFile, LineReader& file, const Forme& forme, SampleList& list,
                     PresentFlags& flags, FieldValueLists& fieldValueLists, bool zeroOk,
-                    SampleNames* names = nullptr);
+                    SampleNames* names = nullptr, Progress& progress = SilentProgress());
 
 // What a join found beside the values it joined.
 struct JoinOutcome {
@@ -48,11 +50,12 @@ struct JoinOutcome {
 // joined whatever becomes of the reports: a report that cannot be written is told in
 // the outcome. firstNames, the names of list as LoadSampleList gave them, lets the join
 // tell different names that share their 7 characters; without it only the second
-// file's names are compared.
+// file's names are compared. Reports as "Joining" how much of the second file's text has
+// been read.
 JoinOutcome MergeSecondFile(bool writeReports, LineReader& file, const Forme& forme1,
                             const Forme& forme2, PresentFlags& flags2, SampleList& list,
                             const std::string& dataFolder, bool zeroOk,
-                            const SampleNames* firstNames = nullptr);
+                            const SampleNames* firstNames = nullptr, Progress& progress = SilentProgress());
 
 // The message that tells of names met on their 7 characters in a join; empty when none.
 std::string NameCollisionMessage(const JoinOutcome& outcome);

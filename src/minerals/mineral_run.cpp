@@ -20,6 +20,16 @@ class CloseOnExit {
   MineralState& state_;
 };
 
+// The calculation as a progress dialog names it.
+const char* MineralWorkName(MineralRun run) {
+  switch (run) {
+    case MineralRun::structuralFormulas: return "Structural formulas";
+    case MineralRun::clayNorm: return "Normative clay minerals";
+    case MineralRun::phosphateNorm: return "Normative phosphates";
+  }
+  return "";
+}
+
 }  // namespace
 
 std::string MineralResultName(MineralRun run) {
@@ -41,13 +51,14 @@ const std::string& MineralResultFolder(MineralRun run, const std::string& dataFo
 
 std::string RunMineralCalculation(MineralState& state, MineralRun run, const Forme& dataSet,
                                   const SampleList& samples, const std::string& dataFolder,
-                                  const std::string& stcFolder) {
+                                  const std::string& stcFolder, Progress& progress) {
   if (run != MineralRun::structuralFormulas && run != MineralRun::clayNorm && run != MineralRun::phosphateNorm)
     return {};
   state.Reset();
   state.notWritten.clear();
   CloseOnExit guard(state);
   const Forme header = dataSet;  // the calculations work on their own copy
+  ProgressTicker ticker(progress, MineralWorkName(run), samples.count);
 
   switch (run) {
     case MineralRun::structuralFormulas:
@@ -55,17 +66,20 @@ std::string RunMineralCalculation(MineralState& state, MineralRun run, const For
       for (const SampleNode* n = samples.head; n; n = n->next) {
         SampleRow row = n->row;
         StructuralFormulaSample(state.stc, row);
+        ticker.Step();
       }
       FinishStructuralFormulas(state.stc);
       for (int i = 0; i < kStcFileCount; ++i)
         if (!state.stc.failures[static_cast<std::size_t>(i)].empty())
           state.notWritten.push_back(state.stc.failures[static_cast<std::size_t>(i)]);
+      ticker.Finish();
       return JoinPath(stcFolder, std::string(kStcFileNames[static_cast<std::size_t>(StcFile::all)]) + ".txt");
     case MineralRun::clayNorm:
       StartClayNorm(state.arg, header, dataFolder);
       for (const SampleNode* n = samples.head; n; n = n->next) {
         SampleRow row = n->row;
         ClayNormSample(state.arg, row);
+        ticker.Step();
       }
       FinishClayNorm(state.arg);
       break;
@@ -74,10 +88,12 @@ std::string RunMineralCalculation(MineralState& state, MineralRun run, const For
       for (const SampleNode* n = samples.head; n; n = n->next) {
         SampleRow row = n->row;
         PhosphateNormSample(state.fos, row);
+        ticker.Step();
       }
       FinishPhosphateNorm(state.fos);
       break;
   }
+  ticker.Finish();
   return JoinPath(MineralResultFolder(run, dataFolder, stcFolder), MineralResultName(run));
 }
 

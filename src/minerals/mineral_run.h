@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/forme.h"
+#include "base/progress.h"
 #include "minerals/lib_arg.h"
 #include "minerals/lib_fos.h"
 #include "minerals/lib_stc.h"
@@ -50,9 +51,10 @@ struct MineralState {
 // stcFolder, ARGILE.TXT or FOSFATE.TXT in dataFolder), never another whose name differs
 // only in letter case; an empty text for a number that names no calculation (nothing is
 // done then). An input-output failure raises IoError, with every result file closed and
-// the files of earlier runs as they were.
+// the files of earlier runs as they were. Reports the samples done under the
+// calculation's name ("Structural formulas").
 std::string RunMineralCalculation(MineralState& state, MineralRun run, const Forme& dataSet,
                                   const SampleList& samples, const std::string& dataFolder,
-                                  const std::string& stcFolder);
+                                  const std::string& stcFolder, Progress& progress = SilentProgress());
 
 }  // namespace geo

@@ -488,6 +488,7 @@ void WriteSymbols(PsWriter& w, const PlotState& plot, bool triangle, std::uint32
   Line(w, "%%%%Write Symbols " + w.plotName);
   const std::uint32_t n = StoredPoints(plot, count);
   for (std::uint32_t k = 1; k <= n; ++k) {
+    if (w.progress) w.progress->Step();
     const PsPoint p = Project(w, plot, triangle, k);
     if (!p.ok) continue;
     const std::size_t e = k;
@@ -532,6 +533,7 @@ void WriteLines(PsWriter& w, const PlotState& plot, std::int32_t m, std::int32_t
   bool broken = true;
   const std::uint32_t count2 = StoredPoints(plot, count);
   for (std::uint32_t k = 1; k <= count2; ++k) {
+    if (w.progress) w.progress->Step();
     const PsPoint p = PsProjectXY(w, plot, plot.pointXY[k][0], plot.pointXY[k][1]);
     if (!p.ok) {
       broken = true;
@@ -570,6 +572,7 @@ void WriteLabelsOnly(PsWriter& w, const PlotState& plot, std::int32_t m, std::in
   Line(w, "/Times-Roman findfont 6 scalefont setfont");
   const std::uint32_t total = StoredPoints(plot, count);
   for (std::uint32_t k = 1; k <= total; ++k) {
+    if (w.progress) w.progress->Step();
     const PsPoint p = Project(w, plot, triangle, k);
     if (p.ok) WriteLabel(w, p.px, p.py, plot.pointLabel[k].view());
   }

@@ -13,6 +13,7 @@
 
 #include "base/forme.h"
 #include "base/io.h"
+#include "base/progress.h"
 #include "base/text7.h"
 #include "plot/diagram_kind.h"
 #include "plot/plot_state.h"
@@ -52,6 +53,8 @@ struct PsWriter {
   bool automaticCaptionsWritten = false;
   std::int32_t psSpanX = 10000;  // plot width in hundredths of a millimetre
   std::int32_t psSpanY = 10000;
+  // The save under way, told of each point written; none outside SaveDiagram.
+  ProgressTicker* progress = nullptr;
 };
 
 // The four page layouts of the "Diagram Style" of the options dialog, in the order of
@@ -224,7 +227,9 @@ std::optional<std::uint8_t> FreePageNumber(const std::string& folder, std::uint8
 // number that no file of the folder takes (FreePageNumber). IoError when the folder
 // cannot be made, when no number is left (nothing is written), or on a read or write
 // failure; the page it interrupted is then given up, its file keeping the diagrams
-// saved before, and psDiagramsOnPage is 0.
-void SaveDiagram(PsWriter& w, PsOptions& options, const PlotState& plot, const PsDiagram& diagram);
+// saved before, and psDiagramsOnPage is 0. Reports as "Saving PostScript" the points
+// written.
+void SaveDiagram(PsWriter& w, PsOptions& options, const PlotState& plot, const PsDiagram& diagram,
+                 Progress& progress = SilentProgress());
 
 }  // namespace geo

@@ -1,6 +1,7 @@
 // The page file around the plot blocks: copying the template, the plot block's head and
 // tail, "showpage", the page layout of the four diagram styles and the save of a diagram.
 #include <array>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -219,7 +220,7 @@ std::optional<std::uint8_t> FreePageNumber(const std::string& folder, std::uint8
 
 namespace {
 
-void WriteDiagram(PsWriter& w, PsOptions& options, const PlotState& plot, const PsDiagram& d) {
+void WriteDiagram(PsWriter& w, PsOptions& options, const PlotState& plot, const PsDiagram& d, Progress& progress) {
   options.psFileName = JoinPath(d.programFolder, PageTemplateName(options.psGreyScale));
   CutAtFirstDot(options.psTitleX);
   CutAtFirstDot(options.psTitleY);
@@ -244,6 +245,18 @@ void WriteDiagram(PsWriter& w, PsOptions& options, const PlotState& plot, const 
   const std::string name = PlotName(options.psFileCounter, kind, d.axisCode);
   const std::string& selection = plot.selectionValues;
   const bool triangle = kind == DiagramKind::triangle;
+  // The way is the points written: the labels page of a one-diagram page, the lines of a
+  // profile or spider, the symbols.
+  const bool labelsPage = options.psDiagramsPerPage == 1 && (kind == DiagramKind::xy || triangle);
+  const bool lines = kind == DiagramKind::profile || kind == DiagramKind::spider;
+  const bool symbols = kind != DiagramKind::spider || !options.psNoSymbols;
+  const std::uint64_t passes = std::uint64_t{labelsPage} + std::uint64_t{lines} + std::uint64_t{symbols};
+  ProgressTicker ticker(progress, "Saving PostScript", passes * static_cast<std::uint64_t>(std::min<int>(d.pointCount, kMaxPoints)));
+  w.progress = &ticker;
+  struct Detach {
+    PsWriter& w;
+    ~Detach() { w.progress = nullptr; }
+  } detach{w};
 
   if (options.psDiagramsPerPage == 1 && (kind == DiagramKind::xy || triangle)) {
     if (BeginPlot(w, options.psFolder, options.psFileName, "lab_" + name, l.x, l.y, selection)) {
@@ -312,14 +325,15 @@ void WriteDiagram(PsWriter& w, PsOptions& options, const PlotState& plot, const 
     EndPage(w);
     options.psDiagramsOnPage = 0;
   }
+  ticker.Finish();
 }
 
 }  // namespace
 
-void SaveDiagram(PsWriter& w, PsOptions& options, const PlotState& plot, const PsDiagram& d) {
+void SaveDiagram(PsWriter& w, PsOptions& options, const PlotState& plot, const PsDiagram& d, Progress& progress) {
   w.automaticCaptionsWritten = false;
   try {
-    WriteDiagram(w, options, plot, d);
+    WriteDiagram(w, options, plot, d, progress);
   } catch (const IoError&) {
     // A page the error interrupted is given up, and so is its place count: the next save
     // starts a page of its own at the first place. Its file keeps the diagrams saved on

@@ -10,13 +10,14 @@ namespace geo {
 void ConvertCommand(Session& s, ConversionMode mode) {
   ShellState& sh = s.shell;
   ConvertDataSet(sh.dataFolder, std::string(ConversionFileName(mode)), mode, sh.axisHeaders[0], s.axisAtoms[0],
-                 s.samples, s.workAtomRecord);
+                 s.samples, s.workAtomRecord, s.frontEnd.WorkProgress());
 }
 
 void MineralCommand(Session& s, MineralRun run) {
   ShellState& sh = s.shell;
   const std::string path =
-      RunMineralCalculation(s.minerals, run, sh.axisHeaders[0], s.samples, sh.dataFolder, sh.stcFolder);
+      RunMineralCalculation(s.minerals, run, sh.axisHeaders[0], s.samples, sh.dataFolder, sh.stcFolder,
+                            s.frontEnd.WorkProgress());
   if (path.empty()) return;
   // Files the run went on without are told before its result is shown.
   for (const std::string& failure : s.minerals.notWritten) s.ShowMessage(failure);

@@ -154,4 +154,11 @@ void EditorSave(Session& s, const std::string& fileName);
 // data set stays as it was) and forgets them.
 bool EditorFilesSaved(Session& s);
 
+// Recording the session: File > "Record Session..." asks for the script file and starts
+// writing it; "Stop Recording" (and Quit) end it.
+void RecordSessionCommand(Session& s);
+void StopRecordingCommand(Session& s);
+// The two menu items as the recording stands (it may stop on a write failure).
+void ShowRecordingMenus(Session& s);
+
 }  // namespace geo

@@ -214,6 +214,8 @@ constexpr MenuDef kMenuDefs[] = {
     ClassifyDef(25), ClassifyDef(26), ClassifyDef(27), ClassifyDef(28), ClassifyDef(29),
     ClassifyDef(30), ClassifyDef(31), ClassifyDef(32), ClassifyDef(33), ClassifyDef(34),
     ClassifyDef(35), ClassifyDef(36), ClassifyDef(37), ClassifyDef(38), ClassifyDef(39),
+    {M::mnRecordSession, "mnRecordSession", "Record Session...", "write every action to a script that geodraw-script replays", P(M::mnFile), true, true},
+    {M::mnStopRecording, "mnStopRecording", "Stop Recording", "end the script of the session", P(M::mnFile), false, true},
 };
 static_assert(std::size(kMenuDefs) == kMenuCount);
 

@@ -102,8 +102,10 @@ enum class MenuId : std::uint8_t {
   // Classify: the menu, then a pool of items that the classification templates found at
   // start-up fill in their order (the rest stay hidden).
   mnClassify, mnClassifyFirst, mnClassifyLast = mnClassifyFirst + 39,
+  // File: recording a session as a script (one of the two is shown at a time)
+  mnRecordSession, mnStopRecording,
 };
-inline constexpr std::size_t kMenuCount = static_cast<std::size_t>(MenuId::mnClassifyLast) + 1;
+inline constexpr std::size_t kMenuCount = static_cast<std::size_t>(MenuId::mnStopRecording) + 1;
 inline constexpr int kClassifyItemCount =
     static_cast<int>(MenuId::mnClassifyLast) - static_cast<int>(MenuId::mnClassifyFirst) + 1;
 // Item k (from 0) of the Classify menu, and which item a menu id is (-1 for none).

@@ -28,6 +28,9 @@ std::vector<std::string> ElementNames(const Forme& head) {
   return names;
 }
 
+// The file's name without its folder, as a progress report names it.
+std::string BaseName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+
 void SetListItems(Control& list, std::vector<std::string> items) {
   list.items = std::move(items);
   list.ticks.assign(list.items.size(), false);
@@ -129,8 +132,9 @@ void LoadFirstFile(Session& s, StagedFile& staged, SampleNames* names) {
   // The spider batches walked the old list (a cursor on it stands at its end once it is
   // freed); they start again from the new one.
   FreeSampleList(s.samples);
+  RenamedProgress opening(s.frontEnd.WorkProgress(), "Opening " + BaseName(staged.path));
   LoadSampleList(staged.role == FileRole::list, staged.file, header, s.samples, sh.xElementFlags,
-                 s.fieldValueLists, s.zeroOk, names);
+                 s.fieldValueLists, s.zeroOk, names, opening);
   sh.yElementFlags = sh.xElementFlags;
   staged.file.OpenText({});  // its text is no longer needed
   ShowDiagramMenus(s, header);
@@ -141,9 +145,10 @@ void JoinSecondFile(Session& s, StagedFile& staged, const SampleNames& firstName
   ShellState& sh = s.shell;
   Forme& header = sh.axisHeaders[1];
   header = std::move(staged.header);
+  RenamedProgress joining(s.frontEnd.WorkProgress(), "Joining " + BaseName(staged.path));
   const JoinOutcome joined = MergeSecondFile(true, staged.file, sh.axisHeaders[0], header,
                                              sh.yElementFlags, s.samples, sh.dataFolder, s.zeroOk,
-                                             &firstNames);
+                                             &firstNames, joining);
   const std::string collisions = NameCollisionMessage(joined);
   if (!collisions.empty()) s.ShowMessage(collisions);
   // The reports only show the join: the values are joined and kept without them.

@@ -65,7 +65,7 @@ void SaveCommand(Session& s, bool newPage) {
         s.plot.codeLabels = s.plot.autoValues;
       };
       try {
-        SaveDiagram(s.ps, sh, s.plot, CurrentDiagram(s));
+        SaveDiagram(s.ps, sh, s.plot, CurrentDiagram(s), s.frontEnd.WorkProgress());
       } catch (const IoError&) {
         keepAutomaticCaptions();
         throw;

@@ -719,6 +719,30 @@ std::optional<std::string> TokenizeScriptLine(std::string_view line, std::vector
   }
 }
 
+std::string QuoteScriptText(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string quoted(1, '"');
+  for (char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (c == '\t') {
+      quoted += "\\t";
+    } else if (c == '\n') {
+      quoted += "\\n";
+    } else if (c == '\\' || c == '"') {
+      quoted += '\\';
+      quoted += c;
+    } else if (b < 0x20 || b > 0x7E) {
+      quoted += "\\x";
+      quoted += kHex[b >> 4];
+      quoted += kHex[b & 0x0F];
+    } else {
+      quoted += c;
+    }
+  }
+  quoted += '"';
+  return quoted;
+}
+
 std::vector<std::string> SplitScriptLines(std::string_view text) {
   // A script breaks into lines as pasted text does.
   return SplitMemoLines(text);
@@ -824,6 +848,15 @@ std::string ScriptLanguageHelp() {
       "A line that fails stops the run and is reported on standard error as\n"
       "\"line N: \" followed by what was wrong and what was expected there.\n"
       "\n"
+      "A session of the windows can be recorded as such a script: File > \"Record\n"
+      "Session...\" asks for the file and writes every action that follows, each file\n"
+      "dialog's answer as answer-file and each pasted table as paste, until File >\n"
+      "\"Stop Recording\" or Quit. A script records too:\n"
+      "  answer-file \"session.gds\"\n"
+      "  menu \"Record Session...\"\n"
+      "The recording starts with what was done before it, so that replaying it from a\n"
+      "fresh start, on the same data, reaches the same state.\n"
+      "\n"
       "Exit codes:\n"
       "  0  every line ran\n"
       "  1  an expect found something else than it expected\n"
@@ -873,6 +906,32 @@ std::vector<std::string> ScriptHost::TakeFileDialogNotes() {
   std::vector<std::string> notes;
   notes.swap(fileDialogNotes_);
   return notes;
+}
+
+void ScriptHost::PrintProgressTo(std::ostream* out) {
+  printedProgress_ = out ? std::make_unique<PrintedProgress>(*out) : nullptr;
+}
+
+Progress& ScriptHost::WorkProgress() {
+  if (printedProgress_) return *printedProgress_;
+  return SilentProgress();
+}
+
+void PrintedProgress::Report(std::string_view work, double fraction) {
+  // A fraction such as 0.3 may come as 0.29999... or 0.30000...04: both are 0.3.
+  constexpr double kRounding = 1e-9;
+  // Another work, or the same one begun again (a second file of the same name).
+  if (work != work_ || fraction + kRounding < lastFraction_) {
+    work_ = work;
+    lastTenth_ = 0;
+  }
+  lastFraction_ = fraction;
+  const double clamped = std::clamp(fraction, 0.0, 1.0);
+  const int tenth = static_cast<int>(clamped * 10.0 + kRounding);
+  if (tenth <= lastTenth_) return;
+  lastTenth_ = tenth;
+  out_ << "progress: " << work_ << ' ' << static_cast<int>(clamped * 100.0 + kRounding) << "%\n";
+  out_.flush();
 }
 
 void PrintMessages(Shell& shell, std::ostream& out) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <deque>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,11 @@ struct ScriptSyntaxError {
 // Returns an error message when the line cannot be read, else nothing.
 std::optional<std::string> TokenizeScriptLine(std::string_view line, std::vector<ScriptToken>& tokens);
 
+// The text as a quoted token of a script line, read back by TokenizeScriptLine as it is:
+// TAB and LF as \t and \n, quote and backslash escaped, every other byte outside
+// printable ASCII as \xHH, so that a recorded line is plain ASCII whatever it holds.
+std::string QuoteScriptText(std::string_view text);
+
 // The lines of a script text (lines end at LF, CR LF or CR).
 std::vector<std::string> SplitScriptLines(std::string_view text);
 
@@ -57,9 +63,30 @@ class ScriptHost : public FrontEnd {
   // answer was queued.
   std::vector<std::string> TakeFileDialogNotes();
 
+  // Long work prints its progress to `out` ("progress: Opening _xy.txt 40%"); with
+  // nothing, the default, it prints none.
+  void PrintProgressTo(std::ostream* out);
+  Progress& WorkProgress() override;
+
  private:
+  std::unique_ptr<Progress> printedProgress_;
   std::deque<std::string> fileAnswers_;
   std::vector<std::string> fileDialogNotes_;
+};
+
+// Progress printed as lines "progress: WORK P%": for each work a line each time it passes
+// another tenth of its way, and one at its end, so that a long run says how it goes
+// without flooding its log.
+class PrintedProgress final : public Progress {
+ public:
+  explicit PrintedProgress(std::ostream& out) : out_(out) {}
+  void Report(std::string_view work, double fraction) override;
+
+ private:
+  std::ostream& out_;
+  std::string work_;
+  double lastFraction_ = 0;
+  int lastTenth_ = 0;
 };
 
 // Exit codes of a script run.

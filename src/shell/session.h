@@ -20,6 +20,7 @@
 #include "shell/controls.h"
 #include "shell/environment.h"
 #include "shell/import_table.h"
+#include "shell/recording.h"
 
 namespace geo {
 
@@ -138,6 +139,10 @@ class Session {
   bool quitDone = false;
   // Files of the import editor whose last save failed since it was opened.
   std::vector<std::string> editorNotSaved;
+
+  // Every action since start-up as a script, and the file it is written to while the
+  // session is recorded.
+  SessionRecording recording;
 
   void ShowMessage(const std::string& text) {
     pendingMessages.push_back(text);

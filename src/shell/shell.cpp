@@ -5,6 +5,7 @@
 #include "base/io.h"
 #include "base/numbers.h"
 #include "shell/commands.h"
+#include "shell/recording.h"
 #include "shell/session.h"
 
 namespace geo {
@@ -91,7 +92,8 @@ Progress& FrontEnd::WorkProgress() {
 }
 
 Shell::Shell(std::string programFolder, FrontEnd& frontEnd)
-    : session_(std::make_unique<Session>(frontEnd)) {
+    : link_(std::make_unique<RecordingFrontEnd>(frontEnd)), session_(std::make_unique<Session>(*link_)) {
+  link_->Attach(session_->recording);
   if (programFolder.empty()) programFolder = "./";
   if (programFolder.back() != '/') programFolder += '/';
   session_->shell.programFolder = programFolder;
@@ -123,7 +125,7 @@ bool Shell::QuitDone() const { return session_->quitDone; }
 Session& Shell::State() { return *session_; }
 const Session& Shell::State() const { return *session_; }
 
-bool Shell::ChooseMenu(MenuId id) {
+bool Shell::RunMenu(MenuId id) {
   Session& s = *session_;
   if (s.modal != ModalState::None || s.quitDone || !s.model.MenuOffered(id)) return false;
   // A menu of the bar and the "Input Data" submenu only open their items.
@@ -160,6 +162,8 @@ bool Shell::ChooseMenu(MenuId id) {
       case MenuId::mnCipw: CipwOptionsCommand(s); break;
       case MenuId::mnImportTable: ImportTableCommand(s); break;
       case MenuId::mnCheckHeader: CheckHeaderCommand(s); break;
+      case MenuId::mnRecordSession: RecordSessionCommand(s); break;
+      case MenuId::mnStopRecording: StopRecordingCommand(s); break;
       default:
         if (ClassifyItemIndex(id) >= 0) ClassifyCommand(s, ClassifyItemIndex(id));
         break;
@@ -168,7 +172,7 @@ bool Shell::ChooseMenu(MenuId id) {
   return true;
 }
 
-bool Shell::Click(ControlId id) {
+bool Shell::RunClick(ControlId id) {
   Session& s = *session_;
   if (!Offered(s, id)) return false;
   Control& c = s[id];
@@ -206,7 +210,7 @@ bool Shell::Click(ControlId id) {
   return true;
 }
 
-bool Shell::ClickItem(ControlId id, int item) {
+bool Shell::RunClickItem(ControlId id, int item) {
   Session& s = *session_;
   if (!Offered(s, id)) return false;
   Control& c = s[id];
@@ -234,7 +238,7 @@ bool Shell::ClickItem(ControlId id, int item) {
   return true;
 }
 
-bool Shell::TickItem(ControlId id, int item) {
+bool Shell::RunTickItem(ControlId id, int item) {
   Session& s = *session_;
   if (!Offered(s, id)) return false;
   Control& c = s[id];
@@ -246,7 +250,7 @@ bool Shell::TickItem(ControlId id, int item) {
   return true;
 }
 
-bool Shell::DropFile(const std::string& path) {
+bool Shell::RunDropFile(const std::string& path) {
   Session& s = *session_;
   if (s.modal != ModalState::None || s.quitDone || !s.model.MenuOffered(MenuId::mnImportTable)) return false;
   if (!IsTableFileName(path)) return false;
@@ -254,7 +258,7 @@ bool Shell::DropFile(const std::string& path) {
   return true;
 }
 
-bool Shell::ChooseRadio(ControlId id, int item) {
+bool Shell::RunRadio(ControlId id, int item) {
   Session& s = *session_;
   if (!Offered(s, id)) return false;
   Control& c = s[id];
@@ -265,7 +269,7 @@ bool Shell::ChooseRadio(ControlId id, int item) {
   return true;
 }
 
-bool Shell::ChangeText(ControlId id, const std::string& text) {
+bool Shell::RunChangeText(ControlId id, const std::string& text) {
   Session& s = *session_;
   if (!Offered(s, id)) return false;
   Control& c = s[id];
@@ -283,7 +287,7 @@ bool Shell::ChangeText(ControlId id, const std::string& text) {
   return true;
 }
 
-bool Shell::PressUpDown(ControlId id, int direction) {
+bool Shell::RunUpDown(ControlId id, int direction) {
   Session& s = *session_;
   if (!Offered(s, id)) return false;
   Control& c = s[id];
@@ -305,7 +309,7 @@ bool Shell::PressUpDown(ControlId id, int direction) {
   return true;
 }
 
-bool Shell::CloseModal() {
+bool Shell::RunCloseModal() {
   Session& s = *session_;
   switch (s.modal) {
     case ModalState::None: return false;
@@ -341,6 +345,84 @@ bool Shell::CloseModal() {
       return true;
   }
   return false;
+}
+
+// Recording: each event of the front end, when it was taken, becomes a line of the
+// session's script (shell/recording.h).
+namespace {
+
+// Runs the event `run` and records `action` when it was taken and is the outermost
+// event. Quit ends the recording with the line that chose it.
+template <typename F>
+bool RecordEvent(Session& s, const std::optional<ScriptAction>& action, F&& run) {
+  SessionRecording& r = s.recording;
+  if (r.InEvent()) return run();
+  r.EnterEvent();
+  bool taken = false;
+  try {
+    taken = run();
+  } catch (...) {
+    r.LeaveEvent(std::nullopt);
+    throw;
+  }
+  std::optional<std::string> error = r.LeaveEvent(taken ? action : std::nullopt);
+  if (!error && s.quitDone) error = r.Stop();
+  if (error) {
+    s.ShowMessage(*error);
+    ShowRecordingMenus(s);
+  }
+  return taken;
+}
+
+}  // namespace
+
+bool Shell::ChooseMenu(MenuId id) {
+  Session& s = *session_;
+  // Starting and stopping the recording are not part of the session recorded.
+  const bool recordingItem = id == MenuId::mnRecordSession || id == MenuId::mnStopRecording;
+  const std::optional<ScriptAction> action =
+      recordingItem ? std::nullopt : std::optional(MenuAction(s.model, id));
+  return RecordEvent(s, action, [&] { return RunMenu(id); });
+}
+
+bool Shell::Click(ControlId id) {
+  Session& s = *session_;
+  return RecordEvent(s, ClickAction(s.model, id), [&] { return RunClick(id); });
+}
+
+bool Shell::ClickItem(ControlId id, int item) {
+  Session& s = *session_;
+  return RecordEvent(s, ClickItemAction(s.model, id, item), [&] { return RunClickItem(id, item); });
+}
+
+bool Shell::TickItem(ControlId id, int item) {
+  Session& s = *session_;
+  return RecordEvent(s, TickAction(s.model, id, item), [&] { return RunTickItem(id, item); });
+}
+
+bool Shell::DropFile(const std::string& path) {
+  Session& s = *session_;
+  return RecordEvent(s, DropAction(path), [&] { return RunDropFile(path); });
+}
+
+bool Shell::ChooseRadio(ControlId id, int item) {
+  Session& s = *session_;
+  return RecordEvent(s, RadioAction(s.model, id, item), [&] { return RunRadio(id, item); });
+}
+
+bool Shell::ChangeText(ControlId id, const std::string& text) {
+  Session& s = *session_;
+  return RecordEvent(s, TypeAction(s.model, id, text), [&] { return RunChangeText(id, text); });
+}
+
+bool Shell::PressUpDown(ControlId id, int direction) {
+  Session& s = *session_;
+  return RecordEvent(s, UpDownAction(s.model, id, direction), [&] { return RunUpDown(id, direction); });
+}
+
+bool Shell::CloseModal() {
+  Session& s = *session_;
+  return RecordEvent(s, CloseAction(), [&] { return RunCloseModal(); });
 }
 
 }  // namespace geo

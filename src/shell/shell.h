@@ -21,6 +21,7 @@ namespace geo {
 
 class Canvas;  // render/canvas.h
 class Session;
+class RecordingFrontEnd;  // shell/recording.h
 
 // A file type offered by a file dialog: "Data files" with the patterns "*.txt", "*.sav".
 struct FileFilter {
@@ -121,6 +122,20 @@ class Shell {
   const Session& State() const;
 
  private:
+  // The events as they run; the public ones above record each one taken.
+  bool RunMenu(MenuId id);
+  bool RunClick(ControlId id);
+  bool RunClickItem(ControlId id, int item);
+  bool RunTickItem(ControlId id, int item);
+  bool RunDropFile(const std::string& path);
+  bool RunRadio(ControlId id, int item);
+  bool RunChangeText(ControlId id, const std::string& text);
+  bool RunUpDown(ControlId id, int direction);
+  bool RunCloseModal();
+
+  // The front end as the commands see it, noting file answers and pastes for the
+  // recording; made before the session, which refers to it.
+  std::unique_ptr<RecordingFrontEnd> link_;
   std::unique_ptr<Session> session_;
 };
 

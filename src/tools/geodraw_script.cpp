@@ -51,7 +51,7 @@ class QtScriptHost final : public geo::ScriptHost {
   std::string clipboard_;
 };
 
-constexpr const char* kUsage = "usage: geodraw-script [--folder DIR] SCRIPT\n";
+constexpr const char* kUsage = "usage: geodraw-script [--folder DIR] [--progress] SCRIPT\n";
 
 int Usage(const std::string& problem) {
   std::cerr << problem << '\n' << kUsage << "geodraw-script --help describes the command language.\n";
@@ -67,6 +67,9 @@ void PrintHelp() {
                "  --folder DIR  the program folder: the data files, _spiders.txt, the PostScript\n"
                "                templates, and the DAT and PS folders that results go to\n"
                "                (by default the folder of geodraw-script itself)\n"
+               "  --progress    print how far long work has got (opening, joining, conversions,\n"
+               "                calculations, large saves) to standard error, as lines such as\n"
+               "                \"progress: Opening _xy.txt 40%\"; without it nothing is printed\n"
                "  --help        this text\n"
                "  --version     the version of the program\n"
                "\n"
@@ -79,6 +82,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   std::string folder;
   std::string scriptPath;
+  bool progress = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -89,7 +93,9 @@ int main(int argc, char** argv) {
       std::cout << "geodraw-script " GEODRAW_VERSION "\n";
       return geo::kScriptOk;
     }
-    if (arg == "--folder") {
+    if (arg == "--progress") {
+      progress = true;
+    } else if (arg == "--folder") {
       if (++i >= argc) return Usage("--folder needs a folder");
       folder = argv[i];
     } else if (arg.size() > 1 && arg[0] == '-') {
@@ -121,6 +127,7 @@ int main(int argc, char** argv) {
   if (folder.empty()) folder = QCoreApplication::applicationDirPath().toStdString();
 
   QtScriptHost host;
+  if (progress) host.PrintProgressTo(&std::cerr);
   geo::Shell shell(folder, host);
   shell.Start();
   const int code = geo::RunScript(shell, host, script, std::cout, std::cerr);

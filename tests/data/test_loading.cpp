@@ -389,3 +389,52 @@ TEST(MergeSecondFile, EveryNodeOfANameInListOrderAsAWalkOfTheList) {
 
 }  // namespace
 }  // namespace geo
+
+namespace geo {
+namespace {
+
+// Reports as a progress dialog receives them.
+struct ReportLog final : Progress {
+  std::vector<std::pair<std::string, double>> reports;
+  void Report(std::string_view work, double fraction) override { reports.emplace_back(std::string(work), fraction); }
+};
+
+// Opening and joining say how much of their file they have read: each report further
+// than the one before, about a hundred in all, the last the whole file.
+TEST(LoadProgress, LoadingAndJoiningReportTheirWayToTheEnd) {
+  std::string x = ".NAME\tSiO2\tMgO\r\n", y = ".NAME\tBa\r\n";
+  for (int i = 0; i < 500; ++i) {
+    x += "s" + std::to_string(i) + "\t" + std::to_string(40 + i % 30) + "\t2.5\r\n";
+    y += "s" + std::to_string(499 - i) + "\t" + std::to_string(100 + i) + "\r\n";
+  }
+  x += "\xA7\r\nafter the end mark\r\n";
+  Loaded first;
+  first.reader.OpenText(x);
+  ASSERT_TRUE(ReadHeader(first.reader, first.forme, false));
+  ReportLog loading;
+  LoadSampleList(false, first.reader, first.forme, first.list, first.flags, first.valueLists, true, loading);
+  ASSERT_EQ(first.list.count, 500u);
+
+  TempFolder folder;
+  LineReader reader;
+  Forme forme2 = ReadHeaderOf(reader, y);
+  PresentFlags flags2{};
+  ReportLog joining;
+  MergeSecondFile(false, reader, first.forme, forme2, flags2, first.list, folder.path(), true, joining);
+
+  for (const auto& [log, name] : {std::pair{&loading, "Loading"}, std::pair{&joining, "Joining"}}) {
+    SCOPED_TRACE(name);
+    ASSERT_GE(log->reports.size(), 50u);
+    EXPECT_LE(log->reports.size(), 110u);  // about a hundred, never one a row
+    for (std::size_t i = 0; i < log->reports.size(); ++i) {
+      EXPECT_EQ(log->reports[i].first, name);
+      if (i > 0) {
+        EXPECT_GT(log->reports[i].second, log->reports[i - 1].second) << i;
+      }
+    }
+    EXPECT_EQ(log->reports.back().second, 1.0);
+  }
+}
+
+}  // namespace
+}  // namespace geo

@@ -237,8 +237,10 @@ TEST(GeodrawScript, HelpVersionAndBadArguments) {
   };
   Result r = run("--help");
   EXPECT_EQ(r.code, 0) << r.out;
-  EXPECT_EQ(r.out.rfind("usage: geodraw-script [--folder DIR] SCRIPT\n", 0), 0u) << r.out;
-  for (const char* part : {"\n  click NAME \"ITEM\"\n", "\n  answer-file \"PATH\"\n", "\n  --version ", "Exit codes:\n"})
+  EXPECT_EQ(r.out.rfind("usage: geodraw-script [--folder DIR] [--progress] SCRIPT\n", 0), 0u) << r.out;
+  for (const char* part : {"\n  click NAME \"ITEM\"\n", "\n  answer-file \"PATH\"\n", "\n  --version ", "Exit codes:\n",
+                           "\n  --progress ", "\"progress: Opening _xy.txt 40%\"", "  menu \"Record Session...\"\n",
+                           "\"Stop Recording\""})
     EXPECT_NE(r.out.find(part), std::string::npos) << part;
   r = run("--version");
   EXPECT_EQ(r.code, 0);
@@ -339,6 +341,24 @@ TEST(GeodrawScript, DownloadsImportedWithTheDefaultsAndBadTablesRefused) {
     EXPECT_FALSE(fs::exists(dir.path() / (std::string(name) + "_check.txt"))) << name;
   }
   EXPECT_GT(Inspect(dir.path() / "earthchem_xy.png", 530, 530).dark, 300);
+}
+
+// Progress goes to standard error, and only when asked for: a batch log stays as it was.
+TEST(GeodrawScript, ProgressOnlyWithTheOption) {
+  ProgramFolder dir;
+  std::ofstream(dir.path() / "open.gds", std::ios::binary) << "menu \"&Test\"\nmenu \"&X-Y draw\"\n";
+  auto run = [&](const std::string& option) {
+    const Result r = RunCommand("cd '" + dir.path().string() + "' && '" GEODRAW_SCRIPT_EXE "' " + option +
+                                " --folder . open.gds 2> err.txt");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.out.find("progress"), std::string::npos) << r.out;
+    return dir.Read("err.txt");
+  };
+  const std::string printed = run("--progress");
+  for (const char* line : {"progress: Opening _colsym.sav 100%\n", "progress: Joining _xy.sav 100%\n"})
+    EXPECT_NE(printed.find(line), std::string::npos) << line << printed;
+  EXPECT_LT(printed.find("progress: Opening _colsym.sav 100%"), printed.find("progress: Joining _xy.sav"));
+  EXPECT_EQ(run("").find("progress"), std::string::npos);
 }
 
 }  // namespace

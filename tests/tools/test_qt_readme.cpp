@@ -163,4 +163,37 @@ TEST(ReadmeBatchAndReplay, TheExamplesRunAsWritten) {
   }
 }
 
+// The "Record a session" example: the session the script records replays in a fresh
+// program folder to the same pages (the block's cmp fails otherwise), and the file holds
+// the actions the README says, the recording items left out.
+TEST(ReadmeRecordSession, TheExampleRunsAsWritten) {
+  const std::string readme = ReadFile(fs::path(GEODRAW_SOURCE_DIR) / "README.md");
+  const std::vector<CodeBlock> blocks = SectionBlocks(readme, "## Record a session");
+  ASSERT_EQ(blocks.size(), 2u);
+  ASSERT_EQ(blocks[0].language, "gds");
+  ASSERT_EQ(blocks[0].text.rfind("# record.gds:", 0), 0u) << blocks[0].text;
+  ASSERT_EQ(blocks[1].language, "sh");
+  ProjectFolder project;
+  std::ofstream(project.path() / "record.gds", std::ios::binary) << blocks[0].text;
+  const fs::path block = project.path() / "block.sh";
+  std::ofstream(block, std::ios::binary) << blocks[1].text;
+
+  const geo::test::CommandRun r = RunShell(project.path(), block);
+  ASSERT_EQ(r.code, 0) << r.out;
+  for (const char* work : {"progress: Opening _colsym.sav 100%\n", "progress: Saving PostScript 100%\n"})
+    EXPECT_NE(r.out.find(work), std::string::npos) << r.out;
+  ExpectPage(project.path() / "again" / "PS" / "01SiK_.ps");
+
+  const std::string session = ReadFile(project.path() / "first" / "session.gds");
+  std::vector<std::string> actions;
+  std::istringstream lines(session);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line[0] != '#') actions.push_back(line);
+  }
+  EXPECT_EQ(actions, (std::vector<std::string>{"menu \"&Test\"", "menu \"&X-Y draw\"", "click ListBoxX \"SiO2\"",
+                                              "click ListBoxY \"K2O\"", "click btnDraw", "click btnSav",
+                                              "menu \"&Quit\""}));
+}
+
 }  // namespace

@@ -1,0 +1,110 @@
+#pragma once
+// Recording a session: every action the user does, in whatever front end, written as a
+// line of the geodraw-script language, so that the driver replays the session on the same
+// data and reaches the same state, draws the same diagrams and writes the same files.
+//
+// The shell brackets each event of the front end (a menu item chosen, a click, a typed
+// text, a closed window) and gives the recording the script line of the action when the
+// event was taken. What the action asked of the front end on the way (a file dialog's
+// answer, the clipboard's text) comes before its line, as the driver needs it queued:
+// `answer-file "PATH"`, `paste "TEXT"`. The recording keeps every line since start-up, so
+// that a recording begun in the middle of a session starts with what was done before and
+// replays from a fresh start as well.
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/controls.h"
+#include "shell/shell.h"
+
+namespace geo {
+
+// One action as the script writes it.
+struct ScriptAction {
+  std::string line;  // without its line end
+  // Typing into a memo reports the whole text at every key: an action with the same key
+  // as the line before it replaces that line, so a typed table is one line, not one per
+  // key. Empty for every other action.
+  std::string mergeKey;
+};
+
+// The script lines of the events, made from the model before the event runs (an item is
+// named by its text, which the event may change).
+ScriptAction MenuAction(const ControlModel& model, MenuId id);
+ScriptAction ClickAction(const ControlModel& model, ControlId id);
+// A list item by its text when no other item of the list reads the same, else by number.
+ScriptAction ClickItemAction(const ControlModel& model, ControlId id, int item);
+// A table row's tick box, by number; a file dropped on the main window.
+ScriptAction TickAction(const ControlModel& model, ControlId id, int item);
+ScriptAction DropAction(const std::string& path);
+ScriptAction RadioAction(const ControlModel& model, ControlId id, int item);
+ScriptAction TypeAction(const ControlModel& model, ControlId id, const std::string& text);
+ScriptAction UpDownAction(const ControlModel& model, ControlId id, int direction);
+ScriptAction CloseAction();
+
+class SessionRecording {
+ public:
+  SessionRecording() = default;
+  ~SessionRecording();
+  SessionRecording(const SessionRecording&) = delete;
+  SessionRecording& operator=(const SessionRecording&) = delete;
+
+  // The script lines of the actions since start-up, answers and pastes included.
+  const std::vector<std::string>& History() const { return history_; }
+  // True while a file is being written.
+  bool Active() const { return file_ != nullptr; }
+  const std::string& Path() const { return path_; }
+
+  // Starts writing into `path` (created, or emptied): a heading that says how to replay
+  // it, the actions done so far, then every action as it is taken, each line flushed to
+  // the file at once. The error text when the file cannot be created or written; nothing
+  // is recorded then.
+  std::optional<std::string> Start(const std::string& path, const std::string& programFolder);
+  // Ends the file. The error text when it could not be completed.
+  std::optional<std::string> Stop();
+
+  // An event of the front end begins; events that it runs itself (OK closing its window)
+  // belong to it and are not recorded apart.
+  void EnterEvent() { ++depth_; }
+  bool InEvent() const { return depth_ > 0; }
+  // What the action under way asked of the front end.
+  void NoteFileAnswer(const std::string& path);
+  void NotePaste(const std::string& text);
+  // The outermost event ends: `action` when it was taken, nothing when it was refused or
+  // is not to be recorded (its answers and pastes are dropped with it). When writing
+  // fails the recording stops and the error text is returned.
+  std::optional<std::string> LeaveEvent(const std::optional<ScriptAction>& action);
+
+ private:
+  std::optional<std::string> WriteLine(const std::string& line, bool replaceLast);
+  std::optional<std::string> Fail(int error);
+
+  std::vector<std::string> history_;
+  std::vector<std::string> notes_;  // answer-file and paste lines of the action under way
+  std::string lastMergeKey_;        // of the last line, when it may be replaced
+  int depth_ = 0;
+  std::FILE* file_ = nullptr;
+  std::string path_;
+  long lastLineOffset_ = 0;  // where the last line written begins in the file
+};
+
+// The front end as the commands see it: the real one, with the file dialogs' answers and
+// the clipboard's texts noted by the recording. Every method of FrontEnd is passed on.
+class RecordingFrontEnd final : public FrontEnd {
+ public:
+  explicit RecordingFrontEnd(FrontEnd& real) : real_(real) {}
+  void Attach(SessionRecording& recording) { recording_ = &recording; }
+
+  Canvas& DiagramCanvas(int width, int height) override { return real_.DiagramCanvas(width, height); }
+  Canvas& LegendCanvas() override { return real_.LegendCanvas(); }
+  std::string ClipboardText() override;
+  std::optional<std::string> AskFileName(const FileDialogRequest& request) override;
+  Progress& WorkProgress() override { return real_.WorkProgress(); }
+
+ private:
+  FrontEnd& real_;
+  SessionRecording* recording_ = nullptr;
+};
+
+}  // namespace geo

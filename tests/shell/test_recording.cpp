@@ -1,0 +1,287 @@
+// Recording a session: the script lines of each kind of action, the file written while
+// the user works (answers and pastes before their action, typing into the memo as one
+// line, the actions before the recording first, Quit last), failures to write it, and a
+// replay that reaches the same state.
+#include <signal.h>
+#include <sys/resource.h>
+
+#include "shell/commands.h"
+#include "shell/recording.h"
+#include "shell_fixture.h"
+
+namespace geo::test {
+namespace {
+
+// The lines of a recorded file without its comments, each checked to end in CR LF.
+std::vector<std::string> ActionLines(const std::string& file) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < file.size()) {
+    const std::size_t end = file.find("\r\n", at);
+    EXPECT_NE(end, std::string::npos) << "a line without CR LF at " << at;
+    if (end == std::string::npos) break;
+    std::string line = file.substr(at, end - at);
+    EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+    if (line.empty() || line[0] != '#') lines.push_back(line);
+    at = end + 2;
+  }
+  return lines;
+}
+
+TEST(RecordedText, EveryByteReadsBackAsItWasAndTheLineIsPlainText) {
+  std::string every;
+  for (int b = 0; b < 256; ++b) every += static_cast<char>(b);
+  for (const std::string& text : {every, std::string(".SAMPLE\tSiO2\r\nKV-01\t49,5\t\r\n\xA7\r\n"),
+                                   std::string("a \"quoted\" \\ # not a comment"), std::string()}) {
+    const std::string line = "paste " + QuoteScriptText(text);
+    for (char c : line) EXPECT_TRUE(c >= 0x20 && c <= 0x7E) << static_cast<int>(static_cast<unsigned char>(c));
+    std::vector<ScriptToken> tokens;
+    ASSERT_FALSE(TokenizeScriptLine(line, tokens).has_value()) << line;
+    ASSERT_EQ(tokens.size(), 2u);
+    EXPECT_TRUE(tokens[1].quoted);
+    EXPECT_EQ(tokens[1].text, text);
+  }
+}
+
+TEST(RecordedText, EachKindOfActionAsTheDriverReadsIt) {
+  ControlModel m = ControlModel::Defined();
+  m[ControlId::ListBoxX].items = {"SiO2", "__", "K2O", "__"};
+  struct Case {
+    ScriptAction action;
+    const char* line;
+    bool merges;
+  };
+  const Case cases[] = {
+      {MenuAction(m, MenuId::mnTriangle), "menu \"&Triangle \"", false},
+      {ClickAction(m, ControlId::btnDraw), "click btnDraw", false},
+      {ClickAction(m, ControlId::cbZeroOk), "click cbZeroOk", false},
+      {ClickItemAction(m, ControlId::ListBoxX, 3), "click ListBoxX \"K2O\"", false},
+      // A text found twice would find the first: the item goes by number.
+      {ClickItemAction(m, ControlId::ListBoxX, 4), "click ListBoxX 4", false},
+      {RadioAction(m, ControlId::rgpComplex, 1), "choose rgpComplex \"PLUS\"", false},
+      {TypeAction(m, ControlId::edXHih, "7\t5"), "type edXHih \"7\\t5\"", false},
+      {TypeAction(m, ControlId::Memo, "a\nb\xE9"), "type Memo \"a\\nb\\xE9\"", true},
+      {UpDownAction(m, ControlId::updoEd2, -1), "click updoEd2 -1", false},
+      {UpDownAction(m, ControlId::updoBrbY, 1), "click updoBrbY 1", false},
+      {CloseAction(), "close", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.action.line, c.line);
+    EXPECT_EQ(!c.action.mergeKey.empty(), c.merges) << c.line;
+  }
+}
+
+// The session of the main window, with a modal window and its OK: the recording begun
+// after the data set was opened starts with that opening, keeps no refused event, and
+// replayed from a fresh start it ends in the same windows.
+TEST(Recording, TheSessionSoFarThenEveryActionTakenAndTheReplayEndsTheSame) {
+  ShellRun run;
+  const std::string path = run.dir.folder() + "session.gds";
+  ASSERT_EQ(run.Run("menu \"&Test\"\n"
+                    "answer-file \"" + path + "\"\n"
+                    "menu \"Record Session...\"\n"),
+            kScriptOk)
+      << run.err;
+  EXPECT_TRUE(run.S().recording.Active());
+  EXPECT_FALSE(run.M(MenuId::mnRecordSession).visible);
+  EXPECT_TRUE(run.M(MenuId::mnStopRecording).visible);
+  ASSERT_EQ(run.Run("menu \"&X-Y draw\"\n"
+                    "click ListBoxX \"SiO2\"\n"),
+            kScriptOk)
+      << run.err;
+  EXPECT_FALSE(run.shell->Click(ControlId::btnSav));  // not offered before DRAW
+  EXPECT_FALSE(run.shell->ClickItem(ControlId::ListBoxY, 999));
+  ASSERT_EQ(run.Run("click cbComplex\n"
+                    "choose rgpComplex \"PLUS\"\n"
+                    "type FactY \"2\"\n"
+                    "click ListBoxY \"Na2O\"\n"
+                    "click ListBoxY \"K2O\"\n"
+                    "click updoBrbY 1\n"
+                    "menu \"&OutputSelections\"\n"
+                    "choose rgpDiagramSize \"1 Diagram, 160 x 160 mm\"\n"
+                    "click btnOK\n"
+                    "menu \"Stop Recording\"\n"),
+            kScriptOk)
+      << run.err;
+  EXPECT_FALSE(run.S().recording.Active());
+  EXPECT_TRUE(run.M(MenuId::mnRecordSession).visible);
+  EXPECT_FALSE(run.M(MenuId::mnStopRecording).visible);
+
+  const std::vector<std::string> expected = {
+      "menu \"&Test\"",
+      "menu \"&X-Y draw\"",
+      "click ListBoxX \"SiO2\"",
+      "click cbComplex",
+      "choose rgpComplex \"PLUS\"",
+      "type FactY \"2\"",
+      "click ListBoxY \"Na2O\"",
+      "click ListBoxY \"K2O\"",
+      "click updoBrbY 1",
+      "menu \"&OutputSelections\"",
+      "choose rgpDiagramSize \"1 Diagram, 160 x 160 mm\"",
+      "click btnOK",  // its closing of the window is part of it, not a "close" of its own
+  };
+  const std::string file = run.dir.Read("session.gds");
+  EXPECT_EQ(file.rfind("# A session of Drawing Tools for Geochemical Data", 0), 0u) << file;
+  EXPECT_EQ(ActionLines(file), expected);
+  EXPECT_EQ(run.S().recording.History(), expected);
+
+  ShellRun replay;
+  ASSERT_EQ(replay.Run(file), kScriptOk) << replay.err;
+  EXPECT_EQ(DumpMainWindow(*replay.shell, true), DumpMainWindow(*run.shell, true));
+  EXPECT_EQ(replay.S().shell.psDiagramStyle, PageStyle::large);
+}
+
+// The import editor: the clipboard's text comes before the Coller that took it, typing
+// into the memo is one line of its last text, a file dialog's answer comes before the
+// action that asked it, and Quit is the last line of the file.
+TEST(Recording, PastesAnswersTypingAndQuit) {
+  ShellRun run;
+  const std::string path = run.dir.folder() + "session.gds";
+  // The title, header and first samples of the example data file, as a spreadsheet gives them.
+  std::string table = run.dir.Read("_xy.sav");
+  std::size_t cut = 0;
+  for (int line = 0; line < 6; ++line) cut = table.find("\r\n", cut) + 2;
+  table.resize(cut);
+  ASSERT_EQ(run.Run("answer-file \"" + path + "\"\n"
+                    "menu \"Record Session...\"\n"
+                    "menu \"Single File\"\n"
+                    "paste " + QuoteScriptText(table) + "\n"
+                    "click btnPaste\n"
+                    "type Memo \"a long first text\"\n"
+                    "type Memo \"a longer second text\"\n"
+                    "type Memo \"short\"\n"),
+            kScriptOk)
+      << run.err;
+  // The file holds the last text alone, nothing of the longer ones before it.
+  EXPECT_EQ(ActionLines(run.dir.Read("session.gds")),
+            (std::vector<std::string>{"menu \"Single File\"", "paste " + QuoteScriptText(table), "click btnPaste",
+                                      "type Memo \"short\""}));
+  ASSERT_EQ(run.Run("click btnPaste\n"
+                    "click btnSavLXY\n"
+                    "click BitBtnOK\n"),
+            kScriptOk)
+      << run.err;
+
+  // A command that asks for a file: its answer is written before its own line.
+  FileDialogRequest request;
+  request.title = "Export";
+  run.host.QueueFileAnswer("/figures/fig 1.pdf");
+  SessionRecording& recording = run.S().recording;
+  recording.EnterEvent();
+  EXPECT_EQ(run.S().frontEnd.AskFileName(request), "/figures/fig 1.pdf");
+  EXPECT_EQ(recording.LeaveEvent(MenuAction(run.shell->Model(), MenuId::mnXY)), std::nullopt);
+  // One refused drops what it asked.
+  run.host.QueueFileAnswer("/figures/dropped.pdf");
+  recording.EnterEvent();
+  run.S().frontEnd.AskFileName(request);
+  recording.LeaveEvent(std::nullopt);
+
+  ASSERT_EQ(run.Run("menu \"&Quit\"\n"), kScriptOk) << run.err;
+  EXPECT_FALSE(recording.Active());
+  const std::vector<std::string> expected = {
+      "menu \"Single File\"",
+      "paste " + QuoteScriptText(table),
+      "click btnPaste",
+      "type Memo \"short\"",
+      "paste " + QuoteScriptText(table),
+      "click btnPaste",
+      "click btnSavLXY",
+      "click BitBtnOK",
+      "answer-file \"/figures/fig 1.pdf\"",
+      "menu \"&X-Y draw\"",
+      "menu \"&Quit\"",
+  };
+  EXPECT_EQ(ActionLines(run.dir.Read("session.gds")), expected);
+}
+
+// The heading gives the command that replays the file, quoted so that a shell takes each
+// path as one word, blanks and quotes included.
+TEST(Recording, TheHeadingIsTheCommandThatReplaysTheFile) {
+  TempProgramFolder dir;
+  struct Case {
+    std::string folder, name, command;
+  };
+  const Case cases[] = {
+      {"/data/korvel/", "session.gds", "geodraw-script --folder /data/korvel/ " + dir.folder() + "session.gds"},
+      {"/data/Kovar field/", "it's mine.gds",
+       "geodraw-script --folder '/data/Kovar field/' '" + dir.folder() + "it'\\''s mine.gds'"},
+  };
+  for (const Case& c : cases) {
+    SessionRecording recording;
+    ASSERT_EQ(recording.Start(dir.folder() + c.name, c.folder), std::nullopt);
+    ASSERT_EQ(recording.Stop(), std::nullopt);
+    const std::string file = dir.Read(c.name);
+    EXPECT_NE(file.find("\r\n# same data with: " + c.command + "\r\n"), std::string::npos) << file;
+  }
+}
+
+TEST(Recording, AFileThatCannotBeWrittenSaysSoAndRecordsNothing) {
+  ShellRun run;
+  struct Case {
+    std::string path;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"/no-such-folder-of-geodraw/session.gds",
+       "Cannot record into /no-such-folder-of-geodraw/session.gds: No such file or directory"},
+      {run.dir.path().string(), "Cannot record into " + run.dir.path().string() + ": Is a directory"},
+      // Opened, but nothing can be written into it.
+      {"/dev/full", "Cannot write /dev/full: No space left on device; the recording has stopped"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    ASSERT_EQ(run.Run("answer-file " + QuoteScriptText(c.path) + "\nmenu \"Record Session...\"\n"), kScriptOk)
+        << run.err;
+    EXPECT_EQ(run.shell->LastMessage(), c.message);
+    EXPECT_FALSE(run.S().recording.Active());
+    EXPECT_TRUE(run.M(MenuId::mnRecordSession).visible);
+    EXPECT_FALSE(run.M(MenuId::mnStopRecording).visible);
+  }
+  // The session goes on as before.
+  EXPECT_EQ(run.Run("menu \"&Test\"\n"), kScriptOk) << run.err;
+  EXPECT_EQ(run.shell->Model()[WindowId::TMainForm].caption, "KORVEL _colsym.sav / _xy.sav");
+}
+
+// The file stops growing (a full disk, a quota) in the middle of the session: the
+// recording ends with a message, and what it held so far stays in the file.
+TEST(Recording, AWriteFailureStopsTheRecordingWithAMessage) {
+  ShellRun run;
+  const std::string path = run.dir.folder() + "session.gds";
+  ASSERT_EQ(run.Run("menu \"&Test\"\nanswer-file \"" + path + "\"\nmenu \"Record Session...\"\nmenu \"&X-Y draw\"\n"),
+            kScriptOk)
+      << run.err;
+  const std::string before = run.dir.Read("session.gds");
+  {
+    // Files of this process may grow no further; a write beyond fails with EFBIG.
+    struct FileSizeLimit {
+      rlimit old{};
+      void (*oldHandler)(int) = SIG_DFL;
+      explicit FileSizeLimit(rlim_t size) {
+        getrlimit(RLIMIT_FSIZE, &old);
+        oldHandler = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old;
+        limit.rlim_cur = size;
+        setrlimit(RLIMIT_FSIZE, &limit);
+      }
+      ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old);
+        signal(SIGXFSZ, oldHandler);
+      }
+    } limit(before.size() + 4);
+    EXPECT_TRUE(run.shell->ChangeText(ControlId::edXHih, "75"));
+  }
+  EXPECT_EQ(run.shell->LastMessage(), "Cannot write " + path + ": File too large; the recording has stopped");
+  EXPECT_FALSE(run.S().recording.Active());
+  EXPECT_TRUE(run.M(MenuId::mnRecordSession).visible);
+  EXPECT_FALSE(run.M(MenuId::mnStopRecording).visible);
+  EXPECT_EQ(run.dir.Read("session.gds").substr(0, before.size()), before);
+  // The session itself goes on, and a new recording can begin.
+  EXPECT_EQ(run.S()[ControlId::edXHih].text, "75");
+  ASSERT_EQ(run.Run("answer-file \"" + path + "\"\nmenu \"Record Session...\"\nmenu \"Stop Recording\"\n"), kScriptOk);
+  const std::vector<std::string> expected = {"menu \"&Test\"", "menu \"&X-Y draw\"", "type edXHih \"75\""};
+  EXPECT_EQ(ActionLines(run.dir.Read("session.gds")), expected);
+}
+
+}  // namespace
+}  // namespace geo::test
