@@ -17,6 +17,9 @@ namespace geo {
 using PointXYArray = std::array<std::array<float, 2>, kMaxPoints + 1>;  // [k][0] X, [k][1] Y
 using PointLabelArray = std::array<Text7, kMaxPoints + 1>;
 using PointCodeArray = std::array<std::uint8_t, kMaxPoints + 1>;
+// The sample a point was drawn from: its SampleNode::serial + 1, or 0 for a point that
+// stands for no sample (the symbol chart).
+using PointSampleArray = std::array<std::uint32_t, kMaxPoints + 1>;
 
 // Axis arrays: index 0 is X, index 1 is Y.
 struct PlotState {
@@ -64,6 +67,7 @@ struct PlotState {
   PointLabelArray pointLabel{};
   PointCodeArray pointSymbol{};  // 0 to 34
   PointCodeArray pointColour{};  // 0 to 8
+  PointSampleArray pointSample{};
   std::int32_t triLeft = 0;
   std::int32_t triBottom = 0;  // distance of the base line from the bottom of the image
   std::int32_t triSide = 0;

@@ -31,6 +31,7 @@ void ClearPoints(PlotState& plot) {
   plot.pointLabel.fill(Text7());
   plot.pointSymbol.fill(0);
   plot.pointColour.fill(0);
+  plot.pointSample.fill(0);
 }
 
 bool IsSelected(const PlotState& plot, const SampleRow& row) {
@@ -144,6 +145,7 @@ std::uint16_t ComputeXYPoints(PlotState& plot, const SampleNode* head, const Axi
       plot.pointLabel[pointCount] = PointLabel(plot, row);
       plot.pointSymbol[pointCount] = cs.symbol;
       plot.pointColour[pointCount] = cs.colour;
+      plot.pointSample[pointCount] = PointSampleOf(*node);
     }
   }
   return pointCount;
@@ -163,6 +165,7 @@ int FillTestChart(PlotState& plot, int plotWidth, int plotHeight) {
     plot.pointSymbol[a] = static_cast<std::uint8_t>(a);
     plot.pointColour[a] = 3;
     plot.pointLabel[a] = SymbolName(a);
+    plot.pointSample[a] = 0;
   }
   for (int j = 1; j <= kColourCount; ++j) {
     const int k = kSymbolCount + j;
@@ -170,6 +173,7 @@ int FillTestChart(PlotState& plot, int plotWidth, int plotHeight) {
     plot.pointSymbol[k] = 1;
     plot.pointColour[k] = static_cast<std::uint8_t>(j);
     plot.pointLabel[k] = std::string(1, ColourLetter(j));
+    plot.pointSample[k] = 0;
   }
   return kChartPoints;
 }

@@ -22,6 +22,12 @@ using SeriesNames = std::array<Text7, kMaxSeries + 1>;
 // symbol ((p-1) mod 34) + 1. Leaves the Y expression as the single term of the last
 // chosen element. With profileMax100 each element's largest value becomes 100. Returns
 // the number of points stored.
+// The symbol and colour of the profile of element p, and back: the element whose profile
+// is drawn with this symbol and colour (0 when none of the 60 is).
+std::uint8_t ProfileSymbol(int p);
+std::uint8_t ProfileColour(int p);
+int ProfileElementOf(std::uint8_t symbol, std::uint8_t colour);
+
 std::uint16_t ComputeProfilePoints(PlotState& plot, const SampleNode* head, int n,
                                    AxisExpressions& expressions, const AxisAtoms& atoms,
                                    InputMode inputMode, bool zeroOk, bool profileMax100,
