@@ -99,6 +99,14 @@ constexpr ControlDef kControlDefs[] = {
     {C::edY, "edY", W::TOutputForm, K::Edit, "", "Y", "", true},
     {C::btnOK, "btnOK", W::TOutputForm, K::Button, "OK", "", "", true},
     {C::lbDiagramStatus, "lbDiagramStatus", W::TImageForm, K::Label, "", "", "", true},
+    {C::lbExportFile, "lbExportFile", W::TExportForm, K::Label, "", "", "", true},
+    {C::lbExportWidth, "lbExportWidth", W::TExportForm, K::Label, "Width (mm)", "", "", true},
+    {C::edExportWidth, "edExportWidth", W::TExportForm, K::Edit, "", "85",
+     "Width of the figure in mm: 85 for one journal column, 180 for two", true},
+    {C::lbExportDpi, "lbExportDpi", W::TExportForm, K::Label, "Resolution (dpi)", "", "", true},
+    {C::edExportDpi, "edExportDpi", W::TExportForm, K::Edit, "", "300", "Pixels per inch of the PNG image", true},
+    {C::btnExportOK, "BitBtnOK", W::TExportForm, K::Button, "OK", "", "", true},
+    {C::btnExportCancel, "BitBtnCancel", W::TExportForm, K::Button, "Cancel", "", "", true},
 };
 static_assert(std::size(kControlDefs) == kControlCount);
 
@@ -149,6 +157,9 @@ constexpr MenuDef kMenuDefs[] = {
     {M::mnStc, "mnStc", "STRUCTURAL.FORMULAS", "", P(M::mnConversion), true, true},
     {M::mnClay, "mnClay", "NORMATIVE.CLAY", "projection.to.normative.clay.minerals", P(M::mnConversion), true, true},
     {M::mnFos, "mnFos", "NORMATIVE.PHOSPHATE", "copmpute.apatite,crandallite...", P(M::mnConversion), false, false},
+    // Offered while the diagram window shows the diagram as the settings stand.
+    {M::mnExportDiagram, "mnExportDiagram", "Export Diagram...",
+     "Write the diagram and its legend as a PDF, SVG or PNG figure", P(M::mnFile), true, false},
 };
 static_assert(std::size(kMenuDefs) == kMenuCount);
 
@@ -167,6 +178,7 @@ constexpr WindowDef kWindowDefs[] = {
     {W::TImageForm, "TImageForm", "Diagram", false, 400, 400},
     {W::TSymColForm, "TSymColForm", "SymColix", false, 100, 360},
     {W::TEditForm, "TEditForm", "Import Files", true, 550, 319},
+    {W::TExportForm, "TExportForm", "Export Diagram", true, 0, 0},
 };
 static_assert(std::size(kWindowDefs) == kWindowCount);
 
@@ -243,6 +255,7 @@ WindowId WindowTakingEvents(ModalState modal) {
     case ModalState::ImportEditor:
     case ModalState::ResultWindow: return WindowId::TEditForm;
     case ModalState::OutputOptions: return WindowId::TOutputForm;
+    case ModalState::ExportOptions: return WindowId::TExportForm;
     case ModalState::None: break;
   }
   return WindowId::TMainForm;

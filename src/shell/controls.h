@@ -22,8 +22,9 @@ enum class WindowId : std::uint8_t {
   TImageForm,   // diagram window "Diagram"
   TSymColForm,  // legend window "SymColix"
   TEditForm,    // import editor "Import Files" (modal), also the result window
+  TExportForm,  // the options of an exported figure "Export Diagram" (modal)
 };
-inline constexpr std::size_t kWindowCount = 5;
+inline constexpr std::size_t kWindowCount = 6;
 
 enum class ControlKind : std::uint8_t {
   Button,
@@ -64,8 +65,10 @@ enum class ControlId : std::uint8_t {
   rgpDiagramSize, cbPsGreyScale, cbPsFrame, cbPsSymbol, cbPsLabels, edX, edY, btnOK,
   // TImageForm: the status line under the diagram (samples left out, the sample clicked)
   lbDiagramStatus,
+  // TExportForm: the file, the figure's width and the PNG resolution, OK and cancel
+  lbExportFile, lbExportWidth, edExportWidth, lbExportDpi, edExportDpi, btnExportOK, btnExportCancel,
 };
-inline constexpr std::size_t kControlCount = static_cast<std::size_t>(ControlId::lbDiagramStatus) + 1;
+inline constexpr std::size_t kControlCount = static_cast<std::size_t>(ControlId::btnExportCancel) + 1;
 
 // Every item of the main window's menu bar, the four menus included. Captions are
 // unique, so a menu item is also found by its caption.
@@ -77,8 +80,9 @@ enum class MenuId : std::uint8_t {
   mnSymbols, mnColors, mnOutputSelections,
   mnConversion, mnMetalToOxyde, mnOxydeToMetal, mnWeightToAtom, mnPermute,
   mnStc, mnClay, mnFos,
+  mnExportDiagram,  // File: the diagram drawn as a PDF, SVG or PNG figure
 };
-inline constexpr std::size_t kMenuCount = static_cast<std::size_t>(MenuId::mnFos) + 1;
+inline constexpr std::size_t kMenuCount = static_cast<std::size_t>(MenuId::mnExportDiagram) + 1;
 
 // The controls and menu items the program had before it grew new commands (table
 // import, norms, classification, export, recording). New ones are added after these, at
@@ -132,6 +136,7 @@ enum class ModalState : std::uint8_t {
   ImportEditor,   // TEditForm for an input-mode command; closing it opens the files
   ResultWindow,   // TEditForm showing a result file; closing it ends the command
   OutputOptions,  // TOutputForm
+  ExportOptions,  // TExportForm; OK writes the figure, cancel or the close box nothing
 };
 
 // The state of all windows as the shell defines it.

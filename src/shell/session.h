@@ -17,6 +17,8 @@
 #include "ps/lib_ps.h"
 #include "shell/controls.h"
 #include "shell/environment.h"
+#include "shell/figure.h"
+#include "shell/identify.h"
 
 namespace geo {
 
@@ -125,6 +127,10 @@ class Session {
   std::vector<std::string> pendingMessages;
   std::string lastMessage;
   bool quitDone = false;
+
+  // The diagram on the window (identify, export) and the export in progress.
+  DiagramView view;
+  ExportState exporting;
 
   void ShowMessage(const std::string& text) {
     pendingMessages.push_back(text);

@@ -79,9 +79,34 @@ void RunCommand(Session& s, F&& command) {
   }
 }
 
+// Runs one event at its edge, as RunCommand does. An event that may change what DRAW
+// would draw ends the drawn diagram's being current, so that an export never writes
+// settings that the window does not show; saving pages, the export itself and its
+// window change nothing of it.
+template <typename F>
+void RunEvent(Session& s, bool mayChangeDrawing, F&& command) {
+  if (mayChangeDrawing) ++s.view.events;
+  RunCommand(s, std::forward<F>(command));
+  s[MenuId::mnExportDiagram].enabled = DiagramCurrent(s);
+}
+
+bool LeavesDrawing(ControlId button) {
+  switch (button) {
+    case ControlId::btnSav:
+    case ControlId::btnSavNew:
+    case ControlId::btnExportOK:
+    case ControlId::btnExportCancel: return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 std::optional<std::string> FrontEnd::AskFileName(const FileDialogRequest&) { return std::nullopt; }
+
+std::optional<std::string> FrontEnd::WriteFigure(const FigureRequest&, const FigureContent&) {
+  return std::string("Figures cannot be written here");
+}
 
 Progress& FrontEnd::WorkProgress() {
   static NoProgress silent;  // stateless, so one is shared by every front end
@@ -126,7 +151,7 @@ bool Shell::ChooseMenu(MenuId id) {
   if (s.modal != ModalState::None || s.quitDone || !s.model.MenuOffered(id)) return false;
   // A menu of the bar and the "Input Data" submenu only open their items.
   if (!s.model[id].parent || id == MenuId::mnInputData) return true;
-  RunCommand(s, [&] {
+  RunEvent(s, id != MenuId::mnExportDiagram, [&] {
     switch (id) {
       case MenuId::mnSingleFile: InputModeCommand(s, InputMode::single); break;
       case MenuId::mnListFiles: InputModeCommand(s, InputMode::list); break;
@@ -155,6 +180,7 @@ bool Shell::ChooseMenu(MenuId id) {
       case MenuId::mnStc: MineralCommand(s, MineralRun::structuralFormulas); break;
       case MenuId::mnClay: MineralCommand(s, MineralRun::clayNorm); break;
       case MenuId::mnFos: MineralCommand(s, MineralRun::phosphateNorm); break;
+      case MenuId::mnExportDiagram: ExportCommand(s); break;
       default: break;
     }
   });
@@ -167,11 +193,11 @@ bool Shell::Click(ControlId id) {
   Control& c = s[id];
   if (c.kind == ControlKind::CheckBox) {
     c.checked = !c.checked;
-    RunCommand(s, [&] { OnCheckBoxClick(s, id); });
+    RunEvent(s, true, [&] { OnCheckBoxClick(s, id); });
     return true;
   }
   if (c.kind != ControlKind::Button) return false;
-  RunCommand(s, [&] {
+  RunEvent(s, !LeavesDrawing(id), [&] {
     switch (id) {
       case ControlId::btnRead: ReadCommand(s); break;
       case ControlId::btnDraw: DrawCommand(s); break;
@@ -185,6 +211,8 @@ bool Shell::Click(ControlId id) {
       case ControlId::btnSavY: EditorSave(s, kYFile); break;
       case ControlId::BitBtnOK:
       case ControlId::btnOK: CloseModal(); break;
+      case ControlId::btnExportOK: ExportOptionsOk(s); break;
+      case ControlId::btnExportCancel: CloseModal(); break;
       default: break;
     }
   });
@@ -202,7 +230,7 @@ bool Shell::ClickItem(ControlId id, int item) {
     c.ticks.resize(c.items.size(), false);
     c.ticks[item - 1] = !c.ticks[item - 1];
   }
-  RunCommand(s, [&] {
+  RunEvent(s, true, [&] {
     switch (id) {
       case ControlId::ListBoxField: FieldListClick(s, item); break;
       case ControlId::ChkListSelec: SelectionListClick(s); break;
@@ -224,7 +252,7 @@ bool Shell::ChooseRadio(ControlId id, int item) {
   if (c.kind != ControlKind::RadioGroup) return false;
   if (item < 0 || item >= static_cast<int>(c.items.size())) return false;
   c.selected = item;
-  RunCommand(s, [&] { OnRadioChoice(s, id); });
+  RunEvent(s, true, [&] { OnRadioChoice(s, id); });
   return true;
 }
 
@@ -234,11 +262,12 @@ bool Shell::ChangeText(ControlId id, const std::string& text) {
   Control& c = s[id];
   if (c.kind == ControlKind::Memo) {
     c.items = SplitMemoLines(text);
+    RunEvent(s, true, [] {});
     return true;
   }
   if (c.kind != ControlKind::Edit) return false;
   c.text = text;
-  RunCommand(s, [&] {
+  RunEvent(s, c.window != WindowId::TExportForm, [&] {
     if (id == ControlId::edBrbY) BarbYChanged(s);
   });
   return true;
@@ -260,14 +289,15 @@ bool Shell::PressUpDown(ControlId id, int direction) {
   if (value > c.maximum) value = c.maximum;
   c.position = value;
   edit.text = std::to_string(value);
-  RunCommand(s, [&] {
+  RunEvent(s, true, [&] {
     if (edit.id == ControlId::edBrbY) BarbYChanged(s);
   });
   return true;
 }
 
-bool Shell::CloseModal() {
-  Session& s = *session_;
+namespace {
+
+bool CloseOpenModal(Session& s) {
   switch (s.modal) {
     case ModalState::None: return false;
     case ModalState::ImportEditor:
@@ -285,8 +315,38 @@ bool Shell::CloseModal() {
       s[WindowId::TOutputForm].visible = false;
       RunCommand(s, [&] { ReadOutputOptions(s); });
       return true;
+    case ModalState::ExportOptions:  // cancelled: nothing is written
+      s.modal = ModalState::None;
+      s[WindowId::TExportForm].visible = false;
+      return true;
   }
   return false;
+}
+
+}  // namespace
+
+bool Shell::CloseModal() {
+  Session& s = *session_;
+  // Closing the export's options window cancels the export and changes nothing else.
+  if (s.modal != ModalState::None && s.modal != ModalState::ExportOptions) ++s.view.events;
+  const bool closed = CloseOpenModal(s);
+  s[MenuId::mnExportDiagram].enabled = DiagramCurrent(s);
+  return closed;
+}
+
+std::optional<SampleIdentity> Shell::Identify(int x, int y) const { return IdentifyAt(*session_, x, y); }
+
+std::optional<SampleIdentity> Shell::ClickDiagram(int x, int y) {
+  Session& s = *session_;
+  std::optional<SampleIdentity> identity = IdentifyAt(s, x, y);
+  if (identity) s[ControlId::lbDiagramStatus].caption = IdentityLine(*identity);
+  return identity;
+}
+
+std::optional<std::string> Shell::ExportDiagram(const std::string& path, double widthMm, int dpi) {
+  Session& s = *session_;
+  if (s.modal != ModalState::None) return std::string("A window is open: close it before exporting");
+  return ExportDiagramFile(s, path, widthMm, dpi);
 }
 
 }  // namespace geo

@@ -71,10 +71,11 @@ TEST(ScriptDump, FormatAndEscapes) {
   // The controls of the other windows are not part of it.
   EXPECT_EQ(dump.find("Memo\t"), std::string::npos);
   EXPECT_EQ(dump.find("btnOK"), std::string::npos);
-  // One line per main window control, per menu item and for the window.
+  // One line per main window control, per menu item and for the window (of the base set:
+  // the newer menu items are in dump-all only).
   std::size_t main = 0;
   for (const Control& c : run.shell->Model().controls) main += c.window == WindowId::TMainForm;
-  EXPECT_EQ(static_cast<std::size_t>(std::count(dump.begin(), dump.end(), '\n')), main + kMenuCount + 1);
+  EXPECT_EQ(static_cast<std::size_t>(std::count(dump.begin(), dump.end(), '\n')), main + kBaseMenuCount + 1);
 }
 
 struct NumberCase {
@@ -134,7 +135,7 @@ TEST(ScriptLanguage, TheHelpNamesEveryActionTheRunnerKnows) {
   EXPECT_EQ(run.Run("frobnicate\n"), kScriptCannotRun);
   EXPECT_EQ(run.err,
             "line 1: unknown action \"frobnicate\"; actions are menu, click, choose, type, paste, close, "
-            "answer-file, save-diagram, save-legend, dump, dump-all, expect\n");
+            "answer-file, save-diagram, save-legend, dump, dump-all, expect, export-diagram, identify\n");
   for (const char* codes : {"\n  0  every line ran\n", "\n  1  an expect", "\n  2  a line could not run"})
     EXPECT_NE(help.find(codes), std::string::npos) << codes;
 }
@@ -196,7 +197,8 @@ TEST(ScriptErrors, NameTheLineAndWhatWasExpected) {
       {"choose rgpSize \"PLUS\"\n", "line 1: no radio group \"rgpSize\"; radio groups are rgpNumDen, rgpComplex\n"},
       {"type ListBoxX \"a\"\n", "line 1: ListBoxX is a list, not an edit or memo\n"},
       {"expect window TMain caption \"\"\n",
-       "line 1: no window \"TMain\"; windows are TMainForm, TOutputForm, TImageForm, TSymColForm, TEditForm\n"},
+       "line 1: no window \"TMain\"; windows are TMainForm, TOutputForm, TImageForm, TSymColForm, TEditForm, "
+       "TExportForm\n"},
       {"expect btnDraw shown\n", "line 1: unknown state \"shown\"; states are visible, hidden, checked, unchecked\n"},
       {"expect btnDraw checked\n", "line 1: btnDraw is a button, not a check box\n"},
       {"expect cbZeroOK checked\n", "line 1: no check box \"cbZeroOK\"; did you mean cbZeroOk?\n"},
@@ -277,10 +279,19 @@ TEST(ControlNames, ANameMeansTheActiveWindowsControlFirst) {
   EXPECT_EQ(FindControl(m, "BitBtnOK", WindowId::TMainForm), ControlId::BitBtnOK);  // the first defined
   EXPECT_EQ(FindControl(m, "ListBoxX", WindowId::TEditForm), ControlId::ListBoxX);  // then other windows
   EXPECT_EQ(FindControl(m, "bitbtnok", WindowId::TEditForm), std::nullopt);         // names are exact
-  // The names defined today are unique: each finds its own control from any window.
+  // Each defined name finds its own control from its own window, and a name that one
+  // control alone has finds it from any window.
   const ControlModel defined = ControlModel::Defined();
-  for (const Control& c : defined.controls)
+  for (const Control& c : defined.controls) {
+    EXPECT_EQ(FindControl(defined, c.name, c.window), c.id) << c.name;
+    const auto holders = std::count_if(defined.controls.begin(), defined.controls.end(),
+                                       [&](const Control& o) { return std::string_view(o.name) == c.name; });
+    if (holders > 1) continue;
     for (const WindowModel& w : defined.windows) EXPECT_EQ(FindControl(defined, c.name, w.id), c.id) << c.name;
+  }
+  // The export's options window shares the names of its OK and cancel.
+  EXPECT_EQ(FindControl(defined, "BitBtnOK", WindowId::TExportForm), ControlId::btnExportOK);
+  EXPECT_EQ(FindControl(defined, "BitBtnCancel", WindowId::TExportForm), ControlId::btnExportCancel);
 }
 
 TEST(ControlNames, TheDriverPressesTheOKOfTheOpenModalWindow) {
