@@ -12,6 +12,8 @@
 #include "app/qt_canvas.h"
 #include "shell/shell.h"
 
+class QDialog;
+
 namespace geo {
 
 class TMainForm;
@@ -19,6 +21,7 @@ class TOutputForm;
 class TImageForm;
 class TSymColForm;
 class TEditForm;
+class TExportForm;
 
 // The images of the diagram and legend windows and the clipboard, as the shell needs them.
 class QtFrontEnd final : public FrontEnd {
@@ -29,6 +32,8 @@ class QtFrontEnd final : public FrontEnd {
   std::string ClipboardText() override;
   // A Qt file dialog (object name "FileDialog"), modal over the active window.
   std::optional<std::string> AskFileName(const FileDialogRequest& request) override;
+  // A PDF, SVG or PNG figure (WriteFigureFile).
+  std::optional<std::string> WriteFigure(const FigureRequest& request, const FigureContent& content) override;
 
   const QtCanvas& Diagram() const { return diagram_; }
   const QtCanvas& Legend() const { return legend_; }
@@ -56,6 +61,7 @@ class AppWindows final : public EventSink {
   TImageForm& Image() const { return *image_; }
   TSymColForm& SymCol() const { return *symCol_; }
   TEditForm& Edit() const { return *edit_; }
+  TExportForm& Export() const { return *export_; }
 
   // The widget of a control, whichever window holds it.
   QWidget* Widget(ControlId id) const;
@@ -79,6 +85,7 @@ class AppWindows final : public EventSink {
   void Mirror();
   void ShowMessages();
   void SyncModal();
+  QDialog* ModalDialog(ModalState state) const;
 
   Shell& shell_;
   QtFrontEnd& frontEnd_;
@@ -87,6 +94,7 @@ class AppWindows final : public EventSink {
   TImageForm* image_ = nullptr;
   TSymColForm* symCol_ = nullptr;
   TEditForm* edit_ = nullptr;
+  TExportForm* export_ = nullptr;
   ModalState openModal_ = ModalState::None;  // the modal window whose loop is running
   bool applying_ = false;
 };

@@ -133,7 +133,13 @@ void TMainForm::BuildMenus(const ControlModel& defined, EventSink& sink) {
       }
     } else {
       auto* action = new QAction(FromCp1252(m.caption), owner);
-      menus_[static_cast<std::size_t>(*m.parent)]->addAction(action);
+      QMenu* menu = menus_[static_cast<std::size_t>(*m.parent)];
+      // Items added to the File menu by the newer commands go above Quit, which stays last.
+      QAction* quit = actions_[static_cast<std::size_t>(MenuId::mnQuit)];
+      if (*m.parent == MenuId::mnFile && static_cast<std::size_t>(m.id) >= kBaseMenuCount && quit != nullptr)
+        menu->insertAction(quit, action);
+      else
+        menu->addAction(action);
       const MenuId id = m.id;
       connect(action, &QAction::triggered, this, [&sink, id] { sink.Menu(id); });
       actions_[k] = action;

@@ -24,8 +24,9 @@ struct PixelBox {
 
 // A Canvas that draws nothing and finds the box that a drawing covers within its window
 // (what falls outside the window is not seen there, so it is not seen in a figure
-// either). Texts are measured by `metrics`, a canvas of the device the drawing is meant
-// for; it is given the font settings and draws nothing.
+// either: the barbules that climb above a frame to the window's edge stop there).
+// Texts are measured by `metrics`, a canvas of the device the drawing is meant for; it
+// is given the font settings and draws nothing.
 class ExtentCanvas final : public Canvas {
  public:
   ExtentCanvas(Canvas& metrics, PixelBox window);

@@ -2,6 +2,7 @@
 // a paper (PDF, SVG or PNG, drawn by the windows' own drawing code on the front end's
 // device), with a notes file beside it that names the data and the settings drawn.
 #include <algorithm>
+#include <filesystem>
 
 #include "base/atomic_file.h"
 #include "base/io.h"
@@ -150,6 +151,14 @@ class NotesText {
   std::string text_;
 };
 
+// A path as the notes give it: whole from the root, so that the figure can be traced
+// from wherever the notes are read.
+std::string WholePath(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path whole = std::filesystem::absolute(path, ec);
+  return ec ? path : whole.lexically_normal().string();
+}
+
 // Refuses a notes name held by a file that is not the notes of a figure.
 bool NotesNameFree(const std::string& notesPath) {
   LineReader existing;
@@ -179,7 +188,7 @@ std::string FigureNotes(const Session& s, const FigureRequest& request) {
   const PlotState& plot = s.plot;
   NotesText notes;
   notes.Text(kNotesSignature);
-  notes.Line("Figure", request.path);
+  notes.Line("Figure", WholePath(request.path));
   switch (request.format) {
     case FigureFormat::pdf: notes.Line("Format", "PDF, " + FormatGeneral5(request.widthMm) + " mm wide"); break;
     case FigureFormat::svg: notes.Line("Format", "SVG, " + FormatGeneral5(request.widthMm) + " mm wide"); break;
@@ -191,14 +200,14 @@ std::string FigureNotes(const Session& s, const FigureRequest& request) {
   notes.Line("Diagram", KindName(sh.diagramKind));
   const std::string& folder = sh.programFolder;
   switch (sh.inputMode) {
-    case InputMode::single: notes.Line("Data file", ResolveFileName(folder, sh.xFileName)); break;
+    case InputMode::single: notes.Line("Data file", WholePath(ResolveFileName(folder, sh.xFileName))); break;
     case InputMode::list:
-      notes.Line("List file", ResolveFileName(folder, sh.listFileName));
-      notes.Line("Data file", ResolveFileName(folder, sh.xFileName));
+      notes.Line("List file", WholePath(ResolveFileName(folder, sh.listFileName)));
+      notes.Line("Data file", WholePath(ResolveFileName(folder, sh.xFileName)));
       break;
     case InputMode::separateXY:
-      notes.Line("X file", ResolveFileName(folder, sh.xFileName));
-      notes.Line("Y file", ResolveFileName(folder, sh.yFileName));
+      notes.Line("X file", WholePath(ResolveFileName(folder, sh.xFileName)));
+      notes.Line("Y file", WholePath(ResolveFileName(folder, sh.yFileName)));
       break;
   }
   notes.Line("Title of the data", sh.axisHeaders[0].title);

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/figure_writer.h"
 #include "app/qt_canvas.h"
 #include "shell/script.h"
 #include "shell/shell.h"
@@ -32,6 +33,10 @@ class QtScriptHost final : public geo::ScriptHost {
   void SetClipboard(const std::string& text) override { clipboard_ = text; }
   bool SaveDiagramImage(const std::string& path) override { return Save(diagram_, path); }
   bool SaveLegendImage(const std::string& path) override { return Save(legend_, path); }
+  std::optional<std::string> WriteFigure(const geo::FigureRequest& request,
+                                         const geo::FigureContent& content) override {
+    return geo::WriteFigureFile(request, content);
+  }
 
  private:
   static bool Save(const geo::QtCanvas& canvas, const std::string& path) {

@@ -74,6 +74,9 @@ TEST(DrawnBox, APartWithoutDrawingOrWindowIsEmpty) {
   EXPECT_TRUE(DrawnBox({}, metrics).Empty());
   EXPECT_TRUE(DrawnBox({[](Canvas& c) { c.Rectangle(0, 0, 5, 5); }, 0, 10}, metrics).Empty());
   EXPECT_EQ(DrawnBox({[](Canvas& c) { c.Rectangle(0, 0, 5, 5); }, 10, 10}, metrics), (PixelBox{0, 0, 5, 5}));
+  // What runs over the window's edge is cut there.
+  const FigurePart over{[](Canvas& c) { c.Rectangle(-20, 5, 30, 8); }, 10, 10};
+  EXPECT_EQ(DrawnBox(over, metrics), (PixelBox{0, 5, 10, 8}));
 }
 
 }  // namespace
