@@ -10,10 +10,13 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QStringList>
+#include <QTextDocument>
 
 #include "app/cp1252.h"
 #include "app/u_cipw.h"
+#include "app/figure_writer.h"
 #include "app/u_edit.h"
+#include "app/u_export.h"
 #include "app/u_image.h"
 #include "app/u_import.h"
 #include "app/u_main.h"
@@ -52,6 +55,17 @@ std::optional<std::string> QtFrontEnd::AskFileName(const FileDialogRequest& requ
     filters << FromCp1252(filter.description) + " (" + patterns.join(' ') + ")";
   }
   if (!filters.isEmpty()) dialog.setNameFilters(filters);
+  if (save) {
+    // A name typed without an extension takes that of the file type chosen, when the
+    // type has a single one.
+    const auto suffixOf = [](const QString& filter) {
+      const QString patterns = filter.section('(', -1).chopped(1);
+      return patterns.startsWith("*.") && !patterns.contains(' ') ? patterns.mid(2) : QString();
+    };
+    if (!filters.isEmpty()) dialog.setDefaultSuffix(suffixOf(filters.first()));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, suffixOf](const QString& filter) { dialog.setDefaultSuffix(suffixOf(filter)); });
+  }
   if (!request.suggestedName.empty()) {
     const QString suggested = QFile::decodeName(request.suggestedName.c_str());
     const QFileInfo info(suggested);
@@ -62,6 +76,10 @@ std::optional<std::string> QtFrontEnd::AskFileName(const FileDialogRequest& requ
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return std::nullopt;
   return QFile::encodeName(chosen.first()).toStdString();
+}
+
+std::optional<std::string> QtFrontEnd::WriteFigure(const FigureRequest& request, const FigureContent& content) {
+  return WriteFigureFile(request, content);
 }
 
 std::string ProgramFolder() {
@@ -87,6 +105,18 @@ AppWindows::AppWindows(Shell& shell, QtFrontEnd& frontEnd) : shell_(shell), fron
   edit_ = new TEditForm(defined, *this, main_.get());
   cipw_ = new TCipwForm(defined, *this, main_.get());
   import_ = new TImportForm(defined, *this, main_.get());
+  export_ = new TExportForm(defined, *this, main_.get());
+  // The pointer over the diagram names the sample under it; a click keeps it in the
+  // window's status line.
+  image_->SetPointer(
+      [this](QPoint p) {
+        const std::optional<SampleIdentity> identity = shell_.Identify(p.x(), p.y());
+        return identity ? Qt::convertFromPlainText(FromCp1252(IdentityTip(*identity)), Qt::WhiteSpaceNormal)
+                        : QString();
+      },
+      [this](QPoint p) {
+        if (shell_.ClickDiagram(p.x(), p.y())) Apply();
+      });
   // The diagram and its legend open to the right of the panel, not over it.
   main_->move(20, 20);
   image_->move(330, 20);
@@ -102,6 +132,7 @@ QWidget* AppWindows::Widget(ControlId id) const {
     case WindowId::TMainForm: return main_->Control(id);
     case WindowId::TOutputForm: return output_->Control(id);
     case WindowId::TEditForm: return edit_->Control(id);
+    case WindowId::TExportForm: return export_->Control(id);
     case WindowId::TImageForm: return id == ControlId::lbDiagramStatus ? image_->Status() : nullptr;
     case WindowId::TCipwForm: return cipw_->Control(id);
     case WindowId::TImportForm: return import_->Control(id);
@@ -121,6 +152,7 @@ void AppWindows::Mirror() {
   edit_->Apply(model);
   cipw_->Apply(model);
   import_->Apply(model);
+  export_->Apply(model);
   image_->Apply(model[WindowId::TImageForm], frontEnd_.Diagram());
   image_->ApplyStatus(model[ControlId::lbDiagramStatus]);
   symCol_->Apply(model[WindowId::TSymColForm], frontEnd_.Legend());
@@ -160,6 +192,7 @@ QDialog* AppWindows::ModalDialog(ModalState state) const {
     case ModalState::OutputOptions: return output_;
     case ModalState::CipwOptions: return cipw_;
     case ModalState::ColumnChooser: return import_;
+    case ModalState::ExportOptions: return export_;
     case ModalState::ImportEditor:
     case ModalState::ResultWindow:
     case ModalState::None: break;

@@ -14,6 +14,8 @@
 #include "app/qt_canvas.h"
 #include "shell/shell.h"
 
+class QDialog;
+
 namespace geo {
 
 class TMainForm;
@@ -23,6 +25,7 @@ class TSymColForm;
 class TEditForm;
 class TCipwForm;
 class TImportForm;
+class TExportForm;
 
 // The images of the diagram and legend windows and the clipboard, as the shell needs them.
 class QtFrontEnd final : public FrontEnd {
@@ -36,6 +39,8 @@ class QtFrontEnd final : public FrontEnd {
   // The progress dialog of long work.
   Progress& WorkProgress() override { return progress_; }
   QtWorkProgress& Work() { return progress_; }
+  // A PDF, SVG or PNG figure (WriteFigureFile).
+  std::optional<std::string> WriteFigure(const FigureRequest& request, const FigureContent& content) override;
 
   const QtCanvas& Diagram() const { return diagram_; }
   const QtCanvas& Legend() const { return legend_; }
@@ -66,6 +71,7 @@ class AppWindows final : public EventSink {
   TEditForm& Edit() const { return *edit_; }
   TCipwForm& Cipw() const { return *cipw_; }
   TImportForm& Import() const { return *import_; }
+  TExportForm& Export() const { return *export_; }
 
   // The widget of a control, whichever window holds it.
   QWidget* Widget(ControlId id) const;
@@ -103,6 +109,7 @@ class AppWindows final : public EventSink {
   TEditForm* edit_ = nullptr;
   TCipwForm* cipw_ = nullptr;
   TImportForm* import_ = nullptr;
+  TExportForm* export_ = nullptr;
   ModalState openModal_ = ModalState::None;  // the modal window whose loop is running
   bool applying_ = false;
 };

@@ -12,7 +12,8 @@ namespace geo {
 namespace {
 
 // Texts are measured and drawn at 96 pixels per inch, whatever the screen says, so that
-// a diagram has the same layout on every machine and in the offscreen tests.
+// a diagram has the same layout on every machine, in the offscreen tests and in the
+// figures exported from it.
 constexpr int kDotsPerMetre = 3780;  // 96 per inch
 constexpr double kPixelsPerPoint = 96.0 / 72.0;
 
@@ -39,31 +40,11 @@ QImage WhiteImage(int width, int height) {
   return image;
 }
 
-}  // namespace
-
-QtCanvas::QtCanvas(int width, int height) : image_(WhiteImage(width, height)) {}
-
-void QtCanvas::Resize(int width, int height) { image_ = WhiteImage(width, height); }
-
-void QtCanvas::SetPenColour(int colour) { penColour_ = colour; }
-void QtCanvas::SetPenWidth(int width) { penWidth_ = std::max(width, 1); }
-void QtCanvas::SetBrushColour(int colour) { brushColour_ = colour; }
-void QtCanvas::SetBrushStyle(BrushStyle style) { brushStyle_ = style; }
-void QtCanvas::SetFontName(std::string_view name) { fontName_ = std::string(name); }
-void QtCanvas::SetFontSize(int points) { fontSize_ = std::max(points, 1); }
-
-QFont QtCanvas::Font() const {
-  RegisterSubstitutes();
-  QFont font;
-  if (!fontName_.empty()) font.setFamily(FromCp1252(fontName_));
-  font.setStyleHint(QFont::Serif);
-  // Pixel size from the point size at 96 per inch, so the result does not depend on the
-  // resolution Qt believes the screen has.
-  font.setPixelSize(std::max(1, static_cast<int>(fontSize_ * kPixelsPerPoint + 0.5)));
-  return font;
+// The device texts are measured on: an image at 96 pixels per inch, like the windows'.
+const QImage& MeasuringDevice() {
+  static const QImage device = WhiteImage(1, 1);
+  return device;
 }
-
-namespace {
 
 // A pen of whole-pixel width with square ends, as the drawing code counts its pixels.
 QPen MakePen(int colour, int width) {
@@ -74,30 +55,7 @@ QPen MakePen(int colour, int width) {
   return pen;
 }
 
-}  // namespace
-
-void QtCanvas::MoveTo(int x, int y) {
-  penX_ = x;
-  penY_ = y;
-}
-
-void QtCanvas::LineTo(int x, int y) {
-  QPainter painter(&image_);
-  QPen pen = MakePen(penColour_, penWidth_);
-  // The end pixel of a thin line is not part of it; a flat cap stops the line there. A
-  // thicker pen covers its ends with a cap of half its width, so that two frame lines
-  // meeting at a corner close it, and a thick cross is as long at both ends.
-  if (penWidth_ == 1) pen.setCapStyle(Qt::FlatCap);
-  painter.setPen(pen);
-  painter.drawLine(penX_, penY_, x, y);
-  penX_ = x;
-  penY_ = y;
-}
-
-namespace {
-
-void PrepareShape(QPainter& painter, int penColour, int penWidth, int brushColour,
-                  BrushStyle style) {
+void PrepareShape(QPainter& painter, int penColour, int penWidth, int brushColour, BrushStyle style) {
   painter.setPen(MakePen(penColour, penWidth));
   if (style == BrushStyle::solid) painter.setBrush(ToQColor(brushColour));
   else painter.setBrush(Qt::NoBrush);
@@ -105,57 +63,153 @@ void PrepareShape(QPainter& painter, int penColour, int penWidth, int brushColou
 
 }  // namespace
 
-void QtCanvas::Rectangle(int x1, int y1, int x2, int y2) {
-  if (x2 < x1) std::swap(x1, x2);
-  if (y2 < y1) std::swap(y1, y2);
-  if (x2 - x1 < 1 || y2 - y1 < 1) return;
-  QPainter painter(&image_);
-  PrepareShape(painter, penColour_, penWidth_, brushColour_, brushStyle_);
-  // The box covers columns x1 to x2 - 1 and rows y1 to y2 - 1; a 1-pixel pen draws its
-  // outline on the outermost of them.
-  painter.drawRect(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
+PainterCanvas::PainterCanvas(QPainter& painter, bool antialiased)
+    : painter_(&painter), antialiased_(antialiased) {}
+
+void PainterCanvas::Paint(const std::function<void(QPainter&)>& draw) {
+  if (painter_ == nullptr || !painter_->isActive()) return;
+  painter_->save();
+  painter_->setRenderHint(QPainter::Antialiasing, antialiased_);
+  painter_->setRenderHint(QPainter::TextAntialiasing, true);
+  draw(*painter_);
+  painter_->restore();
 }
 
-void QtCanvas::Ellipse(int x1, int y1, int x2, int y2) {
-  if (x2 < x1) std::swap(x1, x2);
-  if (y2 < y1) std::swap(y1, y2);
-  if (x2 - x1 < 1 || y2 - y1 < 1) return;
-  QPainter painter(&image_);
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  PrepareShape(painter, penColour_, penWidth_, brushColour_, brushStyle_);
-  painter.drawEllipse(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
+void PainterCanvas::SetClip(const QRect& box) { clip_ = box; }
+
+bool PainterCanvas::Outside(const QRect& shape) const { return clip_ && !clip_->intersects(shape); }
+
+namespace {
+
+// The part of the line from a to b within the pixels of box (Liang and Barsky's
+// clipping); false when none of it is.
+bool CutLine(const QRect& box, QPointF& a, QPointF& b) {
+  const double dx = b.x() - a.x(), dy = b.y() - a.y();
+  double t0 = 0, t1 = 1;
+  const double p[] = {-dx, dx, -dy, dy};
+  const double q[] = {a.x() - box.left(), box.right() - a.x(), a.y() - box.top(), box.bottom() - a.y()};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+    if (t0 > t1) return false;
+  }
+  const QPointF start = a;
+  a = start + QPointF(dx * t0, dy * t0);
+  b = start + QPointF(dx * t1, dy * t1);
+  return true;
 }
 
-void QtCanvas::Polygon(std::span<const PixelPoint> points) {
+}  // namespace
+
+void PainterCanvas::SetPenColour(int colour) { penColour_ = colour; }
+void PainterCanvas::SetPenWidth(int width) { penWidth_ = std::max(width, 1); }
+void PainterCanvas::SetBrushColour(int colour) { brushColour_ = colour; }
+void PainterCanvas::SetBrushStyle(BrushStyle style) { brushStyle_ = style; }
+void PainterCanvas::SetFontName(std::string_view name) { fontName_ = std::string(name); }
+void PainterCanvas::SetFontSize(int points) { fontSize_ = std::max(points, 1); }
+
+QFont PainterCanvas::Font() const {
+  RegisterSubstitutes();
+  QFont font;
+  if (!fontName_.empty()) font.setFamily(FromCp1252(fontName_));
+  font.setStyleHint(QFont::Serif);
+  // Pixel size from the point size at 96 per inch, so the result does not depend on the
+  // resolution Qt believes the screen has.
+  font.setPixelSize(std::max(1, static_cast<int>(fontSize_ * kPixelsPerPoint + 0.5)));
+  return font;
+}
+
+void PainterCanvas::MoveTo(int x, int y) {
+  penX_ = x;
+  penY_ = y;
+}
+
+void PainterCanvas::LineTo(int x, int y) {
+  QPointF from(penX_, penY_), to(x, y);
+  penX_ = x;
+  penY_ = y;
+  if (clip_ && !CutLine(*clip_, from, to)) return;
+  Paint([&](QPainter& painter) {
+    QPen pen = MakePen(penColour_, penWidth_);
+    // The end pixel of a thin line is not part of it; a flat cap stops the line there. A
+    // thicker pen covers its ends with a cap of half its width, so that two frame lines
+    // meeting at a corner close it, and a thick cross is as long at both ends.
+    if (penWidth_ == 1) pen.setCapStyle(Qt::FlatCap);
+    painter.setPen(pen);
+    painter.drawLine(from, to);
+  });
+}
+
+void PainterCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+  if (x2 < x1) std::swap(x1, x2);
+  if (y2 < y1) std::swap(y1, y2);
+  if (x2 - x1 < 1 || y2 - y1 < 1 || Outside(QRect(x1, y1, x2 - x1, y2 - y1))) return;
+  Paint([&](QPainter& painter) {
+    PrepareShape(painter, penColour_, penWidth_, brushColour_, brushStyle_);
+    // The box covers columns x1 to x2 - 1 and rows y1 to y2 - 1; a 1-pixel pen draws its
+    // outline on the outermost of them.
+    painter.drawRect(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
+  });
+}
+
+void PainterCanvas::Ellipse(int x1, int y1, int x2, int y2) {
+  if (x2 < x1) std::swap(x1, x2);
+  if (y2 < y1) std::swap(y1, y2);
+  if (x2 - x1 < 1 || y2 - y1 < 1 || Outside(QRect(x1, y1, x2 - x1, y2 - y1))) return;
+  Paint([&](QPainter& painter) {
+    PrepareShape(painter, penColour_, penWidth_, brushColour_, brushStyle_);
+    painter.drawEllipse(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
+  });
+}
+
+void PainterCanvas::Polygon(std::span<const PixelPoint> points) {
   if (points.empty()) return;
   QPolygon polygon;
   polygon.reserve(static_cast<int>(points.size()));
   for (const PixelPoint& p : points) polygon << QPoint(p.x, p.y);
-  QPainter painter(&image_);
-  PrepareShape(painter, penColour_, penWidth_, brushColour_, brushStyle_);
-  painter.drawPolygon(polygon);
+  if (Outside(polygon.boundingRect())) return;
+  Paint([&](QPainter& painter) {
+    PrepareShape(painter, penColour_, penWidth_, brushColour_, brushStyle_);
+    painter.drawPolygon(polygon);
+  });
 }
 
-void QtCanvas::TextOut(int x, int y, std::string_view text) {
+void PainterCanvas::TextOut(int x, int y, std::string_view text) {
   if (text.empty()) return;
   const QString s = FromCp1252(text);
   const QFont font = Font();
-  QPainter painter(&image_);
-  painter.setFont(font);
-  const QFontMetrics metrics(font, &image_);
+  const QFontMetrics metrics(font, &MeasuringDevice());
   const QRect box(x, y, metrics.horizontalAdvance(s), metrics.height());
-  if (brushStyle_ == BrushStyle::solid) painter.fillRect(box, ToQColor(brushColour_));
-  painter.setPen(Qt::black);
-  painter.drawText(x, y + metrics.ascent(), s);
+  if (Outside(box)) return;
+  Paint([&](QPainter& painter) {
+    painter.setFont(font);
+    if (brushStyle_ == BrushStyle::solid) painter.fillRect(box, ToQColor(brushColour_));
+    painter.setPen(Qt::black);
+    painter.drawText(x, y + metrics.ascent(), s);
+  });
 }
 
-int QtCanvas::TextWidth(std::string_view text) const {
-  return QFontMetrics(Font(), &image_).horizontalAdvance(FromCp1252(text));
+int PainterCanvas::TextWidth(std::string_view text) const {
+  return QFontMetrics(Font(), &MeasuringDevice()).horizontalAdvance(FromCp1252(text));
 }
 
-int QtCanvas::TextHeight(std::string_view text) const {
+int PainterCanvas::TextHeight(std::string_view text) const {
   (void)text;  // every text of a font has the font's line height
-  return QFontMetrics(Font(), &image_).height();
+  return QFontMetrics(Font(), &MeasuringDevice()).height();
+}
+
+QtCanvas::QtCanvas(int width, int height) : image_(WhiteImage(width, height)) {}
+
+void QtCanvas::Resize(int width, int height) { image_ = WhiteImage(width, height); }
+
+void QtCanvas::Paint(const std::function<void(QPainter&)>& draw) {
+  QPainter painter(&image_);
+  draw(painter);
 }
 
 }  // namespace geo

@@ -1,25 +1,34 @@
 #pragma once
-// The Canvas of the diagram and legend windows: draws with QPainter on a QImage that the
-// canvas owns and the window shows. It may be created before the QGuiApplication; text
-// needs one to be drawn or measured.
+// The Canvas drawn with a QPainter. PainterCanvas draws on whatever device its painter
+// is active on (an exported figure's PDF, SVG or PNG); QtCanvas, the canvas of the
+// diagram and legend windows, owns a QImage and opens a painter on it for each call.
+// Both measure texts as the windows do, at 96 pixels per inch, so that a figure has the
+// layout of the window it comes from. A canvas may be created before the
+// QGuiApplication; text needs one to be drawn or measured.
 #include <QFont>
 #include <QImage>
+#include <QRect>
+#include <optional>
+#include <functional>
 #include <string>
 
 #include "render/canvas.h"
 
+class QPainter;
+
 namespace geo {
 
-class QtCanvas final : public Canvas {
+class PainterCanvas : public Canvas {
  public:
-  // A white image of width x height pixels (at least 1 x 1).
-  QtCanvas(int width, int height);
+  // Draws with `painter`, active for as long as the canvas draws, in its coordinates.
+  // The figures are drawn antialiased; the windows are not, as the drawing code counts
+  // their pixels.
+  PainterCanvas(QPainter& painter, bool antialiased);
 
-  // Replaces the image by a white one of the new size; the pen, brush and font stay.
-  void Resize(int width, int height);
-  const QImage& image() const { return image_; }
-  int width() const { return image_.width(); }
-  int height() const { return image_.height(); }
+  // Leaves out what falls outside box (canvas pixels, right and bottom excluded): lines
+  // are cut at its edge, shapes and texts wholly outside are not drawn. The painter's
+  // own clip does the same on most devices; the SVG device writes none.
+  void SetClip(const QRect& box);
 
   void SetPenColour(int colour) override;
   void SetPenWidth(int width) override;
@@ -36,10 +45,20 @@ class QtCanvas final : public Canvas {
   int TextWidth(std::string_view text) const override;
   int TextHeight(std::string_view text) const override;
 
+ protected:
+  PainterCanvas() = default;
+  // Runs one drawing call with a painter ready for it: by default the canvas's own, its
+  // state saved around the call.
+  virtual void Paint(const std::function<void(QPainter&)>& draw);
+
  private:
   QFont Font() const;
 
-  QImage image_;
+  bool Outside(const QRect& shape) const;
+
+  QPainter* painter_ = nullptr;
+  bool antialiased_ = false;
+  std::optional<QRect> clip_;
   int penColour_ = kColourBlack;
   int penWidth_ = 1;
   int brushColour_ = kColourWhite;
@@ -48,6 +67,24 @@ class QtCanvas final : public Canvas {
   int fontSize_ = 8;
   int penX_ = 0;
   int penY_ = 0;
+};
+
+class QtCanvas final : public PainterCanvas {
+ public:
+  // A white image of width x height pixels (at least 1 x 1).
+  QtCanvas(int width, int height);
+
+  // Replaces the image by a white one of the new size; the pen, brush and font stay.
+  void Resize(int width, int height);
+  const QImage& image() const { return image_; }
+  int width() const { return image_.width(); }
+  int height() const { return image_.height(); }
+
+ protected:
+  void Paint(const std::function<void(QPainter&)>& draw) override;
+
+ private:
+  QImage image_;
 };
 
 }  // namespace geo

@@ -1,6 +1,9 @@
 #include "app/u_image.h"
 
+#include <QHelpEvent>
+#include <QMouseEvent>
 #include <QPixmap>
+#include <QToolTip>
 
 #include "app/cp1252.h"
 #include "app/qt_canvas.h"
@@ -37,6 +40,45 @@ TImageForm::TImageForm(const WindowModel& defined, QWidget* owner)
   status_->setContentsMargins(4, 2, 4, 2);
   status_->setVisible(false);
   Box()->addWidget(status_);
+  Image()->setMouseTracking(true);
+  Image()->installEventFilter(this);
+}
+
+void TImageForm::SetPointer(std::function<QString(QPoint)> tip, std::function<void(QPoint)> click) {
+  tip_ = std::move(tip);
+  click_ = std::move(click);
+}
+
+bool TImageForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != Image()) return ImageWindow::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::ToolTip: {
+      // The image is shown at its own size from the label's corner: a label point is an
+      // image pixel.
+      const auto* help = static_cast<QHelpEvent*>(event);
+      const QString text = tip_ ? tip_(help->pos()) : QString();
+      if (text.isEmpty()) QToolTip::hideText();
+      else QToolTip::showText(help->globalPos(), text, Image());
+      return true;
+    }
+    case QEvent::MouseMove:
+      // A tooltip that is shown follows the pointer from sample to sample.
+      if (QToolTip::isVisible() && tip_) {
+        const auto* move = static_cast<QMouseEvent*>(event);
+        const QString text = tip_(move->position().toPoint());
+        if (text.isEmpty()) QToolTip::hideText();
+        else QToolTip::showText(move->globalPosition().toPoint(), text, Image());
+      }
+      return false;
+    case QEvent::MouseButtonPress: {
+      const auto* press = static_cast<QMouseEvent*>(event);
+      if (press->button() != Qt::LeftButton || !click_) return false;
+      click_(press->position().toPoint());
+      return true;
+    }
+    default:
+      return false;
+  }
 }
 
 void TImageForm::ApplyStatus(const Control& status) {

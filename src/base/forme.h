@@ -45,6 +45,10 @@ FieldTexts BlankFieldNames();
 
 struct SampleNode {
   SampleRow row;
+  // The sample's place in the order its rows were read, from 0. It stays with the
+  // sample when the list is re-ordered, so a point drawn from it finds it again
+  // (SampleList::NodeAt). It fills what would be padding: the node keeps its size.
+  std::uint32_t serial = 0;
   std::unique_ptr<Values> secondValues;  // the matching row of a second file, if any
   SampleNode* prev = nullptr;
   SampleNode* next = nullptr;
@@ -72,11 +76,18 @@ class SampleList {
     }
     SampleNode& node = chunks_.back()[used_++];
     node.row = row;
+    node.serial = static_cast<std::uint32_t>(count);
     node.prev = tail;
     if (tail) tail->next = &node; else head = &node;
     tail = &node;
     ++count;
     return &node;
+  }
+  // The node whose serial is `serial`, whatever the order of the links; nullptr when the
+  // list has no such node.
+  const SampleNode* NodeAt(std::size_t serial) const {
+    if (serial >= count) return nullptr;
+    return &chunks_[serial / kChunkSize][serial % kChunkSize];
   }
   // Frees every node; every cursor on the list then stands at its end.
   void Clear() {

@@ -196,6 +196,7 @@ bool RoomForPoint(PlotState& plot, std::uint32_t k) {
     plot.pointLabel.resize(size);
     plot.pointSymbol.resize(size);
     plot.pointColour.resize(size);
+    plot.pointSample.resize(size);
   }
   return true;
 }

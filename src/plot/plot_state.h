@@ -21,6 +21,9 @@ namespace geo {
 using PointXYArray = std::vector<std::array<float, 2>>;  // [k][0] X, [k][1] Y
 using PointLabelArray = std::vector<Text7>;
 using PointCodeArray = std::vector<std::uint8_t>;
+// The sample a point was drawn from: its SampleNode::serial + 1, or 0 for a point that
+// stands for no sample (the symbol chart).
+using PointSampleArray = std::vector<std::uint32_t>;
 
 // The pointLimit of a point set that keeps every point it finds.
 inline constexpr std::uint32_t kEveryPoint = std::numeric_limits<std::uint32_t>::max();
@@ -71,6 +74,7 @@ struct PlotState {
   PointLabelArray pointLabel = PointLabelArray(kMaxPoints + 1);
   PointCodeArray pointSymbol = PointCodeArray(kMaxPoints + 1);  // 0 to 34
   PointCodeArray pointColour = PointCodeArray(kMaxPoints + 1);  // 0 to 8
+  PointSampleArray pointSample = PointSampleArray(kMaxPoints + 1);
   // The most points a point set keeps: the 800 of the defined capacity, or kEveryPoint
   // ("Draw every sample"). The point sets count what they find beyond it.
   std::uint32_t pointLimit = kMaxPoints;

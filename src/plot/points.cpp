@@ -33,6 +33,7 @@ void ClearPoints(PlotState& plot) {
   PointLabelArray(kMaxPoints + 1).swap(plot.pointLabel);
   PointCodeArray(kMaxPoints + 1).swap(plot.pointSymbol);
   PointCodeArray(kMaxPoints + 1).swap(plot.pointColour);
+  PointSampleArray(kMaxPoints + 1).swap(plot.pointSample);
   plot.pointsLeftOut = 0;
 }
 
@@ -155,6 +156,7 @@ std::uint32_t ComputeXYPoints(PlotState& plot, const SampleNode* head, const Axi
       plot.pointLabel[pointCount] = PointLabel(plot, row);
       plot.pointSymbol[pointCount] = cs.symbol;
       plot.pointColour[pointCount] = cs.colour;
+      plot.pointSample[pointCount] = PointSampleOf(*node);
     }
   }
   return pointCount;
@@ -174,6 +176,7 @@ int FillTestChart(PlotState& plot, int plotWidth, int plotHeight) {
     plot.pointSymbol[a] = static_cast<std::uint8_t>(a);
     plot.pointColour[a] = 3;
     plot.pointLabel[a] = SymbolName(a);
+    plot.pointSample[a] = 0;
   }
   for (int j = 1; j <= kColourCount; ++j) {
     const int k = kSymbolCount + j;
@@ -181,6 +184,7 @@ int FillTestChart(PlotState& plot, int plotWidth, int plotHeight) {
     plot.pointSymbol[k] = 1;
     plot.pointColour[k] = static_cast<std::uint8_t>(j);
     plot.pointLabel[k] = std::string(1, ColourLetter(j));
+    plot.pointSample[k] = 0;
   }
   return kChartPoints;
 }

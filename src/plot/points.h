@@ -32,8 +32,9 @@ struct ColourSymbol {
   std::uint8_t symbol = 0;
 };
 
-// Every one of the 800 points becomes (0, 0) with an empty label, symbol 0 and colour 0;
-// arrays grown past 800 points shrink back, and no point is counted as left out.
+// Every one of the 800 points becomes (0, 0) with an empty label, symbol 0, colour 0 and
+// no sample; arrays grown past 800 points shrink back, and no point is counted as left
+// out.
 void ClearPoints(PlotState& plot);
 
 // True when no selection FIELD is chosen or the row's value of it is one of the selected.
@@ -61,6 +62,9 @@ ColourSymbol MarkRow(PlotState& plot, const SampleRow& row, const MarkFields& ma
 
 // The row's label as shown: its labelField text cleaned of padding and leading zeros.
 Text7 PointLabel(const PlotState& plot, const SampleRow& row);
+
+// What a point keeps of the sample it is drawn from (PlotState::pointSample).
+inline std::uint32_t PointSampleOf(const SampleNode& node) { return node.serial + 1; }
 
 // Fills the points of an X-Y diagram (triangle false) or a triangle (true, in percent of
 // X + Y + Z) from the samples from head on, marked as marks says. Returns the number of

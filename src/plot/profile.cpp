@@ -25,6 +25,17 @@ void WidenRange(PlotState& plot, bool& first, float x, float y) {
 
 }  // namespace
 
+std::uint8_t ProfileSymbol(int p) { return static_cast<std::uint8_t>(((p - 1) % 34) + 1); }
+std::uint8_t ProfileColour(int p) { return static_cast<std::uint8_t>(((p - 1) % 8) + 1); }
+
+int ProfileElementOf(std::uint8_t symbol, std::uint8_t colour) {
+  // Symbols repeat after 34 elements, colours after 8; 34 is not a multiple of 8, so
+  // within 60 elements the two together name one element.
+  for (int p = symbol; p >= 1 && p <= kMaxElements; p += 34)
+    if (ProfileSymbol(p) == symbol && ProfileColour(p) == colour) return p;
+  return 0;
+}
+
 std::uint32_t ComputeProfilePoints(PlotState& plot, const SampleNode* head, int n,
                                    AxisExpressions& expressions, const AxisAtoms& atoms,
                                    InputMode inputMode, bool zeroOk, bool profileMax100,
@@ -59,8 +70,9 @@ std::uint32_t ComputeProfilePoints(PlotState& plot, const SampleNode* head, int 
         if (pointElement.size() < plot.pointXY.size()) pointElement.resize(plot.pointXY.size());
         plot.pointXY[pointCount] = {ex.value, ey.value};
         plot.pointLabel[pointCount] = PointLabel(plot, node->row);
-        plot.pointSymbol[pointCount] = static_cast<std::uint8_t>(((p - 1) % 34) + 1);
-        plot.pointColour[pointCount] = static_cast<std::uint8_t>(((p - 1) % 8) + 1);
+        plot.pointSymbol[pointCount] = ProfileSymbol(p);
+        plot.pointColour[pointCount] = ProfileColour(p);
+        plot.pointSample[pointCount] = PointSampleOf(*node);
         pointElement[pointCount] = static_cast<std::uint8_t>(p);
       }
     }
@@ -174,6 +186,7 @@ HistogramResult ComputeHistogramPoints(PlotState& plot, SeriesNames& seriesNames
                                 static_cast<float>(3.0 * k + 10.0 * (h.series - 1))};
     plot.pointSymbol[pointCount] = 1;
     plot.pointColour[pointCount] = static_cast<std::uint8_t>(((h.series - 1) % 8) + 1);
+    plot.pointSample[pointCount] = PointSampleOf(*node);
   }
   result.pointCount = pointCount;
   plot.dataMax[0] = hi;

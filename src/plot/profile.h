@@ -28,6 +28,12 @@ std::uint32_t ComputeProfilePoints(PlotState& plot, const SampleNode* head, int 
                                    InputMode inputMode, bool zeroOk, bool profileMax100,
                                    const PresentFlags& profileFlags);
 
+// The symbol and colour of the profile of element p, and back: the element whose profile
+// is drawn with this symbol and colour (0 when none of the 60 is).
+std::uint8_t ProfileSymbol(int p);
+std::uint8_t ProfileColour(int p);
+int ProfileElementOf(std::uint8_t symbol, std::uint8_t colour);
+
 struct HistogramResult {
   std::uint32_t pointCount = 0;  // at most plot.pointLimit, the others counted in pointsLeftOut
   std::uint8_t legendCount = 0;  // series drawn: 1, or the selected values up to 8

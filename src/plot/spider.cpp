@@ -145,6 +145,7 @@ SpiderBatch ComputeSpiderPoints(PlotState& plot, SpiderState& spider, SampleCurs
         plot.pointLabel[pointCount] = Text7();
         plot.pointColour[pointCount] = cs.colour;
         plot.pointSymbol[pointCount] = cs.symbol;
+        plot.pointSample[pointCount] = PointSampleOf(*node);
       }
     }
     more = fieldColours ? pointCount < plot.pointLimit : legendCount < kMaxSeries;

@@ -132,6 +132,16 @@ void DrawPointSymbol(const PlotState& plot, Canvas& canvas, int c, int n, int si
   if (!label.empty()) canvas.TextOut(x + 3, y - 3, label);
 }
 
+Pixel PlacePoint(const PlotState& plot, std::uint32_t k, const PointOptions& options) {
+  if (k < 1 || k >= plot.pointXY.size()) return {};
+  const auto& xy = plot.pointXY[static_cast<std::size_t>(k)];
+  Pixel p = options.triangle ? ProjectTriangle(plot, xy[0], xy[1]) : ProjectXY(plot, xy[0], xy[1]);
+  if (p.ok && options.clip) {
+    p.ok = plot.frameLeft <= p.x && p.x <= plot.frameRight && plot.frameTop <= p.y && p.y <= plot.frameBottom;
+  }
+  return p;
+}
+
 void DrawPoints(const PlotState& plot, Canvas& canvas, std::uint32_t count, const PointOptions& options) {
   canvas.SetFontName("Times New Roman");
   canvas.SetFontSize(8);
@@ -142,13 +152,8 @@ void DrawPoints(const PlotState& plot, Canvas& canvas, std::uint32_t count, cons
   int prevColour = 0, prevSymbol = 0;
   count = StoredPoints(plot, count);
   for (std::uint32_t k = 1; k <= count; ++k) {
-    const auto& xy = plot.pointXY[k];
-    const Pixel p = options.triangle ? ProjectTriangle(plot, xy[0], xy[1]) : ProjectXY(plot, xy[0], xy[1]);
-    bool accepted = p.ok;
-    if (accepted && options.clip) {
-      accepted = plot.frameLeft <= p.x && p.x <= plot.frameRight && plot.frameTop <= p.y &&
-                 p.y <= plot.frameBottom;
-    }
+    const Pixel p = PlacePoint(plot, k, options);
+    const bool accepted = p.ok;
     const int colour = plot.pointColour[k];
     const int symbol = plot.pointSymbol[k];
     if (accepted) {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "render/projection.h"
+
 namespace geo {
 
 class Canvas;
@@ -25,6 +27,12 @@ struct PointOptions {
   bool clip = false;      // points outside the frame are left out
   int size = 4;           // symbol size
 };
+
+// Where point k of plot is drawn: its pixel, projected on the triangle or the X-Y frame;
+// ok false when the point is not drawn (it cannot be placed, or options.clip leaves it
+// out). The drawing and the look-up of the point under the pointer both place points
+// through here.
+Pixel PlacePoint(const PlotState& plot, std::uint32_t k, const PointOptions& options);
 
 // The first count points of plot, projected on the triangle or the X-Y frame.
 void DrawPoints(const PlotState& plot, Canvas& canvas, std::uint32_t count, const PointOptions& options);

@@ -442,6 +442,7 @@ void RecomputeClassPoints(Session& s) {
       plot.pointLabel[count] = PointLabel(plot, node->row);
       plot.pointSymbol[count] = cs.symbol;
       plot.pointColour[count] = cs.colour;
+      plot.pointSample[count] = PointSampleOf(*node);
     }
   }
   sh.pointCount = count;

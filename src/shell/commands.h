@@ -9,6 +9,7 @@
 
 #include "chem/elements.h"
 #include "render/canvas.h"
+#include "render/draw_symbols.h"
 #include "shell/session.h"
 
 namespace geo {
@@ -73,6 +74,8 @@ void DrawCommand(Session& s);
 void PaintDiagram(const Session& s, Canvas& canvas);
 void PaintLegend(const Session& s, Canvas& legend);
 bool LegendDrawn(const Session& s);
+// How PaintDiagram draws the points of the current diagram; nothing when it draws none.
+std::optional<PointOptions> DrawnPointOptions(const Session& s);
 void ReadRangeEdits(Session& s);
 void ShowRange(Session& s, int axis);
 std::int32_t IntFromEdit(Session& s, ControlId edit, char letter, std::int32_t current,

@@ -133,6 +133,14 @@ constexpr ControlDef kControlDefs[] = {
     {C::cbImportReplace, "cbImportReplace", W::TImportForm, K::CheckBox, "Replace the existing file", "", "", false},
     {C::BitBtnImportOK, "BitBtnOK", W::TImportForm, K::Button, "OK", "", "", true},
     {C::BitBtnImportCancel, "BitBtnCancel", W::TImportForm, K::Button, "Cancel", "", "", true},
+    {C::lbExportFile, "lbExportFile", W::TExportForm, K::Label, "", "", "", true},
+    {C::lbExportWidth, "lbExportWidth", W::TExportForm, K::Label, "Width (mm)", "", "", true},
+    {C::edExportWidth, "edExportWidth", W::TExportForm, K::Edit, "", "85",
+     "Width of the figure in mm: 85 for one journal column, 180 for two", true},
+    {C::lbExportDpi, "lbExportDpi", W::TExportForm, K::Label, "Resolution (dpi)", "", "", true},
+    {C::edExportDpi, "edExportDpi", W::TExportForm, K::Edit, "", "300", "Pixels per inch of the PNG image", true},
+    {C::btnExportOK, "BitBtnOK", W::TExportForm, K::Button, "OK", "", "", true},
+    {C::btnExportCancel, "BitBtnCancel", W::TExportForm, K::Button, "Cancel", "", "", true},
 };
 static_assert(std::size(kControlDefs) == kControlCount);
 
@@ -216,6 +224,9 @@ constexpr MenuDef kMenuDefs[] = {
     ClassifyDef(35), ClassifyDef(36), ClassifyDef(37), ClassifyDef(38), ClassifyDef(39),
     {M::mnRecordSession, "mnRecordSession", "Record Session...", "write every action to a script that geodraw-script replays", P(M::mnFile), true, true},
     {M::mnStopRecording, "mnStopRecording", "Stop Recording", "end the script of the session", P(M::mnFile), false, true},
+    // Offered while the diagram window shows the diagram as the settings stand.
+    {M::mnExportDiagram, "mnExportDiagram", "Export Diagram...",
+     "Write the diagram and its legend as a PDF, SVG or PNG figure", P(M::mnFile), true, false},
 };
 static_assert(std::size(kMenuDefs) == kMenuCount);
 
@@ -236,6 +247,7 @@ constexpr WindowDef kWindowDefs[] = {
     {W::TEditForm, "TEditForm", "Import Files", true, 550, 319},
     {W::TCipwForm, "TCipwForm", "CIPW Norm", true, 0, 0},
     {W::TImportForm, "TImportForm", "Import Table", true, 960, 600},
+    {W::TExportForm, "TExportForm", "Export Diagram", true, 0, 0},
 };
 static_assert(std::size(kWindowDefs) == kWindowCount);
 
@@ -325,6 +337,7 @@ WindowId WindowTakingEvents(ModalState modal) {
     case ModalState::OutputOptions: return WindowId::TOutputForm;
     case ModalState::CipwOptions: return WindowId::TCipwForm;
     case ModalState::ColumnChooser: return WindowId::TImportForm;
+    case ModalState::ExportOptions: return WindowId::TExportForm;
     case ModalState::None: break;
   }
   return WindowId::TMainForm;

@@ -24,8 +24,9 @@ enum class WindowId : std::uint8_t {
   TEditForm,    // import editor "Import Files" (modal), also the result window
   TCipwForm,    // options of the CIPW norm "CIPW Norm" (modal)
   TImportForm,  // column chooser "Import Table" of File > "Import Table..." (modal)
+  TExportForm,  // the options of an exported figure "Export Diagram" (modal)
 };
-inline constexpr std::size_t kWindowCount = static_cast<std::size_t>(WindowId::TImportForm) + 1;
+inline constexpr std::size_t kWindowCount = static_cast<std::size_t>(WindowId::TExportForm) + 1;
 
 enum class ControlKind : std::uint8_t {
   Button,
@@ -82,8 +83,10 @@ enum class ControlId : std::uint8_t {
   rgpColumnRole, lbColumnName, edColumnName, lbColumnFactor, edColumnFactor,
   lbImportCounts, lbImportName, edImportName, cbImportReplace,
   BitBtnImportOK, BitBtnImportCancel,
+  // TExportForm: the file, the figure's width and the PNG resolution, OK and cancel
+  lbExportFile, lbExportWidth, edExportWidth, lbExportDpi, edExportDpi, btnExportOK, btnExportCancel,
 };
-inline constexpr std::size_t kControlCount = static_cast<std::size_t>(ControlId::BitBtnImportCancel) + 1;
+inline constexpr std::size_t kControlCount = static_cast<std::size_t>(ControlId::btnExportCancel) + 1;
 
 // Every item of the main window's menu bar, the four menus included. Captions are
 // unique, so a menu item is also found by its caption.
@@ -104,8 +107,9 @@ enum class MenuId : std::uint8_t {
   mnClassify, mnClassifyFirst, mnClassifyLast = mnClassifyFirst + 39,
   // File: recording a session as a script (one of the two is shown at a time)
   mnRecordSession, mnStopRecording,
+  mnExportDiagram,  // File: the diagram drawn as a PDF, SVG or PNG figure
 };
-inline constexpr std::size_t kMenuCount = static_cast<std::size_t>(MenuId::mnStopRecording) + 1;
+inline constexpr std::size_t kMenuCount = static_cast<std::size_t>(MenuId::mnExportDiagram) + 1;
 inline constexpr int kClassifyItemCount =
     static_cast<int>(MenuId::mnClassifyLast) - static_cast<int>(MenuId::mnClassifyFirst) + 1;
 // Item k (from 0) of the Classify menu, and which item a menu id is (-1 for none).
@@ -170,6 +174,7 @@ enum class ModalState : std::uint8_t {
   OutputOptions,  // TOutputForm
   CipwOptions,    // TCipwForm; its OK runs the norm
   ColumnChooser,  // TImportForm: the columns of a table from outside; OK writes and opens it
+  ExportOptions,  // TExportForm; OK writes the figure, cancel or the close box nothing
 };
 
 // The choices of the CIPW options dialog: the iron adjustments in the order of

@@ -43,6 +43,7 @@ Canvas& ShowDiagramWindow(Session& s) {
   win.visible = true;
   Canvas& canvas = s.frontEnd.DiagramCanvas(w, h);
   ClearImage(canvas, w, h);
+  ForgetDiagramView(s);
   return canvas;
 }
 
@@ -354,6 +355,7 @@ void DrawCommand(Session& s) {
   }
   PaintDiagram(s, canvas);
   if (LegendDrawn(s)) PaintLegend(s, ShowLegendWindow(s));
+  KeepDiagramView(s);
   switch (sh.diagramKind) {
     case K::xy:
       sh.xRangeAuto = sh.yRangeAuto = false;
@@ -392,9 +394,28 @@ bool LegendDrawn(const Session& s) {
   return false;
 }
 
+std::optional<PointOptions> DrawnPointOptions(const Session& s) {
+  const ShellState& sh = s.shell;
+  switch (sh.diagramKind) {
+    case K::xy: return PointOptions{.clip = true};
+    case K::triangle: return PointOptions{.triangle = true};
+    case K::profile: return PointOptions{.connect = sh.profileTie, .clip = true};
+    case K::histogram:
+      if (sh.pointCount > 0) return PointOptions{.clip = true};
+      break;
+    case K::spider:
+      if (sh.pointCount > 2) return PointOptions{.connect = true};
+      break;
+    case K::none:
+      break;
+  }
+  return std::nullopt;
+}
+
 void PaintDiagram(const Session& s, Canvas& canvas) {
   const ShellState& sh = s.shell;
   const PlotState& plot = s.plot;
+  const std::optional<PointOptions> points = DrawnPointOptions(s);
   // A classification draws its fields after the frame and before the points; its
   // triangle goes without the 10 % grid, which its fields would only clutter.
   const ClassTemplate* tpl = ChosenTemplate(s);
@@ -403,33 +424,27 @@ void PaintDiagram(const Session& s, Canvas& canvas) {
       DrawXYFrame(plot, canvas, sh.axisTitle[0] + sh.psTitleX, sh.axisTitle[1] + sh.psTitleY,
                   sh.barbX, sh.barbY);
       if (tpl) DrawUnderlay(plot, canvas, BuildUnderlay(*tpl, plot), false);
-      DrawPoints(plot, canvas, sh.pointCount, {.clip = true});
       break;
     case K::triangle:
       DrawTriangleFrame(plot, canvas, tpl == nullptr, sh.axisTitle[0], sh.axisTitle[1], sh.axisTitle[2]);
       if (tpl) DrawUnderlay(plot, canvas, BuildUnderlay(*tpl, plot), true);
-      DrawPoints(plot, canvas, sh.pointCount, {.triangle = true});
       break;
     case K::profile:
       DrawXYFrame(plot, canvas, sh.axisTitle[0], "", sh.barbX, sh.barbY);
-      DrawPoints(plot, canvas, sh.pointCount, {.connect = sh.profileTie, .clip = true});
       break;
     case K::histogram:
-      if (sh.pointCount > 0) {
-        DrawXYFrame(plot, canvas, sh.axisTitle[0], "Nr.Cases", sh.barbX, sh.barbY);
-        DrawPoints(plot, canvas, sh.pointCount, {.clip = true});
-      }
+      if (sh.pointCount > 0) DrawXYFrame(plot, canvas, sh.axisTitle[0], "Nr.Cases", sh.barbX, sh.barbY);
       break;
     case K::spider:
-      if (sh.pointCount > 2) {
+      if (sh.pointCount > 2)
         DrawSpiderFrame(plot, canvas, sh.spiderFlags, s.spider.normHeader, s.spider.normValues,
                         sh.spiderNormName);
-        DrawPoints(plot, canvas, sh.pointCount, {.connect = true});
-      }
       break;
     case K::none:
       break;
   }
+  // The points over the frame, placed as the look-up of the diagram window finds them.
+  if (points) DrawPoints(plot, canvas, sh.pointCount, *points);
 }
 
 void PaintLegend(const Session& s, Canvas& legend) {

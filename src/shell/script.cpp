@@ -121,6 +121,15 @@ constexpr ActionForm kActionForms[] = {
      "the caption of a window: TMainForm, TOutputForm, TImageForm, TSymColForm,\n"
      "TEditForm or TImportForm"},
     {"expect", "expect message \"TEXT\"", "the text of the last message box"},
+    {"export-diagram", "export-diagram FILE.pdf|.svg|.png [WIDTH_MM [DPI]]",
+     "write the diagram drawn and its legend as one figure, WIDTH_MM wide (85\n"
+     "unless given; 180 for two journal columns), a PNG at DPI (300 unless\n"
+     "given), with its notes (data files, expressions, selection,\n"
+     "normalisation) in FILE.txt beside it"},
+    {"identify", "identify X Y",
+     "the sample drawn at pixel X, Y of the diagram window, as a click there\n"
+     "shows it in the window's status line; prints \"identify X Y: \" and the\n"
+     "sample with its FIELDS and values, or \"none\""},
 };
 
 std::string JoinNames(const std::vector<std::string>& names, const char* separator = ", ") {
@@ -546,6 +555,28 @@ class Runner {
       return kScriptOk;
     }
     if (verb == "expect") return Expect(t);
+    if (verb == "export-diagram") {
+      if (n < 2 || n > 4) return WrongForm(verb);
+      if (auto closed = MainWindowClosed()) return *closed;
+      double width = kDefaultFigureWidthMm;
+      int dpi = kDefaultFigureDpi;
+      if (n >= 3 && !ParseDecimalNumber(t[2].text, width))
+        return CannotRun("the width " + Quote(t[2].text) + " is not a number of millimetres");
+      if (n == 4 && !ParseInt(t[3].text, dpi))
+        return CannotRun("the resolution " + Quote(t[3].text) + " is not a whole number of dots per inch");
+      if (auto failed = shell_.ExportDiagram(t[1].text, width, dpi)) return CannotRun(*failed);
+      return kScriptOk;
+    }
+    if (verb == "identify") {
+      int x = 0;
+      int y = 0;
+      if (n != 3 || !ParseInt(t[1].text, x) || !ParseInt(t[2].text, y)) return WrongForm(verb);
+      if (auto closed = MainWindowClosed()) return *closed;
+      const auto identity = shell_.ClickDiagram(x, y);
+      out_ << "identify " << x << " " << y << ": " << (identity ? IdentityLine(*identity) : std::string("none"))
+           << '\n';
+      return kScriptOk;
+    }
     return CannotRun("unknown action " + Quote(verb) + "; actions are " + JoinNames(ScriptActionNames()));
   }
 

@@ -21,6 +21,8 @@
 #include "shell/environment.h"
 #include "shell/import_table.h"
 #include "shell/recording.h"
+#include "shell/figure.h"
+#include "shell/identify.h"
 
 namespace geo {
 
@@ -143,6 +145,10 @@ class Session {
   // Every action since start-up as a script, and the file it is written to while the
   // session is recorded.
   SessionRecording recording;
+
+  // The diagram on the window (identify, export) and the export in progress.
+  DiagramView view;
+  ExportState exporting;
 
   void ShowMessage(const std::string& text) {
     pendingMessages.push_back(text);

@@ -82,9 +82,34 @@ void RunCommand(Session& s, F&& command) {
   }
 }
 
+// Runs one event at its edge, as RunCommand does. An event that may change what DRAW
+// would draw ends the drawn diagram's being current, so that an export never writes
+// settings that the window does not show; saving pages, the export itself and its
+// window change nothing of it.
+template <typename F>
+void RunEvent(Session& s, bool mayChangeDrawing, F&& command) {
+  if (mayChangeDrawing) ++s.view.events;
+  RunCommand(s, std::forward<F>(command));
+  s[MenuId::mnExportDiagram].enabled = DiagramCurrent(s);
+}
+
+bool LeavesDrawing(ControlId button) {
+  switch (button) {
+    case ControlId::btnSav:
+    case ControlId::btnSavNew:
+    case ControlId::btnExportOK:
+    case ControlId::btnExportCancel: return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 std::optional<std::string> FrontEnd::AskFileName(const FileDialogRequest&) { return std::nullopt; }
+
+std::optional<std::string> FrontEnd::WriteFigure(const FigureRequest&, const FigureContent&) {
+  return std::string("Figures cannot be written here");
+}
 
 Progress& FrontEnd::WorkProgress() {
   static NoProgress silent;  // stateless, so one is shared by every front end
@@ -130,7 +155,7 @@ bool Shell::RunMenu(MenuId id) {
   if (s.modal != ModalState::None || s.quitDone || !s.model.MenuOffered(id)) return false;
   // A menu of the bar and the "Input Data" submenu only open their items.
   if (!s.model[id].parent || id == MenuId::mnInputData) return true;
-  RunCommand(s, [&] {
+  RunEvent(s, id != MenuId::mnExportDiagram, [&] {
     switch (id) {
       case MenuId::mnSingleFile: InputModeCommand(s, InputMode::single); break;
       case MenuId::mnListFiles: InputModeCommand(s, InputMode::list); break;
@@ -164,6 +189,7 @@ bool Shell::RunMenu(MenuId id) {
       case MenuId::mnCheckHeader: CheckHeaderCommand(s); break;
       case MenuId::mnRecordSession: RecordSessionCommand(s); break;
       case MenuId::mnStopRecording: StopRecordingCommand(s); break;
+      case MenuId::mnExportDiagram: ExportCommand(s); break;
       default:
         if (ClassifyItemIndex(id) >= 0) ClassifyCommand(s, ClassifyItemIndex(id));
         break;
@@ -178,11 +204,11 @@ bool Shell::RunClick(ControlId id) {
   Control& c = s[id];
   if (c.kind == ControlKind::CheckBox) {
     c.checked = !c.checked;
-    RunCommand(s, [&] { OnCheckBoxClick(s, id); });
+    RunEvent(s, true, [&] { OnCheckBoxClick(s, id); });
     return true;
   }
   if (c.kind != ControlKind::Button) return false;
-  RunCommand(s, [&] {
+  RunEvent(s, !LeavesDrawing(id), [&] {
     switch (id) {
       case ControlId::btnRead: ReadCommand(s); break;
       case ControlId::btnDraw: DrawCommand(s); break;
@@ -204,6 +230,8 @@ bool Shell::RunClick(ControlId id) {
       case ControlId::btnColumnsNone: ChooserTickAll(s, false); break;
       case ControlId::BitBtnImportOK: ChooserOk(s); break;
       case ControlId::BitBtnImportCancel: CloseModal(); break;
+      case ControlId::btnExportOK: ExportOptionsOk(s); break;
+      case ControlId::btnExportCancel: CloseModal(); break;
       default: break;
     }
   });
@@ -221,7 +249,7 @@ bool Shell::RunClickItem(ControlId id, int item) {
     c.ticks.resize(c.items.size(), false);
     c.ticks[item - 1] = !c.ticks[item - 1];
   }
-  RunCommand(s, [&] {
+  RunEvent(s, true, [&] {
     switch (id) {
       case ControlId::ListBoxField: FieldListClick(s, item); break;
       case ControlId::ChkListSelec: SelectionListClick(s); break;
@@ -244,7 +272,7 @@ bool Shell::RunTickItem(ControlId id, int item) {
   Control& c = s[id];
   if (c.kind != ControlKind::Table) return false;
   if (item < 1 || item > static_cast<int>(c.items.size())) return false;
-  RunCommand(s, [&] {
+  RunEvent(s, true, [&] {
     if (id == ControlId::tblImportColumns) ChooserRowTick(s, item);
   });
   return true;
@@ -254,7 +282,7 @@ bool Shell::RunDropFile(const std::string& path) {
   Session& s = *session_;
   if (s.modal != ModalState::None || s.quitDone || !s.model.MenuOffered(MenuId::mnImportTable)) return false;
   if (!IsTableFileName(path)) return false;
-  RunCommand(s, [&] { ImportTableFile(s, path); });
+  RunEvent(s, true, [&] { ImportTableFile(s, path); });
   return true;
 }
 
@@ -265,7 +293,7 @@ bool Shell::RunRadio(ControlId id, int item) {
   if (c.kind != ControlKind::RadioGroup) return false;
   if (item < 0 || item >= static_cast<int>(c.items.size())) return false;
   c.selected = item;
-  RunCommand(s, [&] { OnRadioChoice(s, id); });
+  RunEvent(s, true, [&] { OnRadioChoice(s, id); });
   return true;
 }
 
@@ -275,11 +303,12 @@ bool Shell::RunChangeText(ControlId id, const std::string& text) {
   Control& c = s[id];
   if (c.kind == ControlKind::Memo) {
     c.items = SplitMemoLines(text);
+    RunEvent(s, true, [] {});
     return true;
   }
   if (c.kind != ControlKind::Edit) return false;
   c.text = text;
-  RunCommand(s, [&] {
+  RunEvent(s, c.window != WindowId::TExportForm, [&] {
     if (id == ControlId::edBrbY) BarbYChanged(s);
     if (id == ControlId::edColumnName || id == ControlId::edColumnFactor || id == ControlId::edImportName)
       ChooserTextChanged(s, id);
@@ -303,14 +332,15 @@ bool Shell::RunUpDown(ControlId id, int direction) {
   if (value > c.maximum) value = c.maximum;
   c.position = value;
   edit.text = std::to_string(value);
-  RunCommand(s, [&] {
+  RunEvent(s, true, [&] {
     if (edit.id == ControlId::edBrbY) BarbYChanged(s);
   });
   return true;
 }
 
-bool Shell::RunCloseModal() {
-  Session& s = *session_;
+namespace {
+
+bool CloseOpenModal(Session& s) {
   switch (s.modal) {
     case ModalState::None: return false;
     case ModalState::ImportEditor:
@@ -342,9 +372,23 @@ bool Shell::RunCloseModal() {
       // Cancel and the close box leave the options as they were and run nothing.
       s.modal = ModalState::None;
       s[WindowId::TCipwForm].visible = false;
+    case ModalState::ExportOptions:  // cancelled: nothing is written
+      s.modal = ModalState::None;
+      s[WindowId::TExportForm].visible = false;
       return true;
   }
   return false;
+}
+
+}  // namespace
+
+bool Shell::RunCloseModal() {
+  Session& s = *session_;
+  // Closing the export's options window cancels the export and changes nothing else.
+  if (s.modal != ModalState::None && s.modal != ModalState::ExportOptions) ++s.view.events;
+  const bool closed = CloseOpenModal(s);
+  s[MenuId::mnExportDiagram].enabled = DiagramCurrent(s);
+  return closed;
 }
 
 // Recording: each event of the front end, when it was taken, becomes a line of the
@@ -423,6 +467,21 @@ bool Shell::PressUpDown(ControlId id, int direction) {
 bool Shell::CloseModal() {
   Session& s = *session_;
   return RecordEvent(s, CloseAction(), [&] { return RunCloseModal(); });
+}
+
+std::optional<SampleIdentity> Shell::Identify(int x, int y) const { return IdentifyAt(*session_, x, y); }
+
+std::optional<SampleIdentity> Shell::ClickDiagram(int x, int y) {
+  Session& s = *session_;
+  std::optional<SampleIdentity> identity = IdentifyAt(s, x, y);
+  if (identity) s[ControlId::lbDiagramStatus].caption = IdentityLine(*identity);
+  return identity;
+}
+
+std::optional<std::string> Shell::ExportDiagram(const std::string& path, double widthMm, int dpi) {
+  Session& s = *session_;
+  if (s.modal != ModalState::None) return std::string("A window is open: close it before exporting");
+  return ExportDiagramFile(s, path, widthMm, dpi);
 }
 
 }  // namespace geo

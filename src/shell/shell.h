@@ -16,6 +16,8 @@
 
 #include "base/progress.h"
 #include "shell/controls.h"
+#include "shell/figure.h"
+#include "shell/identify.h"
 
 namespace geo {
 
@@ -63,6 +65,11 @@ class FrontEnd {
   // Where long work (opening, joining, conversions, calculations, large saves) reports
   // how far it has got. A front end that shows no progress keeps the silent default.
   virtual Progress& WorkProgress();
+  // Writes a figure: the diagram and legend of `content`, laid out side by side, on the
+  // device that request.format names, request.widthMm wide. The file is whole or not
+  // there: nothing is left of a write that fails, and the reason is returned. A front
+  // end without such devices answers that it cannot.
+  virtual std::optional<std::string> WriteFigure(const FigureRequest& request, const FigureContent& content);
 };
 
 class Shell {
@@ -116,6 +123,18 @@ class Shell {
   bool PressUpDown(ControlId id, int direction);
   // The close box of the open modal window.
   bool CloseModal();
+
+  // The sample that the diagram window shows at pixel (x, y), as DRAW drew it: nothing
+  // between points, before DRAW, or once the samples drawn have been freed.
+  std::optional<SampleIdentity> Identify(int x, int y) const;
+  // A click on the diagram window at pixel (x, y): the sample there, if there is one,
+  // is kept in the window's status line (a click between points leaves it as it is).
+  std::optional<SampleIdentity> ClickDiagram(int x, int y);
+  // Writes the diagram drawn and its legend as one figure, PDF, SVG or PNG by the
+  // extension of path, widthMm wide (PNG: at dpi), with its notes file beside it; the
+  // reason when it cannot (then nothing is written). Refused while a modal window is
+  // open.
+  std::optional<std::string> ExportDiagram(const std::string& path, double widthMm, int dpi);
 
   // The session's records, for tests and for the commands wired later.
   Session& State();

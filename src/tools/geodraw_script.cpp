@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/figure_writer.h"
 #include "app/qt_canvas.h"
 #include "shell/script.h"
 #include "shell/shell.h"
@@ -33,6 +34,10 @@ class QtScriptHost final : public geo::ScriptHost {
   void SetClipboard(const std::string& text) override { clipboard_ = text; }
   bool SaveDiagramImage(const std::string& path) override { return Save(diagram_, path); }
   bool SaveLegendImage(const std::string& path) override { return Save(legend_, path); }
+  std::optional<std::string> WriteFigure(const geo::FigureRequest& request,
+                                         const geo::FigureContent& content) override {
+    return geo::WriteFigureFile(request, content);
+  }
 
  private:
   // Through a temporary file that takes the name only when the image is whole, so that a

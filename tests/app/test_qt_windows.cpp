@@ -7,9 +7,12 @@
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFile>
 #include <QGroupBox>
+#include <QHelpEvent>
+#include <QImage>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,11 +25,13 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolTip>
 #include <functional>
 #include <optional>
 
 #include "app/cp1252.h"
 #include "app/u_edit.h"
+#include "app/u_export.h"
 #include "app/u_image.h"
 #include "app/u_main.h"
 #include "app/u_output.h"
@@ -641,6 +646,112 @@ TEST(QtFileDialog, AnswersThePathChosenOrNothingWhenCancelled) {
     PressAccept(d);
   });
   EXPECT_EQ(frontEnd.AskFileName(save), pagePath);
+}
+
+
+// The pointer over a drawn point shows its sample in a tooltip, a click keeps it in the
+// status line, and File > Export Diagram... asks for the file, then the options, and
+// writes the figure with its notes.
+TEST(QtWindows, TheDiagramNamesTheSampleUnderThePointerAndExportsAsAFigure) {
+  AppFixture f(kExample);
+  f.Choose("mnTest");
+  f.Choose("mnXY");
+  QListWidget* xs = f.List(ControlId::ListBoxX);
+  QListWidget* ys = f.List(ControlId::ListBoxY);
+  ClickRow(xs, Row(xs, "SiO2"));
+  ClickRow(ys, Row(ys, "MgO"));
+  ClickWidget(f.Control(ControlId::btnDraw));
+  const QStringList messagesBefore = f.messages;
+
+  QLabel* image = f.windows().Image().Image();
+  QLabel* status = f.windows().Image().Status();
+  EXPECT_TRUE(status->isHidden());
+  // A drawn point: the first pixel, row by row, that names a sample.
+  QPoint point(-1, -1);
+  for (int y = 0; y < image->height() && point.x() < 0; ++y)
+    for (int x = 0; x < image->width(); ++x)
+      if (f.shell().Identify(x, y)) {
+        point = QPoint(x + 2, y + 2);  // inside the reach, not on its edge
+        break;
+      }
+  ASSERT_GE(point.x(), 0) << "no point is drawn";
+  const std::optional<SampleIdentity> sample = f.shell().Identify(point.x(), point.y());
+  ASSERT_TRUE(sample);
+  ASSERT_FALSE(sample->label.empty());
+
+  QHelpEvent over(QEvent::ToolTip, point, image->mapToGlobal(point));
+  QApplication::sendEvent(image, &over);
+  ASSERT_TRUE(QToolTip::isVisible());
+  // The tooltip gives the label, each FIELD and each value drawn, one a line.
+  const QString tip = QToolTip::text();
+  EXPECT_TRUE(tip.contains(Q(sample->label))) << tip.toStdString();
+  for (const NamedText& v : sample->values) {
+    EXPECT_TRUE(tip.contains(Q(v.name))) << v.name;
+    EXPECT_TRUE(tip.contains(Q(v.value))) << v.value;
+  }
+  for (const NamedText& field : sample->fields) EXPECT_TRUE(tip.contains(Q(field.value))) << field.value;
+  // Nothing under the pointer in the window's corner: no tooltip.
+  QHelpEvent corner(QEvent::ToolTip, QPoint(1, 1), image->mapToGlobal(QPoint(1, 1)));
+  QApplication::sendEvent(image, &corner);
+  // A tooltip hides after a short delay, as everywhere in Qt.
+  QEventLoop wait;
+  QTimer::singleShot(600, &wait, &QEventLoop::quit);
+  wait.exec();
+  EXPECT_FALSE(QToolTip::isVisible());
+
+  testing::ClickAt(image, point);
+  EXPECT_FALSE(status->isHidden());
+  EXPECT_EQ(status->text(), Q(IdentityLine(*sample)));
+  // A click between points leaves the line as it is.
+  testing::ClickAt(image, QPoint(1, 1));
+  EXPECT_EQ(status->text(), Q(IdentityLine(*sample)));
+
+  // Export: a name typed without extension takes that of the first type, PDF; the
+  // options window shows no resolution for it.
+  ASSERT_TRUE(f.Action("mnExportDiagram")->isEnabled());
+  WhenFileDialog([&](QFileDialog& d) {
+    EXPECT_EQ(d.windowTitle(), "Export Diagram");
+    auto* name = d.findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    TypeInto(name, "figure");
+    PressAccept(d);
+  });
+  f.WhenModal(&f.windows().Export(), [&] {
+    EXPECT_EQ(static_cast<QLabel*>(f.Control(ControlId::lbExportFile))->text(), "figure.pdf");
+    EXPECT_EQ(static_cast<QLineEdit*>(f.Control(ControlId::edExportWidth))->text(), "85");
+    EXPECT_TRUE(f.Control(ControlId::edExportDpi)->isHidden());
+    ClickWidget(f.Control(ControlId::btnExportOK));
+  });
+  f.Choose("mnExportDiagram");
+  EXPECT_EQ(f.shell().Modal(), ModalState::None);
+  EXPECT_TRUE(ReadFile(f.folder() + "/figure.pdf").startsWith("%PDF-"));
+  EXPECT_TRUE(ReadFile(f.folder() + "/figure.txt").startsWith("Figure notes of Drawing Tools for Geochemical Data\r\n"));
+
+  // A PNG 40 mm wide at 150 dpi: 236 pixels across.
+  WhenFileDialog([&](QFileDialog& d) {
+    d.selectFile(f.folder() + "/figure.png");
+    PressAccept(d);
+  });
+  f.WhenModal(&f.windows().Export(), [&] {
+    EXPECT_FALSE(f.Control(ControlId::edExportDpi)->isHidden());
+    EXPECT_EQ(static_cast<QLineEdit*>(f.Control(ControlId::edExportDpi))->text(), "300");
+    TypeInto(f.Control(ControlId::edExportWidth), "40");
+    TypeInto(f.Control(ControlId::edExportDpi), "150");
+    ClickWidget(f.Control(ControlId::btnExportOK));
+  });
+  f.Choose("mnExportDiagram");
+  EXPECT_EQ(QImage(f.folder() + "/figure.png").width(), 236);
+
+  // Cancel writes nothing.
+  WhenFileDialog([&](QFileDialog& d) {
+    d.selectFile(f.folder() + "/other.svg");
+    PressAccept(d);
+  });
+  f.WhenModal(&f.windows().Export(), [&] { ClickWidget(f.Control(ControlId::btnExportCancel)); });
+  f.Choose("mnExportDiagram");
+  EXPECT_FALSE(QFile::exists(f.folder() + "/other.svg"));
+  EXPECT_FALSE(f.windows().Export().isVisible());
+  EXPECT_EQ(f.messages, messagesBefore) << f.messages.join("|").toStdString();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace geo {
 namespace {
@@ -35,6 +36,23 @@ TEST(SampleList, AppendLinksBothWaysAndClearEmpties) {
   EXPECT_EQ(list.count, 0u);
   EXPECT_EQ(list.head, nullptr);
   EXPECT_EQ(list.tail, nullptr);
+}
+
+// A sample is found again by its serial, across the blocks the nodes are made in, and
+// an old serial finds nothing once the list is cleared.
+TEST(SampleList, NodeAtFindsASampleByTheOrderItWasRead) {
+  SampleList list;
+  std::vector<const SampleNode*> nodes;
+  for (int i = 0; i < 700; ++i) nodes.push_back(list.Append(Named(std::to_string(i))));
+  for (std::size_t serial : {0u, 1u, 255u, 256u, 257u, 511u, 512u, 699u}) {
+    EXPECT_EQ(nodes[serial]->serial, serial);
+    EXPECT_EQ(list.NodeAt(serial), nodes[serial]);
+    EXPECT_EQ(list.NodeAt(serial)->row.fields[1].view(), std::to_string(serial));
+  }
+  EXPECT_EQ(list.NodeAt(700), nullptr);
+  list.Clear();
+  EXPECT_EQ(list.NodeAt(0), nullptr);
+  EXPECT_EQ(list.Append(Named("new"))->serial, 0u);
 }
 
 TEST(SampleCursor, WalksTheListInItsOrder) {

@@ -228,6 +228,33 @@ TEST_F(XYFixture, SelectionLeavesOutPointsAndLegendValues) {
   EXPECT_EQ(PointOf("A", count).colour, 1);  // B of basalt
 }
 
+// Each point keeps the sample it comes from, by the order the samples were read in: a
+// sample left out shifts the points, not the samples they name, and so does an order
+// changed by re-linking.
+TEST_F(XYFixture, EachPointKnowsItsSample) {
+  Add("A", "", "basalt");
+  Add("B", "", "granite");
+  SampleNode* c = Add("C", "", "basalt");
+  plot->selectionField = 3;
+  plot->selectionValues = "BASALT.";
+  ASSERT_EQ(Compute(), 2);
+  EXPECT_EQ(plot->pointSample[1], 1u);
+  EXPECT_EQ(plot->pointSample[2], 3u);
+  EXPECT_EQ(list.NodeAt(plot->pointSample[2] - 1), c);
+  // C first in the list now.
+  list.tail = c->prev;
+  list.tail->next = nullptr;
+  c->prev = nullptr;
+  c->next = list.head;
+  list.head->prev = c;
+  list.head = c;
+  ASSERT_EQ(Compute(true), 2);
+  EXPECT_EQ(plot->pointLabel[1].view(), "C");
+  EXPECT_EQ(plot->pointSample[1], 3u);
+  EXPECT_EQ(plot->pointSample[2], 1u);
+  EXPECT_EQ(plot->pointSample[3], 0u);
+}
+
 TEST_F(XYFixture, InvalidSamplesAndMissingSecondValues) {
   axes.zeroOk = false;
   Add("A", "", "", 10, 20);

@@ -54,6 +54,11 @@ TEST_F(ProfileFixture, OneSeriesPerChosenElement) {
     EXPECT_FLOAT_EQ(plot->pointXY[k + 10][1], static_cast<float>(5 * k));
   }
   EXPECT_EQ(plot->pointLabel[3].view(), "S3");
+  // Every point knows its sample and, by its marks, its element.
+  for (std::size_t k = 1; k <= 20; ++k) {
+    EXPECT_EQ(plot->pointSample[k], (k - 1) % 10 + 1);
+    EXPECT_EQ(ProfileElementOf(plot->pointSymbol[k], plot->pointColour[k]), k <= 10 ? 2 : 5);
+  }
   EXPECT_FLOAT_EQ(plot->dataMin[0], 41);
   EXPECT_FLOAT_EQ(plot->dataMax[0], 50);
   EXPECT_FLOAT_EQ(plot->dataMin[1], 2);
@@ -62,6 +67,14 @@ TEST_F(ProfileFixture, OneSeriesPerChosenElement) {
   EXPECT_EQ(axes.expressions[1].numElements[1], 5);
   EXPECT_EQ(axes.expressions[1].numCount, 1);
   EXPECT_EQ(axes.expressions[1].denCount, 0);
+}
+
+// The marks of the 60 element profiles are all different, so a point's marks name its
+// element; marks of no profile name none.
+TEST(ProfileMarks, NameTheirElement) {
+  for (int p = 1; p <= kMaxElements; ++p) EXPECT_EQ(ProfileElementOf(ProfileSymbol(p), ProfileColour(p)), p) << p;
+  EXPECT_EQ(ProfileElementOf(1, 2), 0);
+  EXPECT_EQ(ProfileElementOf(0, 0), 0);
 }
 
 TEST_F(ProfileFixture, ScaledToEachElementsOwnMaximum) {
@@ -120,6 +133,7 @@ TEST_F(HistogramFixture, ClassesOfOneSeries) {
     EXPECT_EQ(plot->pointSymbol[k], 1);
     EXPECT_EQ(plot->pointColour[k], 1);
     EXPECT_TRUE(plot->pointLabel[k].empty());
+    EXPECT_EQ(plot->pointSample[k], k);
   }
   EXPECT_EQ(names[1].view(), "ALL");
   EXPECT_FLOAT_EQ(plot->dataMin[0], 1);

@@ -54,6 +54,8 @@ TEST(SortSamples, ByElementValueRelinkingTheSameNodes) {
   EXPECT_EQ(list.tail, nodes[3]);
   ASSERT_TRUE(list.tail->secondValues);
   EXPECT_FLOAT_EQ((*list.tail->secondValues)[1], 42);
+  // Each sample keeps its serial: it is still found by the order it was read in.
+  for (std::size_t i = 0; i < nodes.size(); ++i) EXPECT_EQ(list.NodeAt(i), nodes[i]);
 }
 
 TEST(SortSamples, NothingToDo) {

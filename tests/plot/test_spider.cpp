@@ -157,6 +157,8 @@ TEST_F(SpiderFixture, BatchesOfTwelveSamples) {
   EXPECT_EQ(plot->pointColour[34], 4);  // sample 12
   EXPECT_EQ(plot->pointSymbol[34], SpiderSymbols[12]);
   EXPECT_TRUE(plot->pointLabel[1].empty());
+  // Three points a sample, each naming its sample.
+  for (std::size_t k = 1; k <= 36; ++k) EXPECT_EQ(plot->pointSample[k], (k - 1) / 3 + 1) << k;
   EXPECT_EQ(spider.seriesNames[1].view(), "S1");
   EXPECT_EQ(spider.seriesNames[12].view(), "S12");
   EXPECT_FLOAT_EQ(plot->dataMin[1], 0);
@@ -164,6 +166,7 @@ TEST_F(SpiderFixture, BatchesOfTwelveSamples) {
 
   b = Batch(cursor);
   EXPECT_EQ(b.legendCount, 12);
+  EXPECT_EQ(plot->pointSample[1], 13u);
   EXPECT_EQ(spider.seriesNames[1].view(), "S13");
   EXPECT_FLOAT_EQ(plot->dataMax[1], 24);
   b = Batch(cursor);

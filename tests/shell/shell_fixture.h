@@ -82,6 +82,20 @@ class RecordingHost final : public ScriptHost {
   // Recording canvases have no pixels: saving is refused.
   bool SaveDiagramImage(const std::string&) override { return false; }
   bool SaveLegendImage(const std::string&) override { return false; }
+  // A figure is recorded: the request, and its parts painted on recording canvases. It
+  // writes a stand-in file unless figureError says why it fails.
+  std::optional<std::string> WriteFigure(const FigureRequest& request, const FigureContent& content) override {
+    figures.push_back(request);
+    figureDiagram = RecordingCanvas();
+    figureLegend = RecordingCanvas();
+    figureHasLegend = static_cast<bool>(content.legend.paint);
+    if (content.diagram.paint) content.diagram.paint(figureDiagram);
+    if (content.legend.paint) content.legend.paint(figureLegend);
+    figureDiagramSize = {content.diagram.width, content.diagram.height};
+    if (figureError) return figureError;
+    std::ofstream(request.path, std::ios::binary) << "figure";
+    return std::nullopt;
+  }
 
   RecordingCanvas diagram;
   RecordingCanvas legend;
@@ -95,6 +109,12 @@ class RecordingHost final : public ScriptHost {
     std::vector<std::pair<std::string, double>> seen;
     void Report(std::string_view work, double fraction) override { seen.emplace_back(work, fraction); }
   } progress;
+  std::vector<FigureRequest> figures;
+  RecordingCanvas figureDiagram;
+  RecordingCanvas figureLegend;
+  bool figureHasLegend = false;
+  std::pair<int, int> figureDiagramSize;
+  std::optional<std::string> figureError;
 };
 
 // Every resource the program ships, copied into the folder.

@@ -135,7 +135,7 @@ TEST(ScriptLanguage, TheHelpNamesEveryActionTheRunnerKnows) {
   EXPECT_EQ(run.Run("frobnicate\n"), kScriptCannotRun);
   EXPECT_EQ(run.err,
             "line 1: unknown action \"frobnicate\"; actions are menu, click, tick, choose, type, paste, close, drop, "
-            "answer-file, save-diagram, save-legend, dump, dump-all, dump-window, expect\n");
+            "answer-file, save-diagram, save-legend, dump, dump-all, dump-window, expect, export-diagram, identify\n");
   for (const char* codes : {"\n  0  every line ran\n", "\n  1  an expect", "\n  2  a line could not run"})
     EXPECT_NE(help.find(codes), std::string::npos) << codes;
 }
@@ -199,7 +199,7 @@ TEST(ScriptErrors, NameTheLineAndWhatWasExpected) {
       {"type ListBoxX \"a\"\n", "line 1: ListBoxX is a list, not an edit or memo\n"},
       {"expect window TMain caption \"\"\n",
        "line 1: no window \"TMain\"; windows are TMainForm, TOutputForm, TImageForm, TSymColForm, TEditForm, "
-       "TCipwForm, TImportForm\n"},
+       "TCipwForm, TImportForm, TExportForm\n"},
       {"expect btnDraw shown\n", "line 1: unknown state \"shown\"; states are visible, hidden, checked, unchecked\n"},
       {"expect btnDraw checked\n", "line 1: btnDraw is a button, not a check box\n"},
       {"expect cbZeroOK checked\n", "line 1: no check box \"cbZeroOK\"; did you mean cbZeroOk?\n"},
