@@ -31,8 +31,10 @@ std::int32_t Round(double v) {
 }
 
 void Line(PsWriter& w, std::string_view text) {
-  if (!w.page.IsOpen()) throw IoError("No PostScript page is open");
-  w.page.WriteLine(text);
+  if (!w.pageOpen) throw IoError("No PostScript page is open");
+  w.page.append(text);
+  w.page.append("\r\n");
+  w.pageOnDisk = false;
 }
 
 std::string Quoted(std::string_view text) { return "(" + PsEscape(text) + ")"; }

@@ -101,6 +101,9 @@ class RecordingFrontEnd final : public FrontEnd {
   std::string ClipboardText() override;
   std::optional<std::string> AskFileName(const FileDialogRequest& request) override;
   Progress& WorkProgress() override { return real_.WorkProgress(); }
+  std::optional<std::string> WriteFigure(const FigureRequest& request, const FigureContent& content) override {
+    return real_.WriteFigure(request, content);
+  }
 
  private:
   FrontEnd& real_;

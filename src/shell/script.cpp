@@ -548,10 +548,13 @@ class Runner {
       if (n != 3) return WrongForm(verb);
       const auto w = FindWindow(t[1].text);
       if (!w || *w == WindowId::TMainForm) return CannotRun(NoWindow(t[1].text) + "; dump writes TMainForm");
-      std::ofstream file(t[2].text, std::ios::binary | std::ios::trunc);
-      file << DumpWindow(shell_, *w);
-      file.close();
-      if (!file) return CannotRun("cannot write " + t[2].text);
+      try {
+        AtomicFileWriter file(t[2].text);
+        file.Write(DumpWindow(shell_, *w));
+        file.Commit();
+      } catch (const IoError&) {
+        return CannotRun("cannot write " + t[2].text);
+      }
       return kScriptOk;
     }
     if (verb == "expect") return Expect(t);
@@ -830,6 +833,8 @@ std::string DumpMainWindow(const Shell& shell, bool withAdded) {
   }
   for (const MenuItem& item : m.menus) {
     if (!withAdded && static_cast<std::size_t>(item.id) >= kBaseMenuCount) continue;
+    // The Classify menu's items that no template took have no caption and never show.
+    if (static_cast<std::size_t>(item.id) >= kBaseMenuCount && item.caption.empty()) continue;
     lines.push_back("menu:" + DumpText(item.caption) + "\tvisible=" + Flag(item.visible) +
                     "\tenabled=" + Flag(item.enabled));
   }

@@ -372,6 +372,7 @@ bool CloseOpenModal(Session& s) {
       // Cancel and the close box leave the options as they were and run nothing.
       s.modal = ModalState::None;
       s[WindowId::TCipwForm].visible = false;
+      return true;
     case ModalState::ExportOptions:  // cancelled: nothing is written
       s.modal = ModalState::None;
       s[WindowId::TExportForm].visible = false;

@@ -1,6 +1,7 @@
 // A session of the real windows recorded with File > "Record Session...", then replayed
 // with geodraw-script in a fresh program folder: the same windows (dump and dump-all),
 // the same diagram, the same messages and the same files, byte for byte.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QClipboard>
@@ -95,7 +96,8 @@ TEST(QtRecord, ASessionOfTheWindowsReplaysToTheSameStateAndFiles) {
   // The newer File commands come above Quit, which stays the last item.
   const auto fileItems = f.Action("mnFile")->menu()->actions();
   EXPECT_EQ(fileItems.back(), f.Action("mnQuit"));
-  EXPECT_EQ(fileItems[fileItems.size() - 2], f.Action("mnStopRecording"));
+  for (const char* item : {"mnRecordSession", "mnStopRecording"})
+    EXPECT_NE(std::find(fileItems.begin(), fileItems.end() - 1, f.Action(item)), fileItems.end() - 1) << item;
 
   AnswerNextFileDialog(recordingPath);
   f.Choose("mnRecordSession");

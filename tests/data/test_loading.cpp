@@ -412,7 +412,7 @@ TEST(LoadProgress, LoadingAndJoiningReportTheirWayToTheEnd) {
   first.reader.OpenText(x);
   ASSERT_TRUE(ReadHeader(first.reader, first.forme, false));
   ReportLog loading;
-  LoadSampleList(false, first.reader, first.forme, first.list, first.flags, first.valueLists, true, loading);
+  LoadSampleList(false, first.reader, first.forme, first.list, first.flags, first.valueLists, true, nullptr, loading);
   ASSERT_EQ(first.list.count, 500u);
 
   TempFolder folder;
@@ -420,7 +420,7 @@ TEST(LoadProgress, LoadingAndJoiningReportTheirWayToTheEnd) {
   Forme forme2 = ReadHeaderOf(reader, y);
   PresentFlags flags2{};
   ReportLog joining;
-  MergeSecondFile(false, reader, first.forme, forme2, flags2, first.list, folder.path(), true, joining);
+  MergeSecondFile(false, reader, first.forme, forme2, flags2, first.list, folder.path(), true, nullptr, joining);
 
   for (const auto& [log, name] : {std::pair{&loading, "Loading"}, std::pair{&joining, "Joining"}}) {
     SCOPED_TRACE(name);

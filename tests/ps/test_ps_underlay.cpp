@@ -30,15 +30,14 @@ DiagramUnderlay Fields() {
 }
 
 std::vector<std::string> Written(const std::function<void(PsWriter&)>& write) {
-  TempFolder folder;
+  // The plot block is gathered in the open page's text, which a save puts on disk whole.
   PsWriter w;
-  w.page.Create(folder.str() + "page.ps");
+  w.pageOpen = true;
   w.plotName = "02TAS";
   w.psSpanX = 7000;
   w.psSpanY = 7000;
   write(w);
-  w.page.Close();
-  return Lines(ReadFile(folder.path() / "page.ps"));
+  return Lines(w.page);
 }
 
 std::size_t Find(const std::vector<std::string>& lines, const std::string& line) {

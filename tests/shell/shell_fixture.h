@@ -77,7 +77,10 @@ class RecordingHost final : public ScriptHost {
     return legend;
   }
   std::string ClipboardText() override { return clipboard; }
-  Progress& WorkProgress() override { return progress; }
+  Progress& WorkProgress() override {
+    progress.next = &ScriptHost::WorkProgress();
+    return progress;
+  }
   void SetClipboard(const std::string& text) override { clipboard = text; }
   // Recording canvases have no pixels: saving is refused.
   bool SaveDiagramImage(const std::string&) override { return false; }
@@ -105,9 +108,15 @@ class RecordingHost final : public ScriptHost {
   int legendRequests = 0;
   std::string clipboard;
   // The progress reports of long work, in their order.
+  // The progress reports of long work, in their order; they also go where the driver's
+  // --progress would print them.
   struct Reports final : Progress {
     std::vector<std::pair<std::string, double>> seen;
-    void Report(std::string_view work, double fraction) override { seen.emplace_back(work, fraction); }
+    Progress* next = nullptr;
+    void Report(std::string_view work, double fraction) override {
+      seen.emplace_back(work, fraction);
+      if (next) next->Report(work, fraction);
+    }
   } progress;
   std::vector<FigureRequest> figures;
   RecordingCanvas figureDiagram;

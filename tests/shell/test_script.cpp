@@ -238,7 +238,10 @@ TEST(ScriptDump, DumpLeavesTheNewerMenuItemsOutAndDumpAllHasThem) {
   EXPECT_EQ(base.find("Import Table"), std::string::npos);
   EXPECT_EQ(base.find("Check Header"), std::string::npos);
   std::string rest = all;
-  for (const char* line : {"menu:Check Header...\tvisible=1\tenabled=1\n", "menu:Import Table...\tvisible=1\tenabled=1\n"}) {
+  for (const char* line : {"menu:Check Header...\tvisible=1\tenabled=1\n", "menu:Import Table...\tvisible=1\tenabled=1\n",
+                           "menu:CIPW Norm\tvisible=1\tenabled=1\n", "menu:Export Diagram...\tvisible=1\tenabled=0\n",
+                           "menu:Record Session...\tvisible=1\tenabled=1\n", "menu:Stop Recording\tvisible=0\tenabled=1\n",
+                           "menu:&Classify\tvisible=0\tenabled=1\n"}) {
     const std::size_t at = rest.find(line);
     ASSERT_NE(at, std::string::npos) << line;
     rest.erase(at, std::string(line).size());

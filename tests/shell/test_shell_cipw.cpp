@@ -310,7 +310,7 @@ TEST(ShellCipw, TheNormAndItsFileReportTheirProgress) {
       EXPECT_EQ(r[i].fraction, 1.0) << r[i].work;
     }
   }
-  EXPECT_EQ(works, (std::vector<std::string>{"CIPW norm", "Writing CIPW.TXT"}));
+  EXPECT_EQ(works, (std::vector<std::string>{"Opening _xy.txt", "CIPW norm", "Writing CIPW.TXT"}));
   EXPECT_GT(r.size(), 20u);
 }
 

@@ -108,7 +108,10 @@ TEST(ShellImport, GeorocDownloadOpensAsADataSetThatEveryCommandUses) {
   const auto& seen = run.host.progress.seen;
   EXPECT_NE(std::find(seen.begin(), seen.end(), std::pair<std::string, double>{"Reading import_georoc.csv", 1.0}),
             seen.end());
-  EXPECT_EQ(seen.back(), (std::pair<std::string, double>{"Importing import_georoc.csv", 1.0}));
+  EXPECT_NE(std::find(seen.begin(), seen.end(), std::pair<std::string, double>{"Importing import_georoc.csv", 1.0}),
+            seen.end());
+  // Then the data file written is opened as the data set.
+  EXPECT_EQ(seen.back(), (std::pair<std::string, double>{"Opening import_georoc.txt", 1.0}));
 
   ASSERT_EQ(run.Run("close\nexpect caption \"_import_georoc.csv\"\n"
                     "menu \"&X-Y draw\"\nclick ListBoxX \"SiO2\"\nclick ListBoxY \"MgO\"\nclick btnDraw\n"),
@@ -127,7 +130,7 @@ TEST(ShellImport, GeorocDownloadOpensAsADataSetThatEveryCommandUses) {
             kScriptOk)
       << run.err;
   bool la = false;
-  for (int k = 1; k <= run.S().shell.pointCount && !la; ++k) {
+  for (std::uint32_t k = 1; k <= run.S().shell.pointCount && !la; ++k) {
     if (run.S().plot.pointXY[static_cast<std::size_t>(k)][0] != 8.0f) continue;  // La is the ninth element
     EXPECT_FLOAT_EQ(run.S().plot.pointXY[static_cast<std::size_t>(k)][1], 11.2f / 0.687f);
     la = true;

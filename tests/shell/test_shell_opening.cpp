@@ -135,7 +135,7 @@ TEST(ShellRejectedFile, DiagramsAndConversionsKeepTheOldDataWithItsNames) {
   const std::string oxy = run.dir.Read("DAT/OXY.txt");
   const auto points = [&] {
     std::vector<std::array<float, 2>> p;
-    for (int i = 1; i <= run.S().shell.pointCount; ++i) p.push_back(run.S().plot.pointXY[static_cast<std::size_t>(i)]);
+    for (std::uint32_t i = 1; i <= run.S().shell.pointCount; ++i) p.push_back(run.S().plot.pointXY[static_cast<std::size_t>(i)]);
     return p;
   };
   const auto drawn = points();
