@@ -124,6 +124,33 @@ void BM_ComputeXYPointsPlain(benchmark::State& state) {
 BENCHMARK(BM_ComputeXYPointsPlain)->Apply([](auto* b) { geo::bench::Sizes(b, {100000, 1000000}); })
     ->Unit(benchmark::kMillisecond);
 
+// "Draw every sample": the same point set holding every sample, the arrays grown by
+// doubling from the 800 of the default; point_MB is what they hold at the end.
+void BM_ComputeXYPointsEverySample(benchmark::State& state) {
+  DataSet& d = Data(state.range(0));
+  d.expressions[0] = d.Sum({"SiO2"});
+  d.expressions[1] = d.Sum({"Na2O", "K2O"});
+  auto plot = std::make_unique<geo::PlotState>();
+  plot->pointLimit = geo::kEveryPoint;
+  std::uint32_t count = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    geo::ClearPoints(*plot);  // back to the 800 of the default, as a new diagram starts
+    state.ResumeTiming();
+    count = geo::ComputeXYPoints(*plot, d.list.head, Inputs(d), false, {});
+    benchmark::DoNotOptimize(count);
+  }
+  if (count == 0 || plot->pointsLeftOut != 0) state.SkipWithError("expected every sample");
+  const double bytes = static_cast<double>(plot->pointXY.capacity() * sizeof(plot->pointXY[0]) +
+                                           plot->pointLabel.capacity() * sizeof(plot->pointLabel[0]) +
+                                           plot->pointSymbol.capacity() + plot->pointColour.capacity());
+  state.counters["points"] = static_cast<double>(count);
+  state.counters["point_MB"] = bytes / 1e6;
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ComputeXYPointsEverySample)->Apply([](auto* b) { geo::bench::Sizes(b, {100000, 1000000}); })
+    ->Unit(benchmark::kMillisecond);
+
 // The AFM triangle: Na2O + K2O, FeO + Fe2O3, MgO; one colour FIELD.
 void BM_ComputeTrianglePoints(benchmark::State& state) {
   DataSet& d = Data(state.range(0));
