@@ -140,6 +140,14 @@ inline std::size_t CellEnd(const char* buf, std::size_t p, std::size_t end, char
   return p;
 }
 
+// The piece a table is read in: 1 MB, or the whole of a smaller table and one byte more
+// (to see its end at once), since clearing a megabyte costs more than reading a table of
+// a few hundred bytes.
+std::size_t PieceSize(const ByteInput& input) {
+  const std::uint64_t size = input.Size();
+  return size > 0 && size < kChunk ? static_cast<std::size_t>(size) + 1 : kChunk;
+}
+
 char ChooseSeparator(std::string_view sample, bool complete) {
   char best = ',';
   double bestShare = -1;
@@ -173,7 +181,7 @@ CsvSource::CsvSource(std::unique_ptr<ByteInput> input, std::string name)
 void CsvSource::Probe() {
   // Only the first piece is read here: the separator and the binary check need no more,
   // and the UTF-8 check of the rest rides on the first whole pass (Refill).
-  std::string sample(kChunk, '\0');
+  std::string sample(PieceSize(*input_), '\0');
   input_->Rewind();
   std::size_t total = 0;
   while (total < sample.size()) {
@@ -181,11 +189,11 @@ void CsvSource::Probe() {
     if (got == 0) break;
     total += got;
   }
-  sample.resize(total);
-  const bool complete = total < kChunk || [&] {
+  const bool complete = total < sample.size() || [&] {
     char probe;
     return input_->Read(&probe, 1) == 0;
   }();
+  sample.resize(total);
   const std::string_view head = std::string_view(sample).substr(0, kBinaryProbe);
   if (head.starts_with("\xFF\xFE") || head.starts_with("\xFE\xFF"))
     throw ImportError(name_ + " is UTF-16 text: save it as UTF-8 (\"CSV UTF-8\") or as a workbook (.xlsx)");
@@ -240,7 +248,7 @@ std::string CsvSource::Description() const {
 
 void CsvSource::Rewind() {
   input_->Rewind();
-  if (buffer_.size() < kChunk) buffer_.assign(kChunk, '\0');
+  if (const std::size_t piece = PieceSize(*input_); buffer_.size() < piece) buffer_.assign(piece, '\0');
   begin_ = end_ = 0;
   eof_ = false;
   atStart_ = true;

@@ -147,10 +147,15 @@ std::string FileSystemName(const std::string& typed) {
 
 std::string TypedImportName(Session& s) { return std::string(TrimCell(s[C::edImportName].text)); }
 
-bool DataFileExists(Session& s, const std::string& typed) {
-  if (typed.empty()) return false;
+// The file of the program folder that an import under `typed` would replace: the data
+// file, else the header check report written beside it; empty when there is none. The
+// report is a file of the user's as much as the data file, and is not replaced unasked.
+std::string ReplacedFile(Session& s, const std::string& typed) {
+  if (typed.empty()) return "";
   std::error_code ec;
-  return fs::exists(JoinPath(s.shell.programFolder, FileSystemName(typed)), ec);
+  for (const std::string& name : {typed, CheckReportName(typed)})
+    if (fs::exists(JoinPath(s.shell.programFolder, FileSystemName(name)), ec)) return name;
+  return "";
 }
 
 // The replace box is offered while the name typed is that of an existing file, and is
@@ -158,7 +163,7 @@ bool DataFileExists(Session& s, const std::string& typed) {
 void OfferReplace(Session& s) {
   Control& box = s[C::cbImportReplace];
   box.checked = false;
-  box.visible = DataFileExists(s, TypedImportName(s));
+  box.visible = !ReplacedFile(s, TypedImportName(s)).empty();
 }
 
 // Brings the chooser's controls up to date; the edits of the chosen row too when
@@ -333,8 +338,8 @@ std::string RefuseName(Session& s, const std::string& typed) {
   if (fs::equivalent(path, s.importChooser.path, ec))
     return typed + " is the table being imported: choose another name.";
   if (fs::is_directory(path, ec)) return typed + " is a folder: choose another name.";
-  if (fs::exists(path, ec) && !s[C::cbImportReplace].checked)
-    return typed + " exists in the program folder: tick \"" + kReplaceCaption +
+  if (const std::string existing = ReplacedFile(s, typed); !existing.empty() && !s[C::cbImportReplace].checked)
+    return existing + " exists in the program folder: tick \"" + kReplaceCaption +
            "\" to replace it, or type another name.";
   return "";
 }

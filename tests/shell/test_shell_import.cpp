@@ -243,6 +243,7 @@ TEST(ShellImport, NamesTheImportTakesAndRefuses) {
   ShellRun run;
   run.dir.AddFixture("import_decimal_comma.csv", "rocks.txt");  // a text table beside the program
   run.dir.Write("other.txt", "keep me");
+  run.dir.Write("notes_check.txt", "my notes");  // no data file notes.txt, but its report's name
   ASSERT_EQ(run.Run(AnswerAndImport(run.dir, "rocks.txt")), kScriptOk) << run.err;
   EXPECT_EQ(run.C(ControlId::edImportName).text, "rocks_imported.txt");
   EXPECT_FALSE(run.C(ControlId::cbImportReplace).visible);
@@ -257,6 +258,8 @@ TEST(ShellImport, NamesTheImportTakesAndRefuses) {
       {"DAT", "DAT is a folder: choose another name."},
       {"other.txt", "other.txt exists in the program folder: tick \"Replace the existing file\" to replace it, "
                     "or type another name."},
+      {"notes.txt", "notes_check.txt exists in the program folder: tick \"Replace the existing file\" to replace "
+                    "it, or type another name."},
   };
   for (const auto& r : refused) {
     SCOPED_TRACE(r.name);
@@ -265,6 +268,8 @@ TEST(ShellImport, NamesTheImportTakesAndRefuses) {
     EXPECT_EQ(run.shell->Modal(), ModalState::ColumnChooser);
   }
   EXPECT_EQ(run.dir.Read("other.txt"), "keep me");
+  EXPECT_EQ(run.dir.Read("notes_check.txt"), "my notes");
+  EXPECT_FALSE(run.dir.Exists("notes.txt"));
   EXPECT_FALSE(run.dir.Exists("other_check.txt"));
   // The replacement is agreed for the name shown only: another name unticks it.
   ASSERT_EQ(run.Run("expect cbImportReplace visible\nclick cbImportReplace\ntype edImportName \"new.txt\"\n"
