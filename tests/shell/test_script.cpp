@@ -71,10 +71,11 @@ TEST(ScriptDump, FormatAndEscapes) {
   // The controls of the other windows are not part of it.
   EXPECT_EQ(dump.find("Memo\t"), std::string::npos);
   EXPECT_EQ(dump.find("btnOK"), std::string::npos);
-  // One line per main window control, per menu item and for the window.
+  // One line per main window control, per menu item of the base set and for the window.
   std::size_t main = 0;
-  for (const Control& c : run.shell->Model().controls) main += c.window == WindowId::TMainForm;
-  EXPECT_EQ(static_cast<std::size_t>(std::count(dump.begin(), dump.end(), '\n')), main + kMenuCount + 1);
+  for (const Control& c : run.shell->Model().controls)
+    main += c.window == WindowId::TMainForm && static_cast<std::size_t>(c.id) < kBaseControlCount;
+  EXPECT_EQ(static_cast<std::size_t>(std::count(dump.begin(), dump.end(), '\n')), main + kBaseMenuCount + 1);
 }
 
 struct NumberCase {
