@@ -284,6 +284,18 @@ TableAnalysis AnalyseTable(TableSource& source, const std::string& sourceName, c
       c.role = ColumnRole::skipped;
       continue;
     }
+    if (c.kind == ChemicalKind::other) {
+      // A numeric column that names no element or oxide (LATITUDE, AGE) still gets a code
+      // from its first two letters as the program reads headers: La, Ag. Proposed as an
+      // element column it would be drawn as that element in spider diagrams and converted
+      // as it, so it is left for the user to tick, knowingly.
+      const std::string code = ParseElementName(StoredElementName(ElementColumnName(c.split.base))).code;
+      if (FindElement(code) > 0) {
+        c.reason = "numeric column whose name would read as the element " + code + ": not proposed";
+        c.role = ColumnRole::skipped;
+        continue;
+      }
+    }
     const int major = c.kind == ChemicalKind::other ? -1 : MajorRank(c.split.base);
     long trace = -1;
     if (c.kind == ChemicalKind::element) {

@@ -39,7 +39,7 @@ TEST(Analysis, RepeatedColumnsCountOnceOrTheLaterIsSkipped) {
 
 TEST(Analysis, UnitsAreConvertedOrTheColumnIsNotGuessed) {
   const auto run = RunImportOfFixture("import_units.csv");
-  EXPECT_EQ(Names(run.plan.elements), (std::vector<std::string>{"SiO2", "TiO2", "MgO", "Co2", "Rb", "K.", "AgE(MA)", "Ag"}));
+  EXPECT_EQ(Names(run.plan.elements), (std::vector<std::string>{"SiO2", "TiO2", "MgO", "Co2", "Rb", "K.", "Ag"}));
   const auto& c = run.analysis.columns;
   EXPECT_EQ(c[1].split.method, "EMP (EPMA)");
   EXPECT_DOUBLE_EQ(c[3].factor, 1e-4);
@@ -47,9 +47,13 @@ TEST(Analysis, UnitsAreConvertedOrTheColumnIsNotGuessed) {
   EXPECT_DOUBLE_EQ(c[6].factor, 1e-3);
   EXPECT_EQ(c[7].role, ColumnRole::skipped);
   EXPECT_EQ(c[7].reason, "unit mol% cannot be read with certainty as wt% or ppm: not guessed");
+  // AGE names no element, but its first letters read as silver: it is not proposed, so
+  // that the ages are never drawn or converted as Ag beside the real Ag column.
+  EXPECT_EQ(c[9].role, ColumnRole::skipped);
+  EXPECT_EQ(c[9].reason, "numeric column whose name would read as the element Ag: not proposed");
   const auto lines = Lines(run.data);
-  EXPECT_EQ(lines[2], (std::vector<std::string>{"U-1", "50.12", "0.98", "7.5", "0.15", "12.5", "8300", "1.2", "0.045"}));
-  EXPECT_EQ(lines[3], (std::vector<std::string>{"U-2", "51.40", "1.15", "6.9", "n.d.", "<0.5", "12000", "0.8", "bdl"}));
+  EXPECT_EQ(lines[2], (std::vector<std::string>{"U-1", "50.12", "0.98", "7.5", "0.15", "12.5", "8300", "0.045"}));
+  EXPECT_EQ(lines[3], (std::vector<std::string>{"U-2", "51.40", "1.15", "6.9", "n.d.", "<0.5", "12000", "bdl"}));
 }
 
 TEST(Analysis, MoreThan60NumericColumnsAreOrderedAndCut) {
@@ -61,13 +65,16 @@ TEST(Analysis, MoreThan60NumericColumnsAreOrderedAndCut) {
                                       "P2O5", "LoI", "Cs", "Rb"}));
   EXPECT_EQ(names[35], "Lu");  // the last trace element of the multi-element order
   std::size_t cut = 0;
+  std::vector<std::string> notProposed;
   for (const ColumnInfo& c : run.analysis.columns) {
+    if (c.reason.find("would read as the element") != std::string::npos) notProposed.push_back(c.header);
     if (c.reason == "numeric column beyond the 60 element columns") {
       ++cut;
       EXPECT_EQ(c.numbers, 1u) << c.header;  // the rest goes by its count of numbers
     }
   }
-  EXPECT_EQ(cut, 8u);
+  EXPECT_EQ(notProposed, (std::vector<std::string>{"AGE", "B_11"}));
+  EXPECT_EQ(cut, 6u);
 }
 
 // The first megabyte reads as UTF-8 and a later byte does not: the analysis counts the

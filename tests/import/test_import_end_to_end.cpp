@@ -48,7 +48,7 @@ TEST(ImportEndToEnd, GeorocDownload) {
   EXPECT_EQ(std::vector<std::string>(lines[1].begin(), lines[1].begin() + 9),
             (std::vector<std::string>{".SAMPLE", ".CITATIO", ".TECTONI", ".LOCATIO", ".LOCATI2", ".LAND", ".ROCK",
                                       ".MATERIA", "SiO2"}));
-  EXPECT_EQ(lines[1].size(), 8u + 27u);
+  EXPECT_EQ(lines[1].size(), 8u + 25u);  // the latitudes, which would read as La, are not proposed
   // An en dash has a Windows-1252 byte; a line break inside a quoted cell is a blank.
   EXPECT_EQ(lines[2][4], "Cerro Azul \x96 SW flank");
   EXPECT_EQ(lines[6][4], "Dredge 14, 2 650 m second haul");
@@ -63,8 +63,8 @@ TEST(ImportEndToEnd, GeorocDownload) {
   EXPECT_EQ(forme.fieldCount, 8);
   // The TAB after the last header cell leaves an empty cell that the reader counts as a
   // column "*.", as in every file the program's writers make.
-  EXPECT_EQ(forme.elementCount, 28);
-  EXPECT_EQ(forme.elementNames[28], "*.");
+  EXPECT_EQ(forme.elementCount, 26);
+  EXPECT_EQ(forme.elementNames[26], "*.");
   EXPECT_EQ(forme.codes.substr(0, 8), "SiTiAlFe");
   EXPECT_EQ(list.head->row.fields[1], "GAL-DR1");
   EXPECT_FLOAT_EQ(Value(forme, list.head->row, "SiO2"), 48.71f);

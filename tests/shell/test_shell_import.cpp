@@ -76,14 +76,15 @@ TEST(ShellImport, GeorocDownloadOpensAsADataSetThatEveryCommandUses) {
   EXPECT_FALSE(run.C(ControlId::lbxImportSheets).visible);
   const Control& table = run.C(ControlId::tblImportColumns);
   ASSERT_EQ(table.items.size(), 35u);
-  EXPECT_EQ(std::count(table.ticks.begin(), table.ticks.end(), true), 35);
+  // Every column is proposed but the two latitudes, which would read as La.
+  EXPECT_EQ(std::count(table.ticks.begin(), table.ticks.end(), true), 33);
   // FIELDS first, then the elements in their order, each with its role, name, factor,
   // count of numbers and the proposal's reason.
   EXPECT_EQ(table.items[0], "SAMPLE NAME\t8\tFIELD 1\tSAMPLE\t\t0\tFIELD: sample name");
   EXPECT_EQ(table.items[8], "SIO2(WT%)\t11\telement 1\tSiO2\t1\t5\telement: major oxide; wt%");
-  EXPECT_EQ(Row(run, "S(PPM)"), "S(PPM)\t33\telement 27\tS.\t1\t4\telement: numeric column, 4 numbers; ppm");
+  EXPECT_EQ(Row(run, "S(PPM)"), "S(PPM)\t33\telement 25\tS.\t1\t4\telement: numeric column, 4 numbers; ppm");
   EXPECT_EQ(run.C(ControlId::lbImportCounts).caption,
-            "8 of 10 FIELDS, 27 of 60 element columns ticked; 35 columns in the table");
+            "8 of 10 FIELDS, 25 of 60 element columns ticked; 35 columns in the table");
   EXPECT_EQ(table.selected, 0);
   EXPECT_EQ(run.C(ControlId::edColumnName).text, "SAMPLE");
 
@@ -156,8 +157,7 @@ TEST(ShellImport, GeorocDownloadOpensAsADataSetThatEveryCommandUses) {
             kScriptOk)
       << run.err;
   EXPECT_EQ(Row(run, "MATERIAL"), "MATERIAL\t10\tFIELD 2\tMINERAL\t\t0\tFIELD: text column");
-  ASSERT_EQ(run.Run("tick tblImportColumns \"LATITUDE (MIN.)\"\ntick tblImportColumns \"LATITUDE (MAX.)\"\n"
-                    "type edImportName \"galapagos_minerals.txt\"\nclick BitBtnOK\nclose\n"
+  ASSERT_EQ(run.Run("type edImportName \"galapagos_minerals.txt\"\nclick BitBtnOK\nclose\n"
                     "expect menu \"STRUCTURAL.FORMULAS\" visible\nmenu \"STRUCTURAL.FORMULAS\"\n"),
             kScriptOk)
       << run.err;
@@ -184,7 +184,7 @@ TEST(ShellImport, TheChooserTicksOrdersNamesAndScalesColumns) {
                     "expect edColumnFactor enabled\ntype edColumnFactor \"0,5\"\ntick tblImportColumns \"NIO(mol%)\"\n"),
             kScriptOk)
       << run.err;
-  EXPECT_EQ(Cells(Row(run, "NIO(mol%)"))[2], "element 9");
+  EXPECT_EQ(Cells(Row(run, "NIO(mol%)"))[2], "element 8");
   EXPECT_EQ(Cells(Row(run, "NIO(mol%)"))[4], "0.5");
 
   // AGE becomes a FIELD under a name of ours; MgO moves above TiO2; Rb is left out.
@@ -193,7 +193,7 @@ TEST(ShellImport, TheChooserTicksOrdersNamesAndScalesColumns) {
                     "tick tblImportColumns \"Rb_ppm\"\nexpect rgpColumnRole items \"FIELD|Element|Skipped\"\n"),
             kScriptOk)
       << run.err;
-  EXPECT_EQ(Row(run, "AGE(MA)"), "AGE(MA)\t10\tFIELD 2\tAGE_MA\t\t2\telement: numeric column, 2 numbers");
+  EXPECT_EQ(Row(run, "AGE(MA)"), "AGE(MA)\t10\tFIELD 2\tAGE_MA\t\t2\tskipped: numeric column whose name would read as the element Ag: not proposed");
   EXPECT_EQ(run.C(ControlId::rgpColumnRole).selected, 2);  // Rb, chosen by its tick, is skipped
   EXPECT_EQ(run.C(ControlId::lbImportCounts).caption,
             "2 of 10 FIELDS, 7 of 60 element columns ticked; 10 columns in the table");
