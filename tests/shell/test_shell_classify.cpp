@@ -164,6 +164,16 @@ TEST(ShellClassify, TasOfTheExampleDataSet) {
   EXPECT_TRUE(HasText(run.host.legend, "Pc"));
   EXPECT_TRUE(HasText(run.host.legend, "foidite"));
 
+  // A point names its sample as on any diagram: the label is written 3 pixels right of
+  // and above the point.
+  const auto& texts = run.host.diagram.Texts();
+  const auto label = std::find_if(texts.begin(), texts.end(), [](const RecordedText& t) { return t.text == "KV-01"; });
+  ASSERT_NE(label, texts.end());
+  run.out.clear();
+  const std::string at = std::to_string(label->x - 3) + " " + std::to_string(label->y + 3);
+  ASSERT_EQ(run.Run("identify " + at + "\n"), 0) << run.err;
+  EXPECT_EQ(run.out.rfind("identify " + at + ": KV-01 (", 0), 0u) << run.out;
+
   // The summary: the classes found, in the template's order.
   const std::string summary = s.lastMessage;
   EXPECT_EQ(summary.rfind("TAS (Le Bas et al. 1986): 45 samples\nB-sub subalkali basalt: 10\nO1 basaltic andesite: 8\n"
