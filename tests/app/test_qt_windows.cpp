@@ -20,6 +20,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -167,6 +169,21 @@ TEST(QtWindows, StartUpShowsTheFileMenuOnlyAndEveryNamedWidget) {
   ExpectMirrors(f);
   EXPECT_TRUE(f.ShownControls().empty());
   EXPECT_TRUE(f.Action("mnFile")->isVisible());
+  // With GEODRAW_SCREENSHOTS set to a folder, the main window with its File menu open is
+  // saved there as the README's picture of it.
+  if (const char* folder = std::getenv("GEODRAW_SCREENSHOTS")) {
+    QMainWindow& window = f.windows().Main();
+    QMenu* file = f.Action("mnFile")->menu();
+    QPixmap shot = window.grab();
+    const QPoint at = window.menuBar()->pos() + window.menuBar()->actionGeometry(f.Action("mnFile")).bottomLeft();
+    file->popup(window.mapToGlobal(at));
+    QCoreApplication::processEvents();
+    QPainter painter(&shot);
+    painter.drawPixmap(at, file->grab());
+    painter.end();
+    file->hide();
+    shot.save(QDir(QString::fromLocal8Bit(folder)).filePath("02_file_menu.png"));
+  }
   for (const char* menu : {"mnDiagrams", "mnSelections", "mnConversion"}) {
     EXPECT_FALSE(f.Action(menu)->isVisible()) << menu;
   }
