@@ -6,6 +6,7 @@
 #include <streambuf>
 
 #include "base/atomic_file.h"
+#include "base/atomic_stream.h"
 #include "base/io.h"
 #include "base/numbers.h"
 #include "norms/cipw_file.h"
@@ -21,36 +22,6 @@ static_assert(kCipwIronItems.size() == static_cast<std::size_t>(IronAdjustment::
               "one choice of the dialog per iron adjustment, in their order");
 static_assert(kCipwScopeItems.size() == static_cast<std::size_t>(IronScope::SingleIronOxide) + 1,
               "one choice of the dialog per scope, in their order");
-
-// Hands what a stream writes to an AtomicFileWriter, which gathers it in its own buffer.
-// A write that fails keeps the writer's error, which names the file and the reason, for
-// the command to show in place of the stream's bare failure.
-class AtomicFileBuffer final : public std::streambuf {
- public:
-  explicit AtomicFileBuffer(AtomicFileWriter& file) : file_(file) {}
-  const std::optional<IoError>& Error() const { return error_; }
-
- protected:
-  std::streamsize xsputn(const char* text, std::streamsize n) override {
-    if (error_) return 0;
-    try {
-      file_.Write(std::string_view(text, static_cast<std::size_t>(n)));
-    } catch (const IoError& e) {
-      error_ = e;
-      return 0;
-    }
-    return n;
-  }
-  int_type overflow(int_type c) override {
-    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-    const char one = traits_type::to_char_type(c);
-    return xsputn(&one, 1) == 1 ? c : traits_type::eof();
-  }
-
- private:
-  AtomicFileWriter& file_;
-  std::optional<IoError> error_;
-};
 
 // The ratio as typed: blanks around it are no part of it, and a decimal comma reads as
 // a point, as in the other edits.
@@ -153,7 +124,7 @@ void CipwCommand(Session& s) {
   // was and raises the writer's error, which names the file and the reason.
   const std::string path = ResolveFileName(sh.dataFolder, kCipwFileName);
   AtomicFileWriter file(path);
-  AtomicFileBuffer buffer(file);
+  AtomicFileStreamBuf buffer(file);
   std::ostream out(&buffer);
   try {
     WriteCipwFile(out, dataSet, s.samples, run, progress);

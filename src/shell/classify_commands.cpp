@@ -11,6 +11,7 @@
 #include <streambuf>
 
 #include "base/atomic_file.h"
+#include "base/atomic_stream.h"
 #include "base/io.h"
 #include "base/numbers.h"
 #include "base/text_utils.h"
@@ -41,36 +42,15 @@ constexpr C kAxisControls[] = {C::ListBoxX, C::ListBoxY, C::ListBoxZ, C::LabelX,
                                C::FactZ, C::Cur_X, C::Cur_Y, C::Cur_Z, C::Den_X, C::Den_Y, C::rgpNumDen,
                                C::rgpComplex, C::cbLogX, C::cbLogY, C::cbZeroOk};
 
-// A stream over an AtomicFileWriter, for the writers of the classify library. A failure
-// of the writer is raised again by the stream (badbit), with its message.
-class AtomicStreamBuf final : public std::streambuf {
- public:
-  explicit AtomicStreamBuf(AtomicFileWriter& file) : file_(file) {}
-
- protected:
-  std::streamsize xsputn(const char* text, std::streamsize n) override {
-    file_.Write(std::string_view(text, static_cast<std::size_t>(n)));
-    return n;
-  }
-  int_type overflow(int_type c) override {
-    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-    file_ << traits_type::to_char_type(c);
-    return c;
-  }
-
- private:
-  AtomicFileWriter& file_;
-};
-
 // Writes a file whole through write(stream), or not at all.
 template <typename Write>
 void WriteWhole(const std::string& path, Write&& write) {
   AtomicFileWriter file(path);
-  AtomicStreamBuf buffer(file);
+  AtomicFileStreamBuf buffer(file);
   std::ostream out(&buffer);
-  out.exceptions(std::ios::badbit);
   write(out);
   out.flush();
+  if (buffer.Error()) throw *buffer.Error();
   file.Commit();
 }
 

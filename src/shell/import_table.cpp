@@ -11,6 +11,7 @@
 #include <streambuf>
 
 #include "base/atomic_file.h"
+#include "base/atomic_stream.h"
 #include "base/capacities.h"
 #include "base/io.h"
 #include "base/text_utils.h"
@@ -33,36 +34,6 @@ using C = ControlId;
 using Choice = ImportChooser::Choice;
 
 constexpr const char* kReplaceCaption = "Replace the existing file";
-
-// The data file's stream, written through the file writer that replaces a file whole or
-// not at all. A failure of the writer is kept, so that its message (which names the file
-// and the reason) reaches the user rather than the stream's bare failure.
-class AtomicFileBuf final : public std::streambuf {
- public:
-  explicit AtomicFileBuf(AtomicFileWriter& writer) : writer_(writer) {}
-  const std::string& Error() const { return error_; }
-
- protected:
-  std::streamsize xsputn(const char* s, std::streamsize n) override {
-    if (!error_.empty()) return 0;
-    try {
-      writer_.Write(std::string_view(s, static_cast<std::size_t>(n)));
-    } catch (const IoError& e) {
-      error_ = e.what();
-      return 0;
-    }
-    return n;
-  }
-  int_type overflow(int_type c) override {
-    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-    const char ch = traits_type::to_char_type(c);
-    return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
-  }
-
- private:
-  AtomicFileWriter& writer_;
-  std::string error_;
-};
 
 std::string NumberText(double x) {
   char buf[32];
@@ -522,7 +493,7 @@ void ChooserOk(Session& s) {
   ImportResult result;
   {
     AtomicFileWriter file(path);
-    AtomicFileBuf buf(file);
+    AtomicFileStreamBuf buf(file);
     std::ostream out(&buf);
     try {
       result = WriteImportedTable(*ch.source, ch.analysis, plan, out, &s.frontEnd.WorkProgress());
@@ -530,10 +501,10 @@ void ChooserOk(Session& s) {
       CloseChooser(s);
       throw;
     } catch (const IoError&) {
-      if (!buf.Error().empty()) throw IoError(buf.Error());
+      if (buf.Error()) throw *buf.Error();
       throw;
     }
-    if (!buf.Error().empty()) throw IoError(buf.Error());
+    if (buf.Error()) throw *buf.Error();
     file.Commit();
   }
 

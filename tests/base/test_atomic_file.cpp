@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/atomic_stream.h"
 #include "base/io.h"
 
 namespace geo {
@@ -163,6 +164,48 @@ TEST(AtomicFileWriter, AWriteCutShortKeepsTheOldFile) {
   EXPECT_EQ(message, "Cannot write " + dir.File("data.txt") + ": File too large");
   EXPECT_EQ(dir.Read("data.txt"), "old data");
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"data.txt"});
+}
+
+// Through a stream: what it writes reaches the file at the commit; a write cut short keeps
+// the writer's error, naming the file and the reason, and the stream writes no more.
+TEST(AtomicFileStreamBuf, AStreamWritesThroughTheWriterAndKeepsItsError) {
+  Folder dir;
+  {
+    AtomicFileWriter file(dir.File("a.txt"));
+    AtomicFileStreamBuf buffer(file);
+    std::ostream out(&buffer);
+    out << "SiO2\t" << 48.5 << '\n';
+    out.flush();
+    EXPECT_FALSE(buffer.Error());
+    file.Commit();
+  }
+  EXPECT_EQ(dir.Read("a.txt"), "SiO2\t48.5\n");
+
+  dir.Write("b.txt", "old data");
+  struct rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 100000;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::optional<IoError> error;
+  bool streamFailed = false;
+  {
+    AtomicFileWriter file(dir.File("b.txt"));
+    AtomicFileStreamBuf buffer(file);
+    std::ostream out(&buffer);
+    for (int i = 0; i < 100000; ++i) out << "a row of the data set\n";
+    out.flush();
+    streamFailed = out.bad();
+    error = buffer.Error();
+  }
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_TRUE(streamFailed);
+  ASSERT_TRUE(error);
+  EXPECT_STREQ(error->what(), ("Cannot write " + dir.File("b.txt") + ": File too large").c_str());
+  EXPECT_EQ(dir.Read("b.txt"), "old data");
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"a.txt", "b.txt"}));
 }
 
 }  // namespace
