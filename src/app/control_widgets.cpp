@@ -213,7 +213,9 @@ void ApplyTable(QTreeWidget* tree, const Control& c) {
       }
     }
     const Qt::CheckState tick = k < c.ticks.size() && c.ticks[k] ? Qt::Checked : Qt::Unchecked;
-    if (item->checkState(0) != tick) item->setCheckState(0, tick);
+    // A new row holds no check state yet, which reads as unticked but shows no box to
+    // tick: a column left out by default must show its empty box all the same.
+    if (!item->data(0, Qt::CheckStateRole).isValid() || item->checkState(0) != tick) item->setCheckState(0, tick);
   }
   // The chosen row is the shell's; the view follows it when it moves.
   QTreeWidgetItem* chosen = c.selected >= 0 && c.selected < rows ? tree->topLevelItem(c.selected) : nullptr;

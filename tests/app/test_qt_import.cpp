@@ -2,6 +2,7 @@
 // chooser, a real modal dialog whose table shows the shell's rows and ticks; a row is
 // chosen with the mouse, a tick taken off, a name typed, OK pressed; the header check
 // report follows in the result window and the data set opens.
+#include <QDir>
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
@@ -117,6 +118,39 @@ TEST(QtImport, CancelWritesNothing) {
   EXPECT_EQ(f.shell().Modal(), ModalState::None);
   EXPECT_FALSE(QFile::exists(f.folder() + "/footer.txt"));
   EXPECT_FALSE(QFile::exists(f.folder() + "/footer_check.txt"));
+}
+
+// A GEOROC-shaped download in the real dialog: every column is proposed but the two
+// latitudes, whose names would read as La; they stay in the table, unticked, with the
+// reason. With GEODRAW_SCREENSHOTS set to a folder, the dialog is saved there as the
+// README's picture of it.
+TEST(QtImport, ALatitudeIsShownButNotProposed) {
+  AppFixture f({"_colsym.sav", "_xy.sav", "_spiders.txt"});
+  ASSERT_TRUE(QFile::copy(GEODRAW_FIXTURE_DIR "/import_georoc.csv", f.folder() + "/GALAPAGOS_RIDGE.csv"));
+  TImportForm& chooser = f.windows().Import();
+  bool seen = false;
+  f.WhenModal(&chooser, [&] {
+    seen = true;
+    auto* table = static_cast<QTreeWidget*>(f.Control(ControlId::tblImportColumns));
+    int latitudes = 0;
+    for (int r = 0; r < table->topLevelItemCount(); ++r) {
+      QTreeWidgetItem* item = table->topLevelItem(r);
+      const bool latitude = item->text(0).startsWith("LATITUDE");
+      latitudes += latitude;
+      // Each row shows its box, ticked or not, for the mouse to tick.
+      EXPECT_TRUE(item->data(0, Qt::CheckStateRole).isValid()) << item->text(0).toStdString();
+      EXPECT_EQ(item->checkState(0), latitude ? Qt::Unchecked : Qt::Checked) << item->text(0).toStdString();
+      if (latitude) {
+        EXPECT_TRUE(item->text(6).contains("would read as the element La")) << item->text(6).toStdString();
+      }
+    }
+    EXPECT_EQ(latitudes, 2);
+    if (const char* folder = std::getenv("GEODRAW_SCREENSHOTS"))
+      chooser.grab().save(QDir(QString::fromLocal8Bit(folder)).filePath("13_import_chooser.png"));
+    ClickWidget(f.Control(ControlId::BitBtnImportCancel));
+  });
+  DropAndWait(f, f.folder() + "/GALAPAGOS_RIDGE.csv", [&] { return seen && !chooser.isVisible(); });
+  EXPECT_FALSE(QFile::exists(f.folder() + "/GALAPAGOS_RIDGE.txt"));
 }
 
 }  // namespace
