@@ -178,10 +178,7 @@ std::optional<FigureFormat> FigureFormatOf(std::string_view path) {
   return std::nullopt;
 }
 
-std::string FigureNotesPath(const std::string& figurePath) {
-  const std::string_view ext = Extension(figurePath);
-  return figurePath.substr(0, figurePath.size() - ext.size()) + ".txt";
-}
+std::string FigureNotesPath(const std::string& figurePath) { return figurePath + ".txt"; }
 
 std::string FigureNotes(const Session& s, const FigureRequest& request) {
   const ShellState& sh = s.shell;

@@ -23,7 +23,9 @@ enum class FigureFormat : std::uint8_t {
 // case); nothing for any other name.
 std::optional<FigureFormat> FigureFormatOf(std::string_view path);
 
-// The notes file of a figure: its name with the extension replaced by ".txt".
+// The notes file of a figure: its whole name with ".txt" after it (fig.pdf.txt), so that
+// fig.pdf and fig.png of two diagrams each keep their own notes, and a figure named after
+// its data file (_xy.pdf) never meets that file (_xy.txt).
 std::string FigureNotesPath(const std::string& figurePath);
 
 inline constexpr double kDefaultFigureWidthMm = 85;  // one journal column; two are 180 mm

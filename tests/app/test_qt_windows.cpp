@@ -742,7 +742,7 @@ TEST(QtWindows, TheDiagramNamesTheSampleUnderThePointerAndExportsAsAFigure) {
   f.Choose("mnExportDiagram");
   EXPECT_EQ(f.shell().Modal(), ModalState::None);
   EXPECT_TRUE(ReadFile(f.folder() + "/figure.pdf").startsWith("%PDF-"));
-  EXPECT_TRUE(ReadFile(f.folder() + "/figure.txt").startsWith("Figure notes of Drawing Tools for Geochemical Data\r\n"));
+  EXPECT_TRUE(ReadFile(f.folder() + "/figure.pdf.txt").startsWith("Figure notes of Drawing Tools for Geochemical Data\r\n"));
 
   // A PNG 40 mm wide at 150 dpi: 236 pixels across.
   WhenFileDialog([&](QFileDialog& d) {

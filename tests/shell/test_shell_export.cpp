@@ -74,7 +74,7 @@ TEST(ShellExport, OfferedFromDrawUntilASettingChanges) {
   EXPECT_EQ(run.host.figureDiagram.Texts(), run.host.diagram.Texts());
   EXPECT_EQ(run.host.figureDiagramSize, std::make_pair(530, 530));
   EXPECT_FALSE(run.host.figureHasLegend);
-  EXPECT_TRUE(run.dir.Exists("a.txt"));
+  EXPECT_TRUE(run.dir.Exists("a.pdf.txt"));
 
   // A new Y column changes the points but not the window: no export until DRAW.
   ASSERT_EQ(run.Run("click ListBoxY 2\nexpect menu \"Export Diagram...\" disabled\n"), kScriptOk) << run.err;
@@ -82,7 +82,7 @@ TEST(ShellExport, OfferedFromDrawUntilASettingChanges) {
                 .find("The settings have changed since the diagram was drawn: press DRAW, then export it"),
             std::string::npos);
   EXPECT_FALSE(run.dir.Exists("b.pdf"));
-  EXPECT_FALSE(run.dir.Exists("b.txt"));
+  EXPECT_FALSE(run.dir.Exists("b.pdf.txt"));
   ASSERT_EQ(run.Run("click btnDraw\nexpect menu \"Export Diagram...\" enabled\n"
                     "export-diagram \"" + run.Path("b.svg") + "\" 180\n"
                     "export-diagram \"" + run.Path("b.PNG") + "\" 40.5 600\n"),
@@ -117,7 +117,7 @@ TEST(ShellExport, TheMenuAsksForTheFileThenTheWidthAndResolution) {
   EXPECT_DOUBLE_EQ(run.host.figures[0].widthMm, 180);
   EXPECT_EQ(run.host.figures[0].dpi, 600);
   EXPECT_EQ(run.C(ControlId::lbDiagramStatus).caption,
-            "Figure written: " + run.Path("fig.png") + ", its notes: fig.txt");
+            "Figure written: " + run.Path("fig.png") + ", its notes: fig.png.txt");
   // The legend of the colours comes with the diagram, as the legend window shows it.
   ASSERT_TRUE(run.host.figureHasLegend);
   EXPECT_EQ(run.host.figureLegend.Texts(), run.host.legend.Texts());
@@ -168,41 +168,47 @@ TEST(ShellExport, FailuresLeaveNoFileBehind) {
     std::vector<std::string> absent;
   };
   const Case cases[] = {
-      {"export-diagram \"" + run.Path("fig.jpg") + "\"\n", "the file name must end in .pdf, .svg or .png", {"fig.jpg", "fig.txt"}},
+      {"export-diagram \"" + run.Path("fig.jpg") + "\"\n", "the file name must end in .pdf, .svg or .png", {"fig.jpg", "fig.jpg.txt"}},
       {"export-diagram \"" + run.Path("fig") + "\"\n", "the file name must end in .pdf, .svg or .png", {"fig", "fig.txt"}},
-      {"export-diagram \"" + run.Path("none/fig.pdf") + "\"\n", "Cannot create " + run.Path("none/fig.txt"), {"none"}},
-      {"export-diagram \"" + run.Path("fig.pdf") + "\" 5\n", "The width of a figure is from 10 to 1000 mm", {"fig.pdf", "fig.txt"}},
-      {"export-diagram \"" + run.Path("fig.png") + "\" 85 20\n", "The resolution of a PNG figure is from 30 to 2400 dpi", {"fig.png", "fig.txt"}},
+      {"export-diagram \"" + run.Path("none/fig.pdf") + "\"\n", "Cannot create " + run.Path("none/fig.pdf.txt"), {"none"}},
+      {"export-diagram \"" + run.Path("fig.pdf") + "\" 5\n", "The width of a figure is from 10 to 1000 mm", {"fig.pdf", "fig.pdf.txt"}},
+      {"export-diagram \"" + run.Path("fig.png") + "\" 85 20\n", "The resolution of a PNG figure is from 30 to 2400 dpi", {"fig.png", "fig.png.txt"}},
       {"export-diagram \"" + run.Path("fig.png") + "\" wide\n", "the width \"wide\" is not a number of millimetres", {"fig.png"}},
-      // The notes would replace the data file that the figure is named after.
-      {"export-diagram \"" + run.Path("_xy.pdf") + "\"\n",
-       run.Path("_xy.txt") + " is there and holds something else than the notes of a figure", {"_xy.pdf"}},
+      // The notes would replace a file of the user's of the same name.
+      {"export-diagram \"" + run.Path("mine.pdf") + "\"\n",
+       run.Path("mine.pdf.txt") + " is there and holds something else than the notes of a figure", {"mine.pdf"}},
   };
+  run.dir.Write("mine.pdf.txt", "my own notes\r\n");
   const std::string data = run.dir.Read("_xy.txt");
   for (const Case& c : cases) {
     EXPECT_NE(run.Refused(c.script).find(c.said), std::string::npos) << c.script << run.err;
     for (const std::string& name : c.absent) EXPECT_FALSE(run.dir.Exists(name)) << c.script << name;
   }
   EXPECT_EQ(run.dir.Read("_xy.txt"), data);
+  EXPECT_EQ(run.dir.Read("mine.pdf.txt"), "my own notes\r\n");
   EXPECT_TRUE(run.host.figures.empty());  // none of them got as far as drawing
 
   // The device fails: its reason is said, and the notes go with the figure.
   run.host.figureError = "Cannot write " + run.Path("fig.pdf") + ": No space left on device";
   EXPECT_NE(run.Refused("export-diagram \"" + run.Path("fig.pdf") + "\"\n").find("No space left on device"),
             std::string::npos);
-  EXPECT_FALSE(run.dir.Exists("fig.txt"));
+  EXPECT_FALSE(run.dir.Exists("fig.pdf.txt"));
   // Through the menu the same reasons are messages.
   ASSERT_EQ(run.Run("answer-file \"" + run.Path("fig.pdf") + "\"\nmenu \"Export Diagram...\"\nclick BitBtnOK\n"
                     "expect message \"Cannot write " + run.Path("fig.pdf") + ": No space left on device\"\n"),
             kScriptOk)
       << run.err;
-  EXPECT_FALSE(run.dir.Exists("fig.txt"));
-  // Notes of an earlier figure are replaced by those of the new one.
+  EXPECT_FALSE(run.dir.Exists("fig.pdf.txt"));
+  // A figure of the same name in another format keeps notes of its own; the same figure
+  // exported again has its notes replaced.
   run.host.figureError.reset();
   ASSERT_EQ(run.Run("export-diagram \"" + run.Path("fig.pdf") + "\"\nexport-diagram \"" + run.Path("fig.svg") + "\"\n"),
             kScriptOk)
       << run.err;
-  EXPECT_NE(run.dir.Read("fig.txt").find("Figure: " + run.Path("fig.svg") + "\r\n"), std::string::npos);
+  EXPECT_NE(run.dir.Read("fig.pdf.txt").find("Figure: " + run.Path("fig.pdf") + "\r\n"), std::string::npos);
+  EXPECT_NE(run.dir.Read("fig.svg.txt").find("Figure: " + run.Path("fig.svg") + "\r\n"), std::string::npos);
+  ASSERT_EQ(run.Run("export-diagram \"" + run.Path("fig.pdf") + "\" 180\n"), kScriptOk) << run.err;
+  EXPECT_NE(run.dir.Read("fig.pdf.txt").find("Format: PDF, 180 mm wide\r\n"), std::string::npos);
   // While a modal window is open there is no export.
   EXPECT_NE(run.Refused("menu \"&OutputSelections\"\nexport-diagram \"" + run.Path("fig.pdf") + "\"\n")
                 .find("the modal window TOutputForm"),
@@ -216,7 +222,7 @@ TEST(ShellExport, NotesNameTheDataAndTheSettingsDrawn) {
                     "export-diagram \"" + run.dir.folder() + "xy.png\" 180 600\n"),
             kScriptOk)
       << run.err;
-  const std::string notes = run.dir.Read("xy.txt");
+  const std::string notes = run.dir.Read("xy.png.txt");
   const std::string folder = run.dir.folder();
   for (const std::string& line :
        {std::string("Figure notes of Drawing Tools for Geochemical Data\r\n"), "Figure: " + folder + "xy.png\r\n",
@@ -239,7 +245,7 @@ TEST(ShellExport, NotesNameTheDataAndTheSettingsDrawn) {
                        "export-diagram \"" + single.Path("spider.pdf") + "\"\n"),
             kScriptOk)
       << single.err;
-  const std::string spider = single.dir.Read("spider.txt");
+  const std::string spider = single.dir.Read("spider.pdf.txt");
   for (const char* line : {"Data file: ", "Diagram: spider\r\n", "Elements: La Ce Nd Sm Eu\r\n",
                            "Normalisation: Chondrite CI, REE (Sun & McDonough 1989) (CI-SM89)\r\n",
                            "Samples drawn: S1, S2, S3, S4, S5, S6\r\n", "Points drawn: 30\r\n"})

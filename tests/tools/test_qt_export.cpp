@@ -265,8 +265,9 @@ TEST(ExportedFigures, EveryKindAgreesInEveryFormat) {
     // The font goes with the PDF.
     EXPECT_NE(dir.Read(name + ".pdf").find("/FontFile2"), std::string::npos);
     // And the notes with every figure.
-    EXPECT_NE(dir.Read(name + ".txt").find("Figure notes of Drawing Tools for Geochemical Data\r\n"),
-              std::string::npos);
+    for (const char* ext : {".pdf.txt", ".svg.txt", ".png.txt"})
+      EXPECT_NE(dir.Read(name + ext).find("Figure notes of Drawing Tools for Geochemical Data\r\n"), std::string::npos)
+          << ext;
   }
   // 180 mm at 150 dpi: 1063 pixels, and the same figure at another scale: the same
   // height for its width, and the same picture.
@@ -311,7 +312,7 @@ TEST(ExportedFigures, FailuresSayWhyAndLeaveNothing) {
   };
   const Case cases[] = {
       {"export-diagram fig.jpg", "line 7: Cannot export fig.jpg: the file name must end in .pdf, .svg or .png"},
-      {"export-diagram _xy.txt/fig.pdf", "line 7: Cannot create _xy.txt/fig.txt: "},
+      {"export-diagram _xy.txt/fig.pdf", "line 7: Cannot create _xy.txt/fig.pdf.txt: "},
       {"export-diagram taken.pdf", "line 7: Cannot write taken.pdf: "},
       {"export-diagram huge.png 1000 2400",
        "line 7: Cannot export huge.png: the image would be 94488 x "},
