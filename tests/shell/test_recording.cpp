@@ -64,6 +64,8 @@ TEST(RecordedText, EachKindOfActionAsTheDriverReadsIt) {
       {UpDownAction(m, ControlId::updoEd2, -1), "click updoEd2 -1", false},
       {UpDownAction(m, ControlId::updoBrbY, 1), "click updoBrbY 1", false},
       {CloseAction(), "close", false},
+      {TickAction(m, ControlId::tblImportColumns, 4), "tick tblImportColumns 4", false},
+      {DropAction("/data/GALAPAGOS RIDGE.csv"), "drop \"/data/GALAPAGOS RIDGE.csv\"", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.action.line, c.line);
@@ -193,6 +195,34 @@ TEST(Recording, PastesAnswersTypingAndQuit) {
       "menu \"&Quit\"",
   };
   EXPECT_EQ(ActionLines(run.dir.Read("session.gds")), expected);
+}
+
+// A table dropped on the main window and a column ticked in the chooser are recorded, and
+// the replay imports the same data file.
+TEST(Recording, AnImportByDropAndTickReplaysToTheSameFile) {
+  ShellRun run;
+  run.dir.AddFixture("import_georoc.csv", "ridge.csv");
+  ASSERT_EQ(run.Run("answer-file \"" + run.dir.folder() + "session.gds\"\n"
+                    "menu \"Record Session...\"\n"
+                    "drop \"" + run.dir.folder() + "ridge.csv\"\n"
+                    "tick tblImportColumns \"UNIQUE_ID\"\n"
+                    "click BitBtnOK\n"
+                    "close\n"
+                    "menu \"Stop Recording\"\n"),
+            kScriptOk)
+      << run.err;
+  const std::vector<std::string> lines = ActionLines(run.dir.Read("session.gds"));
+  ASSERT_EQ(lines.size(), 4u) << run.dir.Read("session.gds");
+  EXPECT_EQ(lines[0], "drop \"" + run.dir.folder() + "ridge.csv\"");
+  EXPECT_EQ(lines[1].rfind("tick tblImportColumns ", 0), 0u) << lines[1];
+  EXPECT_EQ(lines[2], "click BitBtnOK");
+  EXPECT_EQ(lines[3], "close");
+  const std::string imported = run.dir.Read("ridge.txt");
+  EXPECT_EQ(imported.find("UnIQUE_"), std::string::npos);  // the column ticked off
+
+  ShellRun again;
+  ASSERT_EQ(again.Run(run.dir.Read("session.gds")), kScriptOk) << again.err;
+  EXPECT_EQ(again.dir.Read("ridge.txt"), imported);
 }
 
 // The heading gives the command that replays the file, quoted so that a shell takes each
