@@ -116,6 +116,25 @@ inline void ClickWidget(QWidget* w) {
   }
 }
 
+// The files of the example that sit beside the program.
+inline const std::vector<std::string> kExample = {"_colsym.sav", "_xy.sav", "_spiders.txt", "_korvel.ps",
+                                                  "_korvelgrey.ps"};
+
+// The bytes of a file; empty when it cannot be read.
+inline QByteArray ReadFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The row of a list that reads `text`.
+inline int Row(QListWidget* list, const QString& text) {
+  for (int i = 0; i < list->count(); ++i) {
+    if (list->item(i)->text() == text) return i;
+  }
+  ADD_FAILURE() << "no row " << text.toStdString();
+  return 0;
+}
+
 inline void ClickRow(QListWidget* list, int row) {
   QListWidgetItem* item = list->item(row);
   list->scrollToItem(item);

@@ -27,16 +27,11 @@ namespace geo {
 namespace {
 
 using testing::AppFixture;
+using testing::ReadFile;
 using testing::ClickWidget;
 using testing::TypeInto;
 
 QString Q(const std::string& s) { return FromCp1252(s); }
-
-QByteArray ReadFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return file.readAll();
-}
 
 // Every control of the dialog shows what the model says.
 void ExpectDialogMirrors(AppFixture& f) {

@@ -19,14 +19,10 @@ namespace geo {
 namespace {
 
 using testing::AppFixture;
+using testing::ReadFile;
 using testing::ClickAt;
 using testing::ClickWidget;
 using testing::TypeInto;
-
-QByteArray ReadFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Drops `path` on the main window as a file manager does, then runs the event loop until
 // `done` holds (the import opens its dialogs once the drop is over).

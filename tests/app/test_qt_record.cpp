@@ -31,26 +31,12 @@ namespace geo {
 namespace {
 
 using testing::AppFixture;
+using testing::ReadFile;
+using testing::Row;
+using testing::kExample;
 using testing::ClickRow;
 using testing::ClickWidget;
 using testing::TypeInto;
-
-const std::vector<std::string> kExample = {"_colsym.sav", "_xy.sav", "_spiders.txt", "_korvel.ps",
-                                           "_korvelgrey.ps"};
-
-int Row(QListWidget* list, const QString& text) {
-  for (int i = 0; i < list->count(); ++i) {
-    if (list->item(i)->text() == text) return i;
-  }
-  ADD_FAILURE() << "no row " << text.toStdString();
-  return 0;
-}
-
-QByteArray ReadFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return file.readAll();
-}
 
 // The next file dialog to open is answered with `path`, typed into its name box and
 // accepted with its Save button, as a user does.

@@ -44,12 +44,12 @@ namespace geo {
 namespace {
 
 using testing::AppFixture;
+using testing::ReadFile;
+using testing::Row;
+using testing::kExample;
 using testing::ClickRow;
 using testing::ClickWidget;
 using testing::TypeInto;
-
-const std::vector<std::string> kExample = {"_colsym.sav", "_xy.sav", "_spiders.txt",
-                                           "_korvel.ps", "_korvelgrey.ps"};
 
 QString Q(const std::string& s) { return FromCp1252(s); }
 
@@ -133,14 +133,6 @@ void ExpectNoOverlap(AppFixture& f) {
           << shown[i].first.toStdString() << " overlaps " << shown[j].first.toStdString();
     }
   }
-}
-
-int Row(QListWidget* list, const QString& text) {
-  for (int i = 0; i < list->count(); ++i) {
-    if (list->item(i)->text() == text) return i;
-  }
-  ADD_FAILURE() << "no row " << text.toStdString();
-  return 0;
 }
 
 // The image holds something besides the white ground and the black outline.
@@ -432,12 +424,6 @@ TEST(QtWindows, SelectionsMarkAndSelectSamplesByFields) {
   ClickWidget(f.Control(ControlId::btnDraw));
   EXPECT_TRUE(f.windows().SymCol().isVisible());
   EXPECT_GT(ColouredPixels(f.frontEnd().Legend().image()), 100);
-}
-
-QByteArray ReadFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return file.readAll();
 }
 
 TEST(QtWindows, ImportEditorPastesTablesAndOpensThemInListMode) {

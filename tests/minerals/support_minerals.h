@@ -13,29 +13,9 @@
 #include "base/forme.h"
 #include "base/io.h"
 #include "data/reader.h"
+#include "support/data_set_text.h"
 
 namespace geo::test {
-
-// A data set read from the text of a data file (lines joined with CR LF by the caller or
-// given with "\n"; both read the same).
-struct DataSet {
-  Forme forme;
-  SampleList samples;
-};
-
-inline void LoadText(const std::string& text, DataSet& ds) {
-  LineReader reader;
-  reader.OpenText(text);
-  ASSERT_TRUE(ReadHeader(reader, ds.forme, false));
-  std::uint32_t counter = 0;
-  for (;;) {
-    SampleRow row;
-    bool end = false;
-    ReadRow(reader, ds.forme, row, counter, end, true);
-    if (end) break;
-    ds.samples.Append(row);
-  }
-}
 
 // A folder of its own under the temporary folder, removed at the end of the test.
 class ScratchFolder {

@@ -13,6 +13,7 @@
 #include "base/io.h"
 #include "base/forme.h"
 #include "data/reader.h"
+#include "support/data_set_text.h"
 #include "norms/major_oxides.h"
 
 namespace geo::test {
@@ -58,26 +59,6 @@ inline Table ReadTable(const std::string& path) {
     t.rows.push_back(std::move(row));
   }
   return t;
-}
-
-// A data set read from the text of a data file by the program's reader.
-struct DataSet {
-  Forme forme;
-  SampleList samples;
-};
-
-inline void LoadText(const std::string& text, DataSet& ds) {
-  LineReader reader;
-  reader.OpenText(text);
-  ASSERT_TRUE(ReadHeader(reader, ds.forme, false));
-  std::uint32_t counter = 0;
-  for (;;) {
-    SampleRow row;
-    bool end = false;
-    ReadRow(reader, ds.forme, row, counter, end, true);
-    if (end) break;
-    ds.samples.Append(row);
-  }
 }
 
 // A FIELD cell as the reader stores it: padded with "." to 7 characters.

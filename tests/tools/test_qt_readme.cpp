@@ -15,50 +15,19 @@
 #include <vector>
 
 #include "command_run.h"
+#include "readme_blocks.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using geo::test::CodeBlock;
+using geo::test::SectionBlocks;
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
-}
-
-struct CodeBlock {
-  std::string language;  // the word after the opening fence
-  std::string text;      // its lines, each ending in LF
-};
-
-// The fenced blocks of the README section that starts with the heading line `heading`
-// and ends at the next heading of the same level.
-std::vector<CodeBlock> SectionBlocks(const std::string& readme, const std::string& heading) {
-  std::vector<CodeBlock> blocks;
-  std::istringstream lines(readme);
-  std::string line;
-  bool inSection = false;
-  CodeBlock* open = nullptr;
-  while (std::getline(lines, line)) {
-    if (open == nullptr && line.rfind("## ", 0) == 0) {
-      if (inSection) break;
-      inSection = line == heading;
-      continue;
-    }
-    if (!inSection) continue;
-    if (line.rfind("```", 0) == 0) {
-      if (open != nullptr) {
-        open = nullptr;
-      } else {
-        blocks.push_back({line.substr(3), {}});
-        open = &blocks.back();
-      }
-      continue;
-    }
-    if (open != nullptr) open->text += line + "\n";
-  }
-  return blocks;
 }
 
 class ProjectFolder {

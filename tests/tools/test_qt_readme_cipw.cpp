@@ -11,10 +11,13 @@
 #include <vector>
 
 #include "command_run.h"
+#include "readme_blocks.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using geo::test::CodeBlock;
+using geo::test::SectionBlocks;
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -23,42 +26,9 @@ std::string ReadFile(const fs::path& path) {
   return s.str();
 }
 
-struct CodeBlock {
-  std::string language;
-  std::string text;
-};
-
-// The fenced blocks between the heading line `heading` and the next heading of any level.
-std::vector<CodeBlock> SubsectionBlocks(const std::string& readme, const std::string& heading) {
-  std::vector<CodeBlock> blocks;
-  std::istringstream lines(readme);
-  std::string line;
-  bool inSection = false;
-  CodeBlock* open = nullptr;
-  while (std::getline(lines, line)) {
-    if (open == nullptr && line.rfind("#", 0) == 0) {
-      if (inSection) break;
-      inSection = line == heading;
-      continue;
-    }
-    if (!inSection) continue;
-    if (line.rfind("```", 0) == 0) {
-      if (open != nullptr) {
-        open = nullptr;
-      } else {
-        blocks.push_back({line.substr(3), {}});
-        open = &blocks.back();
-      }
-      continue;
-    }
-    if (open != nullptr) open->text += line + "\n";
-  }
-  return blocks;
-}
-
 TEST(ReadmeCipw, TheScriptRunsAsWritten) {
   const std::string readme = ReadFile(fs::path(GEODRAW_SOURCE_DIR) / "README.md");
-  const std::vector<CodeBlock> blocks = SubsectionBlocks(readme, "### The CIPW norm");
+  const std::vector<CodeBlock> blocks = SectionBlocks(readme, "### The CIPW norm");
   std::string pattern = (fs::temp_directory_path() / "geodraw-readme-cipw-XXXXXX").string();
   ASSERT_NE(mkdtemp(pattern.data()), nullptr);
   const fs::path project = pattern;
