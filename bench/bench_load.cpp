@@ -17,23 +17,9 @@
 
 namespace {
 
-using geo::bench::DataSetOptions;
 
 // One file per size, written once and kept for the whole run.
-const std::string& DataFile(long samples) {
-  static std::string folder = geo::bench::MakeTempFolder("load");
-  static std::string path;
-  static long written = -1;
-  if (written != samples) {
-    path = folder + "/data_" + std::to_string(samples) + ".txt";
-    DataSetOptions o;
-    o.samples = samples;
-    o.elements = 40;
-    geo::bench::WriteDataSet(path, o);
-    written = samples;
-  }
-  return path;
-}
+const std::string& DataFile(long samples) { return geo::bench::DataSetFile("load", samples, 40); }
 
 std::size_t HeapInUse() { return mallinfo2().uordblks; }
 

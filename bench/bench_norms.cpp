@@ -17,24 +17,10 @@
 
 namespace {
 
-using geo::bench::DataSetOptions;
 
 // One file per size with the 40 columns of bench_load (majors with FeO and Fe2O3, LOI,
 // H2O-, CO2 and trace elements), written once.
-const std::string& DataFile(long samples) {
-  static std::string folder = geo::bench::MakeTempFolder("norms");
-  static std::string path;
-  static long written = -1;
-  if (written != samples) {
-    path = folder + "/data_" + std::to_string(samples) + ".txt";
-    DataSetOptions o;
-    o.samples = samples;
-    o.elements = 40;
-    geo::bench::WriteDataSet(path, o);
-    written = samples;
-  }
-  return path;
-}
+const std::string& DataFile(long samples) { return geo::bench::DataSetFile("norms", samples, 40); }
 
 void Load(const std::string& path, geo::Forme& forme, geo::SampleList& list) {
   geo::LineReader reader;

@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <numeric>
 #include <random>
 #include <stdexcept>
+#include <tuple>
 
 namespace geo::bench {
 
@@ -150,6 +152,21 @@ std::string MakeTempFolder(const std::string& tag) {
   if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
   Folders().paths.push_back(pattern);
   return pattern;
+}
+
+const std::string& DataSetFile(const std::string& tag, long samples, int elements) {
+  static std::map<std::string, std::string> folders;
+  static std::map<std::tuple<std::string, long, int>, std::string> written;
+  const auto key = std::make_tuple(tag, samples, elements);
+  if (auto it = written.find(key); it != written.end()) return it->second;
+  auto folder = folders.find(tag);
+  if (folder == folders.end()) folder = folders.emplace(tag, MakeTempFolder(tag)).first;
+  const std::string path = folder->second + "/data_" + std::to_string(samples) + "_" + std::to_string(elements) + ".txt";
+  DataSetOptions o;
+  o.samples = samples;
+  o.elements = elements;
+  WriteDataSet(path, o);
+  return written.emplace(key, path).first->second;
 }
 
 }  // namespace geo::bench

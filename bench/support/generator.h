@@ -39,4 +39,9 @@ void WriteDataSet(const std::string& path, const DataSetOptions& options);
 // the program ends.
 std::string MakeTempFolder(const std::string& tag);
 
+// The data file of `samples` samples with `elements` element columns in a temporary
+// folder of its own for `tag`: written at the first call for that size, then kept for the
+// whole run.
+const std::string& DataSetFile(const std::string& tag, long samples, int elements);
+
 }  // namespace geo::bench
