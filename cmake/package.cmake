@@ -32,13 +32,12 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Drawing Tools for Geochemical Data")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Drawing Tools for Geochemical Data
- X-Y, triangle, profile, histogram, spider and classification diagrams of rock
- and mineral analyses, with PostScript pages, figures for papers (PDF, SVG, PNG),
- composition conversions, the CIPW norm, mineral structural formulas and a clay
- norm. Tables from outside (CSV, TSV, .xlsx) are imported through a column
- chooser. geodraw-script runs the same program without windows on a script of
- user actions, to replay a session or to draw the same diagrams for many files.")
+    "X-Y, triangle, profile, histogram, spider and classification diagrams of rock
+and mineral analyses, with PostScript pages, figures for papers (PDF, SVG, PNG),
+composition conversions, the CIPW norm, mineral structural formulas and a clay
+norm. Tables from outside (CSV, TSV, .xlsx) are imported through a column
+chooser. geodraw-script runs the same program without windows on a script of
+user actions, to replay a session or to draw the same diagrams for many files.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The geodraw developers")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
@@ -52,3 +51,12 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "ghostscript")
 include(CPack)
+
+# The package built, unpacked and checked (tests/package/check_package.sh). A sanitizer
+# build is no program to ship, so only the other builds run it.
+if(NOT GEODRAW_SANITIZE)
+  add_test(NAME package_debian
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/check_package.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}
+                   ${PROJECT_VERSION})
+  set_tests_properties(package_debian PROPERTIES LABELS package TIMEOUT 600)
+endif()
