@@ -32,30 +32,13 @@ bool IsFolder(const std::string& path) {
 
 std::string Normal(const std::string& path) { return WithSeparator(fs::path(path).lexically_normal().string()); }
 
-// The manifest: one line a file, "DIGEST  PATH", as sha256sum writes and checks it.
-using Manifest = std::map<std::string, std::string>;  // path -> digest
+using Manifest = ShippedManifest;
 
 Manifest ReadManifest(const std::string& folder) {
-  Manifest manifest;
   std::ifstream in(JoinPath(folder, kShippedManifest), std::ios::binary);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    // A line that is not such a pair (edited by hand) names no file: that file then
-    // counts as the user's own, which is the safe reading.
-    if (line.size() < 67 || line.compare(64, 2, "  ") != 0) continue;
-    const std::string digest = line.substr(0, 64);
-    if (!std::all_of(digest.begin(), digest.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }))
-      continue;
-    manifest[line.substr(66)] = digest;
-  }
-  return manifest;
-}
-
-std::string ManifestText(const Manifest& manifest) {
-  std::string text;
-  for (const auto& [path, digest] : manifest) text += digest + "  " + path + "\n";
-  return text;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return ParseShippedManifest(text.str());
 }
 
 std::string ReadBytes(const std::string& path) {
@@ -107,6 +90,31 @@ std::string JoinNames(const std::vector<std::string>& names, const char* separat
 }
 
 }  // namespace
+
+ShippedManifest ParseShippedManifest(std::string_view text) {
+  ShippedManifest manifest;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    // Line ends of any kind: a file saved by an editor on another system ends in CR LF.
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // A line that is not such a pair (edited by hand) names no file: that file then
+    // counts as the user's own, which is the safe reading.
+    if (line.size() < 67 || line.substr(64, 2) != "  ") continue;
+    const std::string_view digest = line.substr(0, 64);
+    if (!std::all_of(digest.begin(), digest.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }))
+      continue;
+    manifest[std::string(line.substr(66))] = std::string(digest);
+  }
+  return manifest;
+}
+
+std::string ShippedManifestText(const ShippedManifest& manifest) {
+  std::string text;
+  for (const auto& [path, digest] : manifest) text += digest + "  " + path + "\n";
+  return text;
+}
 
 FolderSetting FolderSettingOfProcess(std::string executableFolder, std::optional<std::string> folderOption) {
   FolderSetting setting;
@@ -186,7 +194,7 @@ FolderFill FillProgramFolder(const std::string& folder, const std::string& shipp
   if (after != before) {
     try {
       AtomicFileWriter manifest(JoinPath(folder, kShippedManifest));
-      manifest.Write(ManifestText(after));
+      manifest.Write(ShippedManifestText(after));
       manifest.Commit();
     } catch (const IoError& e) {
       fill.failures.push_back(e.what());

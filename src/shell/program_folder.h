@@ -17,14 +17,24 @@
 // digest is still that of the shipped version it was given is an untouched copy and
 // follows a newer package; any other file is the user's own and stays as it is, and the
 // first start after a package ships a newer version of it names it.
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace geo {
 
 // The list of shipped files the folder was given, and their digests.
 inline constexpr const char* kShippedManifest = ".geodraw-shipped";
+// The manifest read: each file's path in the folder and the digest of the shipped version
+// it was given. A line that is no "DIGEST  PATH" pair names no file, so that a file it
+// would have named counts as the user's own.
+using ShippedManifest = std::map<std::string, std::string>;
+ShippedManifest ParseShippedManifest(std::string_view text);
+// The manifest written, one line a file in the order of the paths, each ending in LF.
+std::string ShippedManifestText(const ShippedManifest& manifest);
+
 // The folder of the shipped files, relative to the folder of the executable.
 inline constexpr const char* kShippedBesideExecutable = "../share/geodraw";
 

@@ -78,7 +78,8 @@ TEST(Desktop, TheDataFilesAreToldByNameAndFirstByte) {
   Write(files.filePath("bom.txt"), "\xEF\xBB\xBF_SUITE\r\n.SAMPLE\tSiO2\r\n");
   Write(files.filePath("notes.txt"), "Field notes of the second day.\n");
   Write(files.filePath("table.csv"), "SAMPLE,SIO2\nKV-01,49.5\n");
-  Write(files.filePath("survey.sav"), std::string("$FL2@(#) SPSS DATA FILE\0\0\0", 30));
+  static constexpr char kSpss[] = "$FL2@(#) SPSS DATA FILE\0\0\0";
+  Write(files.filePath("survey.sav"), std::string(kSpss, sizeof kSpss - 1));
 
   QGuiApplication app(argc, argv);
   QMimeDatabase db;
