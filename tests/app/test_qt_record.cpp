@@ -200,7 +200,10 @@ TEST(QtRecord, ASessionOfTheWindowsReplaysToTheSameStateAndFiles) {
 
   // The file is plain text a user can read: a heading, then one action a line.
   EXPECT_TRUE(recorded.startsWith("# A session of Drawing Tools for Geochemical Data"));
-  for (const char* line : {"\r\nmenu \"Single File\"\r\npaste \"_KOVAR VOLCANIC FIELD", "\r\nclick btnPaste\r\n",
+  // After each step that opened or closed a window, the window it left taking events.
+  for (const char* line : {"\r\nmenu \"Single File\"\r\nexpect window TEditForm active\r\npaste \"_KOVAR VOLCANIC FIELD",
+                           "\r\nclick btnPaste\r\n", "\r\nclick BitBtnOK\r\nexpect window TMainForm active\r\n",
+                           "\r\nmenu \"&OutputSelections\"\r\nexpect window TOutputForm active\r\n",
                            "\r\nclick ListBoxY \"Na2O\"\r\nchoose rgpComplex \"PLUS\"\r\nclick ListBoxY \"K2O\"\r\n",
                            "\r\ntype edXHih \"8\"\r\ntype edXHih \"80\"\r\n", "\r\nclick ChkListSelec \"BASALT.\"\r\n",
                            "\r\nmenu \"METAL.to.OXYDE\"\r\n"})

@@ -256,6 +256,9 @@ TEST(ShellImport, NamesTheImportTakesAndRefuses) {
       {"_spiders.txt", "_spiders.txt is a file of the program itself: choose another name."},
       {"rocks.txt", "rocks.txt is the table being imported: choose another name."},
       {"DAT", "DAT is a folder: choose another name."},
+      // The environment file keeps the name of the data file on a line of its own.
+      {"two\nlines.txt", "The name of the data file holds a line break: type it on one line."},
+      {"two\rlines.txt", "The name of the data file holds a line break: type it on one line."},
       {"other.txt", "other.txt exists in the program folder: tick \"Replace the existing file\" to replace it, "
                     "or type another name."},
       {"notes.txt", "notes_check.txt exists in the program folder: tick \"Replace the existing file\" to replace "
@@ -263,7 +266,7 @@ TEST(ShellImport, NamesTheImportTakesAndRefuses) {
   };
   for (const auto& r : refused) {
     SCOPED_TRACE(r.name);
-    ASSERT_EQ(run.Run("type edImportName \"" + std::string(r.name) + "\"\nclick BitBtnOK\n"), kScriptOk) << run.err;
+    ASSERT_EQ(run.Run("type edImportName " + QuoteScriptText(r.name) + "\nclick BitBtnOK\n"), kScriptOk) << run.err;
     EXPECT_EQ(run.shell->LastMessage(), r.message);
     EXPECT_EQ(run.shell->Modal(), ModalState::ColumnChooser);
   }
