@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -94,6 +95,7 @@ TEST(QtRecord, ASessionOfTheWindowsReplaysToTheSameStateAndFiles) {
   // A data set pasted from a spreadsheet into the import editor and opened.
   QGuiApplication::clipboard()->setText(FromCp1252(ReadFile(f.folder() + "/_xy.sav").toStdString()));
   f.WhenModal(&f.windows().Edit(), [&] {
+    EXPECT_FALSE(static_cast<QPlainTextEdit*>(f.Control(ControlId::Memo))->isReadOnly());  // the editor's memo
     ClickWidget(f.Control(ControlId::btnPaste));
     ClickWidget(f.Control(ControlId::btnSavLXY));
     ClickWidget(f.Control(ControlId::BitBtnOK));

@@ -56,6 +56,7 @@ void ExpectSinclasNorm(const CipwNorm& n, std::size_t row, double tolerance) {
 }
 
 TEST(CipwSinclas, TenAnalysesFromTheirAdjustedOxidesTakenAsGiven) {
+  GEODRAW_NEEDS_SHARED_DATA("cipw/sinclas_examples.tsv");
   const test::Table& t = Sinclas();
   ASSERT_EQ(t.rows.size(), 10u);
   CipwOptions asGiven;
@@ -74,6 +75,7 @@ TEST(CipwSinclas, TenAnalysesFromTheirAdjustedOxidesTakenAsGiven) {
 // The raw analyses as a data file with SINCLAS's own column names (totals in FE2O3T and
 // FEOT, volatiles in LOI), read by the program's reader and run with the defaults.
 TEST(CipwSinclas, TenAnalysesFromTheirRawOxidesWithTheDefaults) {
+  GEODRAW_NEEDS_SHARED_DATA("cipw/sinclas_examples.tsv");
   const test::Table& t = Sinclas();
   const std::vector<std::string> raw = {"SIO2", "TIO2", "AL2O3", "FE2O3", "FEO", "FE2O3T", "FEOT",
                                         "MNO",  "MGO",  "CAO",   "NA2O",  "K2O", "P2O5",   "LOI"};

@@ -322,6 +322,7 @@ TEST(CipwFile, WholeRockSuitesWriteFilesThatReopen) {
   for (const Suite& s : {Suite{"wholerock_atacazo.tsv", 2}, Suite{"wholerock_blatna.tsv", 4},
                          Suite{"wholerock_sazava.tsv", 5}}) {
     SCOPED_TRACE(s.file);
+    GEODRAW_NEEDS_SHARED_DATA(std::string("checks/") + s.file);
     std::ifstream in(test::SharedData(std::string("checks/") + s.file), std::ios::binary);
     ASSERT_TRUE(in.good());
     std::string text, line;

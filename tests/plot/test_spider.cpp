@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "plot/codes.h"
+#include "support/shared_data.h"
 #include "plot/plot_test_data.h"
 
 namespace geo {
@@ -296,14 +297,9 @@ std::map<std::string, std::map<std::string, std::string>> ReferenceValues(const 
 }
 
 TEST(ShippedSpiderFile, EveryNormalisationHasTheValuesOfItsSource) {
-  // The reference data sit beside the project, not in it. A checkout without them may
-  // skip this test; continuous integration has them and must not skip it silently.
-  const std::string reference = GEODRAW_SOURCE_DIR "/../shared/data/normalisations/values.tsv";
-  if (!std::ifstream(reference)) {
-    if (std::getenv("CI") != nullptr) FAIL() << "reference values not found at " << reference;
-    GTEST_SKIP() << "reference values not found at " << reference;
-  }
-  const auto sets = ReferenceValues(reference);
+  // The reference data sit beside the project, not in it.
+  GEODRAW_NEEDS_SHARED_DATA("normalisations/values.tsv");
+  const auto sets = ReferenceValues(test::SharedData("normalisations/values.tsv"));
 
   const std::vector<std::string> ree = {"La", "Ce", "Nd", "Sm", "Eu", "Gd", "Tb", "Dy", "Ho", "Er", "Yb", "Lu"};
   const std::vector<std::string> multi = {"Cs", "Rb", "Ba", "Th", "U",  "Nb", "Ta", "K",  "La", "Ce",

@@ -407,10 +407,8 @@ TEST(Recording, AFileThatCannotBeWrittenSaysSoAndRecordsNothing) {
   };
   const Case cases[] = {
       {"/no-such-folder-of-geodraw/session.gds",
-       "Cannot record into /no-such-folder-of-geodraw/session.gds: No such file or directory"},
-      {run.dir.path().string(), "Cannot record into " + run.dir.path().string() + ": Is a directory"},
-      // Opened, but nothing can be written into it.
-      {"/dev/full", "Cannot write /dev/full: No space left on device; the recording has stopped"},
+       "Cannot record into /no-such-folder-of-geodraw/session.gds: " + std::string(std::strerror(ENOENT))},
+      {run.dir.path().string(), "Cannot record into " + run.dir.path().string() + ": " + std::strerror(EISDIR)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -424,6 +422,19 @@ TEST(Recording, AFileThatCannotBeWrittenSaysSoAndRecordsNothing) {
   // The session goes on as before.
   EXPECT_EQ(run.Run("menu \"&Test\"\n"), kScriptOk) << run.err;
   EXPECT_EQ(run.shell->Model()[WindowId::TMainForm].caption, "KORVEL _colsym.sav / _xy.sav");
+}
+
+// A file that opens but takes nothing, as on a full disk: the recording stops at its
+// first line, with a message.
+TEST(Recording, AFullDiskStopsTheRecordingAtOnce) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "/dev/full, the device of a full disk, is missing here";
+  ShellRun run;
+  ASSERT_EQ(run.Run("answer-file \"/dev/full\"\nmenu \"Record Session...\"\n"), kScriptOk) << run.err;
+  EXPECT_EQ(run.shell->LastMessage(),
+            "Cannot write /dev/full: " + std::string(std::strerror(ENOSPC)) + "; the recording has stopped");
+  EXPECT_FALSE(run.S().recording.Active());
+  EXPECT_TRUE(run.M(MenuId::mnRecordSession).visible);
+  EXPECT_FALSE(run.M(MenuId::mnStopRecording).visible);
 }
 
 // The file stops growing (a full disk, a quota) in the middle of the session: the
@@ -454,7 +465,7 @@ TEST(Recording, AWriteFailureStopsTheRecordingWithAMessage) {
     } limit(before.size() + 4);
     EXPECT_TRUE(run.shell->ChangeText(ControlId::edXHih, "75"));
   }
-  EXPECT_EQ(run.shell->LastMessage(), "Cannot write " + path + ": File too large; the recording has stopped");
+  EXPECT_EQ(run.shell->LastMessage(), "Cannot write " + path + ": " + std::strerror(EFBIG) + "; the recording has stopped");
   EXPECT_FALSE(run.S().recording.Active());
   EXPECT_TRUE(run.M(MenuId::mnRecordSession).visible);
   EXPECT_FALSE(run.M(MenuId::mnStopRecording).visible);

@@ -3,6 +3,8 @@
 // the chooser's ticks, order, names and unit factors, a workbook's sheets, the names the
 // import refuses, bad input, a drop on the main window, and the header check of a data
 // file already in the program's format.
+#include <cerrno>
+#include <cstring>
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -350,7 +352,7 @@ TEST(ShellImport, BadInputGivesAMessageAndWritesNothing) {
   }
   ShellRun missing;
   ASSERT_EQ(missing.Run(AnswerAndImport(missing.dir, "gone.csv")), kScriptOk) << missing.err;
-  EXPECT_EQ(missing.shell->LastMessage(), "Cannot read " + missing.dir.folder() + "gone.csv: No such file or directory");
+  EXPECT_EQ(missing.shell->LastMessage(), "Cannot read " + missing.dir.folder() + "gone.csv: " + std::strerror(ENOENT));
 }
 
 // A table dropped on the main window opens the chooser as the menu does; Cancel and the

@@ -338,7 +338,8 @@ TEST(GeodrawScript, DownloadsImportedWithTheDefaultsAndBadTablesRefused) {
         "message: binary.csv is a binary file, not a text table (it holds NUL bytes)\n",
         "message: words.csv holds no column of numbers: there is nothing to import\n",
         "message: notzip.xlsx is not a workbook: an .xlsx file is a zip archive, and this file is none\n",
-        "message: Cannot read gone.csv: No such file or directory\n"})
+        // The reason in the words of the system, which the driver's locale may translate.
+        "message: Cannot read gone.csv: "})
     EXPECT_NE(r.out.find(message), std::string::npos) << message << r.out;
   for (const char* name : {"empty", "binary", "words", "notzip", "gone"}) {
     EXPECT_FALSE(fs::exists(dir.path() / (std::string(name) + ".txt"))) << name;
