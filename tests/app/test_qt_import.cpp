@@ -2,6 +2,7 @@
 // chooser, a real modal dialog whose table shows the shell's rows and ticks; a row is
 // chosen with the mouse, a tick taken off, a name typed, OK pressed; the header check
 // report follows in the result window and the data set opens.
+#include <QCheckBox>
 #include <QDir>
 #include <QDropEvent>
 #include <QElapsedTimer>
@@ -50,6 +51,9 @@ TEST(QtImport, TheChooserShowsTheColumnsAndTheImportOpensTheDataSet) {
   f.WhenModal(&chooser, [&] {
     chooserSeen = true;
     EXPECT_EQ(chooser.windowTitle(), "Import Table");
+    // The classic plan: Whole data, ticked at first, unticked.
+    ASSERT_TRUE(static_cast<QCheckBox*>(f.Control(ControlId::cbImportWholeData))->isChecked());
+    ClickWidget(f.Control(ControlId::cbImportWholeData));
     auto* table = static_cast<QTreeWidget*>(f.Control(ControlId::tblImportColumns));
     ASSERT_EQ(table->topLevelItemCount(), 4);
     EXPECT_EQ(table->headerItem()->text(0), "Column");
@@ -127,6 +131,7 @@ TEST(QtImport, ALatitudeIsShownButNotProposed) {
   bool seen = false;
   f.WhenModal(&chooser, [&] {
     seen = true;
+    ClickWidget(f.Control(ControlId::cbImportWholeData));  // the classic plan
     auto* table = static_cast<QTreeWidget*>(f.Control(ControlId::tblImportColumns));
     int latitudes = 0;
     for (int r = 0; r < table->topLevelItemCount(); ++r) {

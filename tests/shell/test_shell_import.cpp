@@ -59,6 +59,11 @@ std::string AnswerAndImport(const TempProgramFolder& dir, const std::string& tab
   return "answer-file \"" + dir.folder() + table + "\"\nmenu \"Import Table...\"\n";
 }
 
+// The same with the classic plan: Whole data unticked.
+std::string AnswerAndImportClassic(const TempProgramFolder& dir, const std::string& table) {
+  return AnswerAndImport(dir, table) + "tick cbWholeData\n";
+}
+
 // The GEOROC-shaped download with the proposed columns: the data file and the report are
 // those of the import library's reviewed copies, the report is shown, and the data set
 // opened from the file draws, normalises, converts and, once the chooser has made the
@@ -66,7 +71,7 @@ std::string AnswerAndImport(const TempProgramFolder& dir, const std::string& tab
 TEST(ShellImport, GeorocDownloadOpensAsADataSetThatEveryCommandUses) {
   ShellRun run;
   run.dir.AddFixture("import_georoc.csv", "import_georoc.csv");
-  ASSERT_EQ(run.Run(AnswerAndImport(run.dir, "import_georoc.csv")), kScriptOk) << run.err;
+  ASSERT_EQ(run.Run(AnswerAndImportClassic(run.dir, "import_georoc.csv")), kScriptOk) << run.err;
   ASSERT_EQ(run.shell->Modal(), ModalState::ColumnChooser);
   EXPECT_TRUE(run.shell->Model()[WindowId::TImportForm].visible);
   EXPECT_EQ(run.C(ControlId::lbImportTable).caption,
@@ -148,7 +153,7 @@ TEST(ShellImport, GeorocDownloadOpensAsADataSetThatEveryCommandUses) {
   // The same download again, the material moved up to FIELD 2 and named MINERAL, the
   // latitudes unticked, under another name: the structural formulas are offered and run.
   EXPECT_FALSE(run.M(MenuId::mnStc).visible);
-  ASSERT_EQ(run.Run(AnswerAndImport(run.dir, "import_georoc.csv") +
+  ASSERT_EQ(run.Run(AnswerAndImportClassic(run.dir, "import_georoc.csv") +
                     "click tblImportColumns \"MATERIAL\"\n" + [] {
                       std::string up;
                       for (int i = 0; i < 6; ++i) up += "click btnColumnUp\n";
@@ -176,7 +181,7 @@ TEST(ShellImport, GeorocDownloadOpensAsADataSetThatEveryCommandUses) {
 TEST(ShellImport, TheChooserTicksOrdersNamesAndScalesColumns) {
   ShellRun run;
   run.dir.AddFixture("import_units.csv", "units.csv");
-  ASSERT_EQ(run.Run(AnswerAndImport(run.dir, "units.csv")), kScriptOk) << run.err;
+  ASSERT_EQ(run.Run(AnswerAndImportClassic(run.dir, "units.csv")), kScriptOk) << run.err;
   EXPECT_EQ(Row(run, "NIO(mol%)"),
             "NIO(mol%)\t8\tskipped\tNiO\t?\t2\tskipped: unit mol% cannot be read with certainty as wt% or ppm: not guessed");
   ASSERT_EQ(run.Run("tick tblImportColumns \"NIO(mol%)\"\n"
@@ -224,7 +229,7 @@ TEST(ShellImport, TheChooserTicksOrdersNamesAndScalesColumns) {
 TEST(ShellImport, SixtyElementColumnsAtMost) {
   ShellRun run;
   run.dir.AddFixture("import_wide.csv", "wide.csv");
-  ASSERT_EQ(run.Run(AnswerAndImport(run.dir, "wide.csv")), kScriptOk) << run.err;
+  ASSERT_EQ(run.Run(AnswerAndImportClassic(run.dir, "wide.csv")), kScriptOk) << run.err;
   ASSERT_EQ(run.S().importChooser.elements.size(), 60u);
   const std::string skipped = run.C(ControlId::tblImportColumns).items.back();
   const std::string header = skipped.substr(0, skipped.find('\t'));
