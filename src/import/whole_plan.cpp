@@ -130,10 +130,13 @@ void ProposeWhole(TableAnalysis& a) {
     std::string name = WholeColumnName(c);
     // Two analyses of one element (Yb by ICP-MS and by INAA) are told apart by their
     // method, which reads again as the same element.
-    if (Chemical(r) && r.toUsualUnit > 0 &&
-        std::any_of(names.begin(), names.end(), [&](const std::string& t) { return EqualsIgnoreCaseAZ(t, name); })) {
-      name += " [" + (r.method.empty() ? std::to_string(kept) : r.method) + "]";
-    }
+    // A repeat without a method is "Rb [repeat 2]": a number alone in brackets would look
+    // like a GEOROC reference key.
+    const auto same = std::count_if(names.begin(), names.end(), [&](const std::string& t) {
+      return EqualsIgnoreCaseAZ(t, name) || (t.size() > name.size() + 2 && EqualsIgnoreCaseAZ(t.substr(0, name.size() + 2), name + " ["));
+    });
+    if (Chemical(r) && r.toUsualUnit > 0 && same > 0)
+      name += " [" + (r.method.empty() ? "repeat " + std::to_string(same + 1) : r.method) + "]";
     c.name = UniqueName(name, false, names);
     names.push_back(c.name);
     const char* what = group == 0   ? "major oxide or volatile"
