@@ -345,6 +345,14 @@ std::string RefuseName(Session& s, const std::string& typed) {
   return "";
 }
 
+// The bytes of a file, empty when it cannot be read.
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 // A data file is text: a NUL byte in its first 64 KB says it is something else.
 bool HoldsNulByte(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -612,13 +620,34 @@ void CheckHeaderCommand(Session& s) {
   }
   std::ostringstream report;
   WriteHeaderCheck(CheckDataFile(file, name), report);
-  const std::string reportPath = CheckReportName(*path);
-  try {
-    AtomicFileWriter out(reportPath);
-    out.Write(report.str());
-    out.Commit();
-  } catch (const IoError& e) {
-    s.ShowMessage(e.what());
+  std::string reportPath = CheckReportName(*path);
+  // An earlier report is the user's file: it is replaced only when the user says so, in
+  // the dialog that asks where the new one goes (an unchanged one is left as it is).
+  bool write = true;
+  if (fs::exists(reportPath, ec) && FileBytes(reportPath) != report.str()) {
+    FileDialogRequest ask;
+    ask.kind = FileDialogKind::Save;
+    ask.title = "Save the header check report (" + SourceFileName(reportPath) + " exists)";
+    ask.filters = {{"Reports", {"*.txt"}}};
+    ask.suggestedName = reportPath;
+    const std::optional<std::string> chosen = s.frontEnd.AskFileName(ask);
+    if (chosen && !chosen->empty()) {
+      reportPath = *chosen;
+    } else {
+      write = false;
+      s.ShowMessage(SourceFileName(reportPath) + " exists and was kept: the report is shown, not written.");
+    }
+  } else if (fs::exists(reportPath, ec)) {
+    write = false;  // the same report
+  }
+  if (write) {
+    try {
+      AtomicFileWriter out(reportPath);
+      out.Write(report.str());
+      out.Commit();
+    } catch (const IoError& e) {
+      s.ShowMessage(e.what());
+    }
   }
   ShowReport(s, SourceFileName(reportPath), report.str());
 }
