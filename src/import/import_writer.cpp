@@ -96,7 +96,13 @@ class RowWriter {
       line_ += '\t';
     }
     for (const PlanColumn& e : plan_.elements) {
-      const std::string_view cell = Unkeyed(e.source < cells.size() ? TrimCell(cells[e.source]) : none);
+      std::string_view cell = e.source < cells.size() ? TrimCell(cells[e.source]) : none;
+      if (cell.empty()) {
+        line_ += '\t';  // a missing value stays an empty cell
+        continue;
+      }
+      // A number holds no key: only a text is looked at for keys.
+      if (!IsNumberText(cell, dc_)) cell = Unkeyed(cell);
       if (IsNumberText(cell, dc_)) {
         if (e.factor == 1.0) {
           AppendNumberText(line_, cell);

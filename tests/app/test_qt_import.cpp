@@ -120,9 +120,9 @@ TEST(QtImport, CancelWritesNothing) {
   EXPECT_FALSE(QFile::exists(f.folder() + "/footer_check.txt"));
 }
 
-// A GEOROC-shaped download in the real dialog: every column is proposed but the two
-// latitudes, whose names would read as La; they stay in the table, unticked, with the
-// reason. With GEODRAW_SCREENSHOTS set to a folder, the dialog is saved there as the
+// A GEOROC-shaped download in the real dialog with the classic plan: every column is
+// proposed but the two latitudes, whose names would read as La; they stay in the table,
+// unticked, with the reason. With GEODRAW_SCREENSHOTS set to a folder, the dialog is saved there as the
 // README's picture of it.
 TEST(QtImport, ALatitudeIsShownButNotProposed) {
   AppFixture f({"_colsym.sav", "_xy.sav", "_spiders.txt"});
@@ -131,6 +131,9 @@ TEST(QtImport, ALatitudeIsShownButNotProposed) {
   bool seen = false;
   f.WhenModal(&chooser, [&] {
     seen = true;
+    // The dialog as it opens, with the whole-data plan, is the README's picture.
+    if (const char* folder = std::getenv("GEODRAW_SCREENSHOTS"))
+      chooser.grab().save(QDir(QString::fromLocal8Bit(folder)).filePath("13_import_chooser.png"));
     ClickWidget(f.Control(ControlId::cbImportWholeData));  // the classic plan
     auto* table = static_cast<QTreeWidget*>(f.Control(ControlId::tblImportColumns));
     int latitudes = 0;
@@ -146,8 +149,6 @@ TEST(QtImport, ALatitudeIsShownButNotProposed) {
       }
     }
     EXPECT_EQ(latitudes, 2);
-    if (const char* folder = std::getenv("GEODRAW_SCREENSHOTS"))
-      chooser.grab().save(QDir(QString::fromLocal8Bit(folder)).filePath("13_import_chooser.png"));
     ClickWidget(f.Control(ControlId::BitBtnImportCancel));
   });
   DropAndWait(f, f.folder() + "/GALAPAGOS_RIDGE.csv", [&] { return seen && !chooser.isVisible(); });
