@@ -211,6 +211,19 @@ void CountColumns(TableSource& source, TableAnalysis& a, Progress& progress) {
     c.kind = KindOfName(c.split.base);
     c.factor = UnitFactor(c.kind, c.split.unit);
     c.reading = ReadColumnName(c.header.empty() ? c.split.base : c.header);
+    // A name the classic header rules cannot read for the mark or method after its unit
+    // ("Ni (ppm*)", "Yb(ppm) ICP-MS") is read as the whole-data reading reads it: the
+    // element in its unit, the method noted.
+    const bool chemical = c.reading.kind == ColumnKind::oxide || c.reading.kind == ColumnKind::element;
+    if (c.kind == ChemicalKind::other && chemical && !c.reading.method.empty() && c.reading.toUsualUnit > 0) {
+      const SplitName read = SplitUnit(c.reading.name + (c.reading.unitStated ? " (" + c.reading.unitText + ")" : ""));
+      c.split.base = read.base;
+      c.split.unit = read.unit;
+      c.split.unitText = read.unitText;
+      c.split.method = c.reading.method;
+      c.kind = KindOfName(c.split.base);
+      c.factor = UnitFactor(c.kind, c.split.unit);
+    }
     a.columns.push_back(std::move(c));
   }
   const std::size_t n = a.columns.size();
@@ -408,6 +421,14 @@ void ProposeClassic(TableAnalysis& a) {
     if (!open(c)) continue;
     if (c.factor == 0) {
       c.reason = "unit " + c.split.unitText + " cannot be read with certainty as wt% or ppm: not guessed";
+      c.role = ColumnRole::skipped;
+      continue;
+    }
+    // Carbon monoxide (GEOROC's CO1(WT%), CO in wt %) would read as cobalt in the classic
+    // reading, whose codes are the first two letters: it is left for the user to tick.
+    if (c.reading.kind == ColumnKind::oxide && c.reading.element && c.reading.element->number == 6 &&
+        c.reading.cations == 1 && c.reading.oxygens == 1) {
+      c.reason = "carbon monoxide, which the classic reading would take as cobalt (Co): not proposed";
       c.role = ColumnRole::skipped;
       continue;
     }

@@ -115,12 +115,26 @@ TEST(WholeImport, ReadingsToCheck) {
   for (const char* note : {"87Sr/86Sr(i): meets 87Sr/86Sr in the classic reading: both read as 87Sr/86",
                            "eHf: meets eNd in the classic reading: both read as EpSILON",
                            "LONGITUDE MAX: meets LONGITUDE MIN in the classic reading: both read as LoNGITU",
-                           "Yb [INAA]: meets Yb in the classic reading: both read as Yb(ppm)",
+                           "Yb [INAA]: meets Yb in the classic reading: both read as Yb",
                            "CO1: an unusual unit: CO1 in wt%: carbon monoxide, not cobalt (cobalt is Co, in ppm)"})
     EXPECT_TRUE(Has(readings, note)) << note << "\n" << run.report;
   const auto& c = run.analysis.columns;
   EXPECT_EQ(c[8].reason, "element, by atomic number: the element Ni, in ppm as written; method * noted");
   EXPECT_EQ(c[9].reason, "trace element, in the multi-element order: the element Yb, in ppm as written; method ICP-MS noted");
+}
+
+// The classic plan reads the same names: carbon monoxide is not proposed (its code would
+// be cobalt's), and a mark or method after the unit does not hide the element.
+TEST(WholeImport, TheClassicPlanReadsCarbonMonoxideAndMethodsToo) {
+  const auto run = RunImportOfFixture("import_classic_names.csv");
+  const auto& c = run.analysis.columns;
+  EXPECT_EQ(c[7].role, ColumnRole::skipped);
+  EXPECT_EQ(c[7].reason, "carbon monoxide, which the classic reading would take as cobalt (Co): not proposed");
+  EXPECT_EQ(c[8].role, ColumnRole::element);
+  EXPECT_EQ(c[8].name, "Ni");
+  EXPECT_EQ(c[9].name, "Yb");
+  EXPECT_EQ(c[9].split.method, "ICP-MS");
+  EXPECT_EQ(Lines(run.data)[2][c[8].position + 1], "150");
 }
 
 // A header row whose names are all empty: the columns are named by their place and the
