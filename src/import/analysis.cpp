@@ -256,6 +256,12 @@ void CountColumns(TableSource& source, TableAnalysis& a, Progress& progress) {
   }
 
   std::string unkeyed;
+  // The counters of the pass, apart from the columns' descriptions: a few bytes a column
+  // that stay in the nearest cache however wide the table is.
+  struct Counts {
+    std::size_t numbers = 0, texts = 0, markers = 0, empties = 0, keyed = 0, keyNumbers = 0, keysOnly = 0;
+  };
+  std::vector<Counts> counts(n);
   // With a header of empty names, the record read after it is already the first sample.
   bool pending = header.empty;
   while (pending || source.Next(cells)) {
@@ -281,7 +287,7 @@ void CountColumns(TableSource& source, TableAnalysis& a, Progress& progress) {
       if (HasSampleMark(name)) ++a.columns[k].marked;
     }
     for (std::size_t j = 0; j < n; ++j) {
-      ColumnInfo& c = a.columns[j];
+      Counts& c = counts[j];
       const std::string_view raw = j < cells.size() ? TrimCell(cells[j]) : std::string_view();
       if (raw.empty()) {
         ++c.empties;
@@ -308,15 +314,19 @@ void CountColumns(TableSource& source, TableAnalysis& a, Progress& progress) {
           ++c.keysOnly;
         } else {
           ++c.keyed;
-          unkeyed.clear();
-          AppendWithoutKeys(unkeyed, raw);
-          if (IsNumberText(unkeyed, dc)) ++c.keyNumbers;
+          // Only a cell that begins as a number can be one once its keys are off.
+          const char f = raw[0];
+          if ((f >= '0' && f <= '9') || f == '-' || f == '+' || f == '.' || f == ',' || f == '[') {
+            unkeyed.clear();
+            AppendWithoutKeys(unkeyed, raw);
+            if (IsNumberText(unkeyed, dc)) ++c.keyNumbers;
+          }
         }
       }
-      if (c.firstTexts.size() < kFirstTexts) {
+      std::vector<std::string>& firstTexts = a.columns[j].firstTexts;
+      if (firstTexts.size() < kFirstTexts) {
         const std::string& text = CleanText(raw, utf8, scratch, nullptr);
-        if (std::find(c.firstTexts.begin(), c.firstTexts.end(), text) == c.firstTexts.end())
-          c.firstTexts.push_back(text);
+        if (std::find(firstTexts.begin(), firstTexts.end(), text) == firstTexts.end()) firstTexts.push_back(text);
       }
     }
     for (std::size_t j : repeats) {
@@ -330,6 +340,12 @@ void CountColumns(TableSource& source, TableAnalysis& a, Progress& progress) {
       if (!SameValue(x, fx, y, fy, dc)) c.repeatSameValues = false;
     }
     tick();
+  }
+  for (std::size_t j = 0; j < n; ++j) {
+    ColumnInfo& c = a.columns[j];
+    const Counts& k = counts[j];
+    c.numbers = k.numbers, c.texts = k.texts, c.markers = k.markers, c.empties = k.empties;
+    c.keyed = k.keyed, c.keyNumbers = k.keyNumbers, c.keysOnly = k.keysOnly;
   }
   std::sort(names.begin(), names.end());
   a.distinctSamples = static_cast<std::size_t>(std::unique(names.begin(), names.end()) - names.begin());

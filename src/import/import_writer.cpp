@@ -102,9 +102,15 @@ class RowWriter {
         continue;
       }
       // A number holds no key: only a text is looked at for keys.
-      if (!IsNumberText(cell, dc_)) cell = Unkeyed(cell);
-      if (IsNumberText(cell, dc_)) {
-        if (e.factor == 1.0) {
+      bool isNumber = IsNumberText(cell, dc_);
+      if (!isNumber && keysOff_) {
+        cell = Unkeyed(cell);
+        isNumber = IsNumberText(cell, dc_);
+      }
+      if (isNumber) {
+        if (e.factor == 1.0 && !dc_ && cell[0] >= '0' && cell[0] <= '9') {
+          line_.append(cell);  // written as it stands: nothing to change
+        } else if (e.factor == 1.0) {
           AppendNumberText(line_, cell);
         } else {
           AppendScaled(line_, cell, e.factor);

@@ -47,15 +47,28 @@ void AppendWithoutKeys(std::string& out, std::string_view cell) {
   const std::size_t start = out.size();
   bool afterKey = false;
   for (std::size_t i = 0; i < cell.size();) {
-    if (const std::size_t end = KeyEnd(cell, i)) {
-      afterKey = true;
-      i = end;
+    if (cell[i] == '[') {
+      if (const std::size_t end = KeyEnd(cell, i)) {
+        afterKey = true;
+        i = end;
+        continue;
+      }
+    }
+    if (afterKey) {
+      // The blanks after a key count once with those before it.
+      if (IsBlank(cell[i]) && (out.size() == start || IsBlank(out.back()))) {
+        ++i;
+        continue;
+      }
+      afterKey = IsBlank(cell[i]);
+      out += cell[i++];
       continue;
     }
-    const char c = cell[i++];
-    if (IsBlank(c) && afterKey && (out.size() == start || IsBlank(out.back()))) continue;
-    afterKey = afterKey && IsBlank(c);
-    out += c;
+    // A run up to the next key is copied at once.
+    std::size_t stop = cell.find('[', i + 1);
+    if (stop == std::string_view::npos) stop = cell.size();
+    out.append(cell.substr(i, stop - i));
+    i = stop;
   }
   while (out.size() > start && IsBlank(out.back())) out.pop_back();
   std::size_t first = start;
