@@ -347,10 +347,16 @@ TEST(GeodrawScript, DownloadsImportedWithTheDefaultsAndBadTablesRefused) {
 // the defaults and the tick taken back.
 TEST(GeodrawScript, WholeDataImportsWithTheirChoices) {
   ProgramFolder dir;
+  dir.AddFixture("import_georoc.csv", "import_georoc.csv");
   dir.AddFixture("import_refkeys.csv", "refkeys.csv");
   dir.AddFixture("import_long.csv", "long.csv");
   const Result r = RunDriver(dir, "import_whole.gds");
   ASSERT_EQ(r.code, 0) << r.out;
+  // Every column of the download kept: 8 FIELDS and 27 columns of numbers.
+  const std::string georoc = dir.Read("import_georoc.txt");
+  const std::string header = georoc.substr(georoc.find("\r\n") + 2, georoc.find("\r\n", georoc.find("\r\n") + 2) - georoc.find("\r\n") - 2);
+  EXPECT_EQ(std::count(header.begin(), header.end(), '\t'), 35) << header;
+  EXPECT_EQ(header.rfind(".SAMPLE NAME\t.CITATION\t", 0), 0u) << header;
   const std::string refkeys = dir.Read("refkeys.txt");
   EXPECT_NE(refkeys.find("\r\n.SAMPLE NAME\t.REFS\t.CITATIONS\t.ROCK NAME\t.MATERIAL\tSiO2\t"), std::string::npos) << refkeys;
   EXPECT_NE(refkeys.find("\r\nDSD-2A\t[2105]\t[2105][2124]\tBASALT\tWR / GL\t"), std::string::npos) << refkeys;
