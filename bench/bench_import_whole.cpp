@@ -13,6 +13,8 @@
 #include <random>
 #include <string>
 
+#include "base/atomic_file.h"
+#include "base/atomic_stream.h"
 #include "bench_sizes.h"
 #include "import/analysis.h"
 #include "import/import_writer.h"
@@ -135,8 +137,13 @@ void ImportWhole(benchmark::State& state, const std::string& path, bool merge) {
     if (choices.mergeRows != merge) state.SkipWithError("unexpected choice of merging");
     geo::ProposeColumns(analysis, choices);
     const geo::ImportPlan plan = geo::DefaultPlan(analysis);
-    std::ofstream file(out, std::ios::binary);
-    const geo::ImportResult result = geo::WriteImportedTable(*source, analysis, plan, file);
+    // The data file written as the program writes it: whole or not at all, through the
+    // atomic writer's buffer.
+    geo::AtomicFileWriter file(out);
+    geo::AtomicFileStreamBuf buf(file);
+    std::ostream stream(&buf);
+    const geo::ImportResult result = geo::WriteImportedTable(*source, analysis, plan, stream);
+    file.Commit();
     if (result.records != analysis.rows) state.SkipWithError("rows lost");
     state.counters["columns"] = static_cast<double>(plan.fields.size() + plan.elements.size());
     state.counters["samples"] = static_cast<double>(result.rows);
