@@ -264,7 +264,9 @@ void LoadTable(Session& s, ImportChooser& ch, std::size_t sheet) {
   options.progress = &s.frontEnd.WorkProgress();
   TableAnalysis analysis = AnalyseTable(*source, SourceFileName(ch.path), options);
   // Without a column of numbers there is nothing to draw or calculate: no chooser.
-  if (std::none_of(analysis.columns.begin(), analysis.columns.end(), [](const ColumnInfo& c) { return c.numbers > 0; }))
+  // (A number that carries a GEOROC reference key, "720000000 [20128]", is one.)
+  if (std::none_of(analysis.columns.begin(), analysis.columns.end(),
+                   [](const ColumnInfo& c) { return c.numbers > 0 || c.keyNumbers > 0; }))
     throw ImportError(analysis.sourceName + " holds no column of numbers: there is nothing to import");
   ch.choices = DefaultChoices(analysis);
   ProposeColumns(analysis, ch.choices);

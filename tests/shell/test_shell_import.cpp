@@ -468,6 +468,13 @@ TEST(ShellImport, WholeDataIsTheFirstChoice) {
       << run.err;
   EXPECT_EQ(DataLines(run.dir.Read("rows.txt")).size(), 10u);
 
+  // A table whose only numbers carry reference keys still has numbers to import.
+  run.dir.Write("keyed.csv", "SAMPLE,AGE\r\nA,\"720000000 [20128]\"\r\nB,\"15 [2105]\"\r\n");
+  ASSERT_EQ(run.Run(AnswerAndImport(run.dir, "keyed.csv") + "expect cbKeysOff checked\nclick BitBtnOK\nclose\n"),
+            kScriptOk)
+      << run.err;
+  EXPECT_EQ(DataLines(run.dir.Read("keyed.txt"))[2], "A\t720000000\t");
+
   // Whole data unticked: the classic plan, its counts and 7-character names.
   ASSERT_EQ(run.Run(AnswerAndImport(run.dir, "long.csv") + "tick cbWholeData\nexpect cbMergeRows hidden\n"), kScriptOk)
       << run.err;
