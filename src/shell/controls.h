@@ -82,6 +82,8 @@ enum class ControlId : std::uint8_t {
   btnColumnUp, btnColumnDown, btnColumnsAll, btnColumnsNone,
   rgpColumnRole, lbColumnName, edColumnName, lbColumnFactor, edColumnFactor,
   lbImportCounts, lbImportName, edImportName, cbImportReplace,
+  // the whole-data plan, GEOROC's reference keys off, the rows of one sample merged
+  cbImportWholeData, cbImportKeysOff, cbImportMergeRows,
   BitBtnImportOK, BitBtnImportCancel,
   // TExportForm: the file, the figure's width and the PNG resolution, OK and cancel
   lbExportFile, lbExportWidth, edExportWidth, lbExportDpi, edExportDpi, btnExportOK, btnExportCancel,

@@ -92,6 +92,7 @@ constexpr ActionForm kActionForms[] = {
      "table whose first cell reads ITEM"},
     {"tick", "tick TABLE N", "tick or untick row N of a table by its tick box; tick TABLE \"CELL\" the\n"
      "row whose first cell reads CELL"},
+    {"tick", "tick NAME", "tick or untick a check box, as click NAME does (tick cbWholeData)"},
     {"choose", "choose NAME \"CAPTION\"", "choose an item of a radio group"},
     {"type", "type NAME \"TEXT\"", "replace the text of an edit, or of the import editor's Memo"},
     {"paste", "paste \"TEXT\"", "put TEXT on the clipboard (the import editor's Coller pastes it)"},
@@ -485,6 +486,12 @@ class Runner {
       return Click(t);
     }
     if (verb == "tick") {
+      // tick NAME of a check box ticks or unticks it, as a click does.
+      if (n == 2) {
+        const auto other = t[1].quoted ? std::nullopt : shell_.FindControl(t[1].text);
+        if (!other || Model()[*other].kind != ControlKind::CheckBox) return WrongForm(verb);
+        return Click(t);
+      }
       if (n != 3) return WrongForm(verb);
       return Tick(t);
     }

@@ -51,6 +51,9 @@ void OnCheckBoxClick(Session& s, ControlId box) {
     case ControlId::cbNorm: s.shell.profileMax100 = on; break;
     case ControlId::cbMuet: s.plot.mute = on; break;
     case ControlId::cbZeroOk: s.zeroOk = on; break;
+    case ControlId::cbImportWholeData:
+    case ControlId::cbImportKeysOff:
+    case ControlId::cbImportMergeRows: ChooserChoicesChanged(s); break;
     default: break;  // the output options are read back when their dialog closes
   }
 }

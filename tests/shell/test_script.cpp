@@ -257,7 +257,7 @@ TEST(ScriptChooser, DumpWindowTickAndTheItemsOfATable) {
   ShellRun run;
   run.dir.AddFixture("import_footer.csv", "footer.csv");
   const std::string folder = run.dir.folder();
-  ASSERT_EQ(run.Run("answer-file \"" + folder + "footer.csv\"\nmenu \"Import Table...\"\n"
+  ASSERT_EQ(run.Run("answer-file \"" + folder + "footer.csv\"\nmenu \"Import Table...\"\ntick cbWholeData\n"
                     "expect tblImportColumns item 3 \"+SIO2(WT%)\\t3\\telement 1\\tSiO2\\t1\\t2\\telement: major oxide; wt%\"\n"
                     "click tblImportColumns \"RB(PPM)\"\ntick tblImportColumns 4\n"
                     "expect tblImportColumns item 4 \"RB(PPM)\\t4\\tskipped\\tRb\\t1\\t2\\telement: trace element, in the "
@@ -285,7 +285,7 @@ TEST(ScriptChooser, DumpWindowTickAndTheItemsOfATable) {
       {"tick tblImportColumns 9\n", "line 1: tblImportColumns has no row 9; it has 4 rows\n"},
       {"tick tblImportColumns \"MGO\"\n", "line 1: tblImportColumns has no row \"MGO\"; its items are ", true},
       {"tick BitBtnOK 1\n", "line 1: BitBtnOK is a button, not a table\n"},
-      {"tick tblImportColumns\n", "line 1: expected tick TABLE N\n"},
+      {"tick tblImportColumns\n", "line 1: expected tick TABLE N or tick NAME\n"},
       {"click tblImportColumns \"MGO\"\n", "line 1: tblImportColumns has no item \"MGO\"; its items are ", true},
       {"dump-window TMainForm x.txt\n", "line 1: no window \"TMainForm\"; windows are ", true},
       {"menu \"&Test\"\n", "line 1: the modal window TImportForm \"Import Table\" is open; close it first", true},
