@@ -7,7 +7,8 @@
 
 #include "base/text_utils.h"
 #include "calc/censoring.h"
-#include "calc/oxides.h"
+#include "geochem/iron.h"
+#include "geochem/oxides.h"
 
 namespace geo::calc {
 
@@ -91,6 +92,10 @@ ResultColumn RunRows(std::string_view name, const Inputs& in, std::size_t rows, 
 
 std::uint32_t Bit(int i) { return std::uint32_t{1} << i; }
 
+// Moles per gram of each major, from the formula weights the norms use: a product is
+// cheaper than a quotient in loops over a million samples.
+double PerGram(Major m) { return 1.0 / MajorFormulaWeight(m); }
+
 double Or0(double v) { return std::isnan(v) ? 0.0 : v; }
 
 // The message of a calculation that needs columns the data set lacks.
@@ -117,23 +122,25 @@ struct IronInputs {
     feoT = in.Add(data, "FeOT");
     fe2o3T = in.Add(data, "Fe2O3T");
     any = in.Has(feo) || in.Has(fe2o3) || in.Has(feoT) || in.Has(fe2o3T);
-    fe2o3IsTotal = in.Has(fe2o3) && !in.Has(feo);
+    fe2o3IsTotal = in.Has(fe2o3) && !in.Has(feo) && !in.Has(feoT) && !in.Has(fe2o3T);
   }
-  // Total iron as FeO: a total column first, else FeO and Fe2O3 as analysed together.
+  IronCells Cells(const double* x) const { return {x[feo], x[fe2o3], x[feoT], x[fe2o3T]}; }
+  // Total iron as FeO, as the program reads iron everywhere.
   double TotalAsFeO(const double* x) const {
-    if (!std::isnan(x[feoT])) return x[feoT];
-    if (!std::isnan(x[fe2o3T])) return kFeOPerFe2O3 * x[fe2o3T];
-    if (std::isnan(x[feo]) && std::isnan(x[fe2o3])) return NAN;
-    return Or0(x[feo]) + kFeOPerFe2O3 * Or0(x[fe2o3]);
+    const IronOxides iron = ResolveIron(Cells(x), kNormIron);
+    return iron.present ? TotalIronAsFeO(iron, kNormIron) : NAN;
   }
-  // Fe2+ as FeO: FeO as analysed, else the total less its ferric part.
+  // Fe2+ as FeO: FeO as analysed; FeO from Fe2O3 and a total beside it; else the total
+  // less its ferric part.
   double FerrousAsFeO(const double* x, double ferricRatio) const {
     if (!std::isnan(x[feo])) return x[feo];
-    const double total = !std::isnan(x[feoT])     ? x[feoT]
-                         : !std::isnan(x[fe2o3T]) ? kFeOPerFe2O3 * x[fe2o3T]
-                         : fe2o3IsTotal           ? kFeOPerFe2O3 * x[fe2o3]
-                                                  : NAN;
-    return (1 - ferricRatio) * total;
+    const bool total = !std::isnan(x[feoT]) || !std::isnan(x[fe2o3T]);
+    if (!std::isnan(x[fe2o3]) && total) return ResolveIron(Cells(x), kNormIron).feo;
+    const double t = !std::isnan(x[feoT])     ? x[feoT]
+                     : !std::isnan(x[fe2o3T]) ? kFeOPerFe2O3 * x[fe2o3T]
+                     : fe2o3IsTotal           ? kFeOPerFe2O3 * x[fe2o3]
+                                              : NAN;
+    return (1 - ferricRatio) * t;
   }
   // The iron column to name when a sample has no iron.
   std::uint32_t Blame(const Inputs& in) const {
@@ -214,11 +221,12 @@ Calculation MgNumber(const BuiltinInfo& info, const ColumnSource& data, const Ca
   }
   const double ratio = options.ferricRatio;
   const std::uint32_t ironBlame = iron.Blame(in);
+  const double pMg = PerGram(Major::MgO), pFe = PerGram(Major::FeO);
   calc.columns.push_back(RunRows(
       info.columns[0], in, data.Rows(),
       [=](const double* x) {
-        const double m = x[mg] / kMgO;
-        const double f = iron.FerrousAsFeO(x, ratio) / kFeO;
+        const double m = x[mg] * pMg;
+        const double f = iron.FerrousAsFeO(x, ratio) * pFe;
         return 100 * m / (m + f);
       },
       [=](const double* x) { return std::isnan(x[mg]) ? Bit(mg) : ironBlame; }));
@@ -260,10 +268,12 @@ Calculation Alumina(const BuiltinInfo& info, const ColumnSource& data) {
     return calc;
   }
   const Builtin id = info.id;
+  const double pAl = PerGram(Major::Al2O3), pCa = PerGram(Major::CaO), pNa = PerGram(Major::Na2O),
+               pK = PerGram(Major::K2O);
   calc.columns.push_back(RunRows(info.columns[0], in, data.Rows(), [=](const double* x) {
-    const double a = x[al] / kAl2O3, n = x[na] / kNa2O, kk = x[k] / kK2O;
+    const double a = x[al] * pAl, n = x[na] * pNa, kk = x[k] * pK;
     switch (id) {
-      case Builtin::aCnk: return a / (x[ca] / kCaO + n + kk);
+      case Builtin::aCnk: return a / (x[ca] * pCa + n + kk);
       case Builtin::aNk: return a / (n + kk);
       default: return (n + kk) / a;
     }
@@ -308,11 +318,14 @@ Calculation Saturation(const BuiltinInfo& info, const ColumnSource& data) {
   const std::uint32_t ironBlame = iron.Blame(in);
   // M = (Na + K + 2 Ca)/(Al Si), cation fractions over the major oxides; TiO2, MnO and
   // P2O5, which hardly change it, count 0 when missing.
+  const double pSi = PerGram(Major::SiO2), pTi = PerGram(Major::TiO2), pAl = 2 * PerGram(Major::Al2O3),
+               pFe = PerGram(Major::FeO), pMn = PerGram(Major::MnO), pMg = PerGram(Major::MgO),
+               pCa = PerGram(Major::CaO), pNa = 2 * PerGram(Major::Na2O), pK = 2 * PerGram(Major::K2O),
+               pP = 2 * PerGram(Major::P2O5);
   auto mFactor = [=](const double* x) {
-    const double nSi = x[si] / kSiO2, nAl = 2 * x[al] / kAl2O3, nCa = x[ca] / kCaO, nNa = 2 * x[na] / kNa2O,
-                 nK = 2 * x[k] / kK2O;
-    const double total = nSi + Or0(x[ti]) / kTiO2 + nAl + iron.TotalAsFeO(x) / kFeO + Or0(x[mn]) / kMnO +
-                         x[mg] / kMgO + nCa + nNa + nK + 2 * Or0(x[p]) / kP2O5;
+    const double nSi = x[si] * pSi, nAl = x[al] * pAl, nCa = x[ca] * pCa, nNa = x[na] * pNa, nK = x[k] * pK;
+    const double total = nSi + Or0(x[ti]) * pTi + nAl + iron.TotalAsFeO(x) * pFe + Or0(x[mn]) * pMn +
+                         x[mg] * pMg + nCa + nNa + nK + Or0(x[p]) * pP;
     return (nNa + nK + 2 * nCa) * total / (nAl * nSi);
   };
   // The inputs M needs, and those the temperature needs besides.

@@ -1,17 +1,13 @@
 #include "calc/columns.h"
 
 #include "base/text_utils.h"
+#include "chem/column_reading.h"
 
 namespace geo::calc {
 
 std::string CanonicalColumnName(std::string_view name) {
-  const std::string upper = UpperAZ(name);
-  for (const std::string_view oxide : {"FE2O3", "FEO"}) {
-    if (upper.size() <= oxide.size() || upper.compare(0, oxide.size(), oxide) != 0) continue;
-    const std::string_view rest = std::string_view(upper).substr(oxide.size());
-    if (rest == "T" || rest == "*" || rest == "TOT" || rest == "(T)" || rest == "TOTAL")
-      return oxide == "FEO" ? "FeOT" : "Fe2O3T";
-  }
+  const ColumnReading r = ReadColumnName(name);
+  if (r.kind == ColumnKind::oxide || r.kind == ColumnKind::element) return r.name;
   return std::string(name);
 }
 

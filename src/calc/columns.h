@@ -11,16 +11,17 @@
 
 namespace geo::calc {
 
-// The total-iron columns a calculation asks for are named FeOT and Fe2O3T; a data set
-// names them in many ways (FeOt, FEOT, FeO*, FeOtot, Fe2O3t, Fe2O3*, Fe2O3(T)). This gives
-// the name a calculation asks for: FeOT or Fe2O3T for those, the name itself otherwise.
+// A calculation asks for oxides and elements as the program writes them (SiO2, FeOT,
+// Fe2O3T, La); a data set may name them in many ways (SIO2, SiO2(wt%), FeO*, FeOt,
+// Fe2O3(T), La [ppm]). This gives the name the program writes for an oxide or an
+// element, the name itself otherwise.
 std::string CanonicalColumnName(std::string_view name);
 
 class ColumnSource {
  public:
   virtual ~ColumnSource() = default;
   // The column of that name, or nothing. A name matches as written first, then without
-  // regard to the case of a to z, then by its canonical name (FeOT for FeO*).
+  // regard to the case of a to z, then by its canonical name (FeOT for FeO*, SiO2 for SIO2(WT%)).
   virtual std::optional<CellColumn> Find(std::string_view name) const = 0;
   // The name of every column, in the data set's order.
   virtual std::vector<std::string> Names() const = 0;

@@ -6,7 +6,8 @@
 #include "base/numbers.h"
 #include "base/text_utils.h"
 #include "calc/censoring.h"
-#include "chem/elements.h"
+#include "chem/column_reading.h"
+#include "chem/periodic_table.h"
 
 namespace geo::calc {
 
@@ -295,17 +296,14 @@ double Formula::Evaluate(const double* values) const {
 namespace {
 
 // Moles in 100 g per unit of the column: 1 / formula mass for an oxide in wt %, 1e-4 /
-// atomic mass for an element in ppm; nothing when the name is no formula the program
-// has the atomic weight of.
+// atomic mass for an element in ppm (standard atomic weights of the element table);
+// nothing when the name is no oxide or element.
 std::optional<double> MolarFactor(std::string_view name) {
-  const std::string element = ElementOfColumn(name);
-  if (element.empty()) return std::nullopt;
-  const std::uint8_t e = FindElement(element);
-  if (e == 0) return std::nullopt;
-  const ElementFormula f = ParseElementName(name);
-  const double weight = AtomicWeights[e];
-  if (f.oxygens == 0) return 1e-4 / weight;
-  return 1.0 / (f.cations * weight + f.oxygens * 15.999);
+  const ColumnReading r = ReadColumnName(name);
+  if ((r.kind != ColumnKind::oxide && r.kind != ColumnKind::element) || r.element == nullptr) return std::nullopt;
+  if (r.kind == ColumnKind::element || r.oxygens == 0) return 1e-4 / r.element->weight;
+  static const double oxygen = FindElementSymbol("O")->weight;
+  return 1.0 / (r.cations * r.element->weight + r.oxygens * oxygen);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "base/text_utils.h"
-#include "chem/elements.h"
+#include "chem/column_reading.h"
 #include "data/reader.h"
 
 namespace geo::calc {
@@ -33,7 +33,10 @@ std::optional<Normalisation> ReadNormalisation(LineReader& file, std::string_vie
     const int count = header.elementCount;
     for (int k = 1; k <= count && k <= kMaxElements; ++k) {
       const auto ki = static_cast<std::size_t>(k);
-      const std::string element = ElementOfColumn(header.elementNames[ki].view());
+      // The header pads one-letter names with "." ("K.").
+      std::string_view column = header.elementNames[ki].view();
+      while (!column.empty() && column.back() == '.') column.remove_suffix(1);
+      const std::string element = ElementOfColumn(column);
       if (element.empty() || !(row.values[ki] > 0)) continue;
       n.values.emplace_back(element, static_cast<double>(row.values[ki]));
     }
@@ -48,34 +51,10 @@ std::optional<Normalisation> ReadNormalisation(const std::string& spidersFileNam
   return ReadNormalisation(file, name);
 }
 
-namespace {
-
-// The element symbols H to U. The program's element table lacks some that analyses
-// report (Pr and Tm among the REE); a normalisation names them all.
-constexpr std::string_view kSymbols[] = {
-    "H",  "He", "Li", "Be", "B",  "C",  "N",  "O",  "F",  "Ne", "Na", "Mg", "Al", "Si", "P",  "S",
-    "Cl", "Ar", "K",  "Ca", "Sc", "Ti", "V",  "Cr", "Mn", "Fe", "Co", "Ni", "Cu", "Zn", "Ga", "Ge",
-    "As", "Se", "Br", "Kr", "Rb", "Sr", "Y",  "Zr", "Nb", "Mo", "Tc", "Ru", "Rh", "Pd", "Ag", "Cd",
-    "In", "Sn", "Sb", "Te", "I",  "Xe", "Cs", "Ba", "La", "Ce", "Pr", "Nd", "Pm", "Sm", "Eu", "Gd",
-    "Tb", "Dy", "Ho", "Er", "Tm", "Yb", "Lu", "Hf", "Ta", "W",  "Re", "Os", "Ir", "Pt", "Au", "Hg",
-    "Tl", "Pb", "Bi", "Po", "At", "Rn", "Fr", "Ra", "Ac", "Th", "Pa", "U"};
-
-bool IsSymbol(std::string_view s) {
-  for (const std::string_view k : kSymbols)
-    if (k == s) return true;
-  return false;
-}
-
-}  // namespace
-
 std::string ElementOfColumn(std::string_view name) {
-  // The formula as the program reads column names (CO2 is carbon, SO3 sulphur).
-  const ElementFormula f = ParseElementName(name);
-  if (f.code.size() != 2 || f.code[0] == '.') return {};
-  const std::string two = f.code[1] == '.' ? f.code.substr(0, 1) : f.code;
-  if (IsSymbol(two)) return two;
-  const std::string one = f.code.substr(0, 1);
-  return IsSymbol(one) ? one : std::string();
+  const ColumnReading r = ReadColumnName(name);
+  if ((r.kind != ColumnKind::oxide && r.kind != ColumnKind::element) || r.element == nullptr) return {};
+  return std::string(r.element->symbol);
 }
 
 }  // namespace geo::calc

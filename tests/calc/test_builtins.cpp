@@ -11,11 +11,11 @@ namespace {
 
 using test::Table;
 
-// The expected values are worked by hand from the formulas, with the molar masses of the
-// IUPAC 2021 abridged atomic weights (MgO 40.304, FeO 71.844, Al2O3 101.961, CaO 56.077,
-// Na2O 61.979, K2O 94.195) and, for the normalised ratios, the CI chondrite of Sun &
-// McDonough (1989) as the spider file holds it (Sm 0.153, Eu 0.058, Gd 0.2055, La 0.237,
-// Ce 0.612, Pr 0.095, Yb 0.17).
+// The expected values are worked by hand from the formulas, with the formula weights of
+// the norms (atomic weights of Verma et al. 2003: MgO 40.3044, FeO 71.8444, Al2O3
+// 101.96128, CaO 56.0774, Na2O 61.97894, K2O 94.196; 0.899815 FeO per Fe2O3) and, for
+// the normalised ratios, the CI chondrite of Sun & McDonough (1989) as the spider file
+// holds it (Sm 0.153, Eu 0.058, Gd 0.2055, La 0.237, Ce 0.612, Pr 0.095, Yb 0.17).
 struct Expect {
   double value;  // NaN: missing
   ResultState state;
@@ -59,11 +59,11 @@ TEST(MgNumber, FerrousIronFromFeOOrFromTheTotal) {
                                          {"8", "", ""},       // no iron at all
                                          {"bdl", "7", ""}});
   Check(RunBuiltin(Builtin::mgNumber, t.columns, Options()), 0,
-        {{67.0749696573616, kValue, ""},
-         {63.77527922323478, kValue, ""},
+        {{67.07487343707332, kValue, ""},
+         {63.7751785677748, kValue, ""},
          {NAN, kMissing, "Mg#: no MgO"},
-         {11.29445055808835, kUpper, "Mg#: at most this, MgO is below detection"},
-         {99.3036415758323, kLower, "Mg#: at least this, FeO is below detection"},
+         {11.29440690702493, kUpper, "Mg#: at most this, MgO is below detection"},
+         {99.30363856297473, kLower, "Mg#: at least this, FeO is below detection"},
          {NAN, kMissing, "Mg#: no FeO"},
          {NAN, kMissing, "Mg#: MgO is below detection with no limit given"}});
 }
@@ -71,12 +71,14 @@ TEST(MgNumber, FerrousIronFromFeOOrFromTheTotal) {
 TEST(MgNumber, Fe2O3AloneIsTheTotalIronAndTheFerricRatioIsAnOption) {
   // The example data set gives its iron as Fe2O3 and has no FeO column.
   const Table t({"MgO", "Fe2O3"}, {{"8", "10"}});
-  Check(RunBuiltin(Builtin::mgNumber, t.columns, Options()), 0, {{63.7801502570186, kValue, ""}});
+  Check(RunBuiltin(Builtin::mgNumber, t.columns, Options()), 0, {{63.77992775723462, kValue, ""}});
   CalcOptions o = Options();
   o.ferricRatio = 0;
-  // All of 10 % Fe2O3 as FeO: 8.99812 % FeO.
-  const double m = 8 / 40.304, f = 10 * 2 * 71.844 / 159.687 / 71.844;
-  Check(RunBuiltin(Builtin::mgNumber, t.columns, o), 0, {{100 * m / (m + f), kValue, ""}});
+  // All of 10 % Fe2O3 as FeO: 8.99815 % FeO.
+  Check(RunBuiltin(Builtin::mgNumber, t.columns, o), 0, {{61.312437837400495, kValue, ""}});
+  // Fe2O3 with a total beside it gives FeO as the difference: 9 - 0.899815 x 2.
+  const Table total({"MgO", "Fe2O3", "FeOT"}, {{"8", "2", "9"}});
+  Check(RunBuiltin(Builtin::mgNumber, total.columns, Options()), 0, {{66.44862292168192, kValue, ""}});
   // With an FeO column beside it, Fe2O3 is ferric iron only.
   const Table both({"MgO", "FeO", "Fe2O3"}, {{"8", "", "10"}});
   Check(RunBuiltin(Builtin::mgNumber, both.columns, Options()), 0, {{NAN, kMissing, "Mg#: no FeO"}});
@@ -131,13 +133,13 @@ TEST(SumRee, TheReeOfTheDataSet) {
 TEST(Alumina, ShandIndicesAndTheAgpaiticIndex) {
   const Table t({"Al2O3", "CaO", "Na2O", "K2O"}, {{"14.5", "1.8", "3.5", "4.2"}, {"14.5", "", "3.5", "<0.05"}});
   const CalcOptions o = Options();
-  const double ank2 = (14.5 / 101.961) / (3.5 / 61.979 + 0.05 / 94.195);
+  const double ank2 = (14.5 / 101.96128) / (3.5 / 61.97894 + 0.05 / 94.196);
   Check(RunBuiltin(Builtin::aCnk, t.columns, o), 0,
-        {{1.0679901676326853, kValue, ""}, {NAN, kMissing, "A/CNK: no CaO"}});
+        {{1.0679924292564362, kValue, ""}, {NAN, kMissing, "A/CNK: no CaO"}});
   Check(RunBuiltin(Builtin::aNk, t.columns, o), 0,
-        {{1.4072087127501407, kValue, ""}, {ank2, kLower, "A/NK: at least this, K2O is below detection"}});
+        {{1.407210678454704, kValue, ""}, {ank2, kLower, "A/NK: at least this, K2O is below detection"}});
   Check(RunBuiltin(Builtin::agpaitic, t.columns, o), 0,
-        {{0.710626640482972, kValue, ""}, {1 / ank2, kUpper, "AI: at most this, K2O is below detection"}});
+        {{0.7106256478227745, kValue, ""}, {1 / ank2, kUpper, "AI: at most this, K2O is below detection"}});
 }
 
 TEST(Ratios, ByWeight) {
@@ -155,10 +157,10 @@ TEST(Ratios, ByWeight) {
 }
 
 // A granite worked by hand: 70.0 SiO2, 0.4 TiO2, 14.5 Al2O3, 2.5 FeO, 0.05 MnO, 0.8 MgO,
-// 1.8 CaO, 3.5 Na2O, 4.2 K2O, 0.15 P2O5 and 150 ppm Zr. Cations per 100 g: Si 1.165029,
-// Ti 0.005008, Al 0.284423, Fe 0.034798, Mn 0.000705, Mg 0.019849, Ca 0.032099,
-// Na 0.112941, K 0.089177, P 0.002114 (sum 1.746143); as cation fractions
-// M = (Na + K + 2 Ca)/(Al Si) = 1.403370.
+// 1.8 CaO, 3.5 Na2O, 4.2 K2O, 0.15 P2O5 and 150 ppm Zr. Cations per 100 g: Si 1.165030,
+// Ti 0.005008, Al 0.284422, Fe 0.034797, Mn 0.000705, Mg 0.019849, Ca 0.032098,
+// Na 0.112942, K 0.089176, P 0.002114 (sum 1.746140); as cation fractions
+// M = (Na + K + 2 Ca)/(Al Si) = 1.403376.
 TEST(Saturation, ZirconAndApatiteOfAGranite) {
   const Table t({"SiO2", "TiO2", "Al2O3", "FeO", "MnO", "MgO", "CaO", "Na2O", "K2O", "P2O5", "Zr"},
                 {{"70.0", "0.4", "14.5", "2.5", "0.05", "0.8", "1.8", "3.5", "4.2", "0.15", "150"},
@@ -166,15 +168,15 @@ TEST(Saturation, ZirconAndApatiteOfAGranite) {
                  {"70.0", "0.4", "", "2.5", "0.05", "0.8", "1.8", "3.5", "4.2", "0.15", "150"}});
   const CalcOptions o = Options();
   const Calculation wh = RunBuiltin(Builtin::zirconWatsonHarrison, t.columns, o);
-  const double m = 1.403370475986678;
+  const double m = 1.4033757483691387;
   const double at20 = 12900 / (std::log(497644.0 / 20) + 3.8 + 0.85 * (m - 1)) - 273.15;
   Check(wh, 0,
-        {{779.9224127241743, kValue, ""},
+        {{779.9220274654923, kValue, ""},
          {at20, kUpper, "TZr.WH83: at most this, Zr is below detection"},
          {NAN, kMissing, "TZr.WH83: no Al2O3"}});
   Check(wh, 1, {{m, kValue, ""}, {m, kValue, ""}, {NAN, kMissing, "M: no Al2O3"}});
   Check(RunBuiltin(Builtin::zirconBoehnke, t.columns, o), 0,
-        {{732.1295376794077, kValue, ""},
+        {{732.1289262123233, kValue, ""},
          {10108 / (std::log(497644.0 / 20) + 1.16 * (m - 1) + 1.48) - 273.15, kUpper,
           "TZr.B13: at most this, Zr is below detection"},
          {NAN, kMissing, "TZr.B13: no Al2O3"}});
@@ -187,11 +189,11 @@ TEST(Saturation, ZirconAndApatiteOfAGranite) {
 // and at 1020 degrees C 1335 ppm. The temperature of such a melt comes back from its Zr.
 TEST(Saturation, ZirconModelOfWatsonAndHarrison) {
   // A melt whose M is 1.3: Na2O and K2O chosen for it from the granite above, without
-  // the minor oxides (Si 1.165029, Al 0.284423, Fe 0.034798, Mg 0.019849, Ca 0.032099).
+  // the minor oxides (Si 1.165030, Al 0.284422, Fe 0.034797, Mg 0.019849, Ca 0.032098).
   // With as many Na as K cations per 100 g, n of each, M = 1.3 is
-  // (2n + 0.064198)(1.536198 + 2n) = 1.3 x 0.284423 x 1.165029, which gives n = 0.0929693.
-  const double n = 0.0929693;
-  const std::string na2o = std::to_string(n / 2 * 61.979), k2o = std::to_string(n / 2 * 94.195);
+  // (2n + 0.064197)(1.536196 + 2n) = 1.3 x 0.284422 x 1.165030, which gives n = 0.0929694.
+  const double n = 0.0929694;
+  const std::string na2o = std::to_string(n / 2 * 61.97894), k2o = std::to_string(n / 2 * 94.196);
   for (const auto& [zr, celsius] : {std::pair{96.01632841735788, 750.0}, std::pair{1335.417644199896, 1020.0}}) {
     const Table t({"SiO2", "Al2O3", "FeO", "MgO", "CaO", "Na2O", "K2O", "Zr"},
                   {{"70.0", "14.5", "2.5", "0.8", "1.8", na2o, k2o, std::to_string(zr)}});
