@@ -141,6 +141,9 @@ constexpr ControlDef kControlDefs[] = {
     {C::edExportDpi, "edExportDpi", W::TExportForm, K::Edit, "", "300", "Pixels per inch of the PNG image", true},
     {C::btnExportOK, "BitBtnOK", W::TExportForm, K::Button, "OK", "", "", true},
     {C::btnExportCancel, "BitBtnCancel", W::TExportForm, K::Button, "Cancel", "", "", true},
+    {C::cbDensity, "cbDensity", W::TMainForm, K::CheckBox, "Density", "",
+     "Shade the density of the selected samples under the points", false},
+    {C::cbDensityOnly, "cbDensityOnly", W::TMainForm, K::CheckBox, "Only", "", "The density without the points", false},
 };
 static_assert(std::size(kControlDefs) == kControlCount);
 

@@ -85,8 +85,10 @@ enum class ControlId : std::uint8_t {
   BitBtnImportOK, BitBtnImportCancel,
   // TExportForm: the file, the figure's width and the PNG resolution, OK and cancel
   lbExportFile, lbExportWidth, edExportWidth, lbExportDpi, edExportDpi, btnExportOK, btnExportCancel,
+  // TMainForm: the density of the points of an X-Y or triangle diagram, under them or alone
+  cbDensity, cbDensityOnly,
 };
-inline constexpr std::size_t kControlCount = static_cast<std::size_t>(ControlId::btnExportCancel) + 1;
+inline constexpr std::size_t kControlCount = static_cast<std::size_t>(ControlId::cbDensityOnly) + 1;
 
 // Every item of the main window's menu bar, the four menus included. Captions are
 // unique, so a menu item is also found by its caption.

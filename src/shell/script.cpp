@@ -126,6 +126,10 @@ constexpr ActionForm kActionForms[] = {
      "unless given; 180 for two journal columns), a PNG at DPI (300 unless\n"
      "given), with its notes (data files, expressions, selection,\n"
      "normalisation) in FILE.txt beside it"},
+    {"density", "density on|off|only",
+     "the density of the selected samples on the X-Y or triangle diagram chosen:\n"
+     "shaded under the points (on), in their place (only) or not (off), from the\n"
+     "next DRAW on; it ticks the boxes Density and Only"},
     {"identify", "identify X Y",
      "the sample drawn at pixel X, Y of the diagram window, as a click there\n"
      "shows it in the window's status line; prints \"identify X Y: \" and the\n"
@@ -568,6 +572,21 @@ class Runner {
       if (n == 4 && !ParseInt(t[3].text, dpi))
         return CannotRun("the resolution " + Quote(t[3].text) + " is not a whole number of dots per inch");
       if (auto failed = shell_.ExportDiagram(t[1].text, width, dpi)) return CannotRun(*failed);
+      return kScriptOk;
+    }
+    if (verb == "density") {
+      if (n != 2) return WrongForm(verb);
+      const std::string& mode = t[1].text;
+      if (mode != "on" && mode != "off" && mode != "only")
+        return CannotRun("density takes on, off or only, not " + Quote(mode));
+      if (auto closed = MainWindowClosed()) return *closed;
+      const geo::Control& box = Model()[ControlId::cbDensity];
+      if (!box.visible) return CannotRun("the density is an option of an X-Y or triangle diagram: choose one first");
+      const bool on = mode != "off";
+      if (box.checked != on && !shell_.Click(ControlId::cbDensity)) return CannotRun(NotOffered(box));
+      const geo::Control& only = Model()[ControlId::cbDensityOnly];
+      if (on && only.checked != (mode == "only") && !shell_.Click(ControlId::cbDensityOnly))
+        return CannotRun(NotOffered(only));
       return kScriptOk;
     }
     if (verb == "identify") {

@@ -16,6 +16,7 @@
 #include "plot/plot_state.h"
 #include "plot/spider.h"
 #include "ps/lib_ps.h"
+#include "render/draw_density.h"
 #include "shell/classification.h"
 #include "shell/controls.h"
 #include "shell/environment.h"
@@ -145,6 +146,9 @@ class Session {
   // Every action since start-up as a script, and the file it is written to while the
   // session is recorded.
   SessionRecording recording;
+
+  // The density of the points as DRAW last worked it out (empty when off).
+  DensityLayer density;
 
   // The diagram on the window (identify, export) and the export in progress.
   DiagramView view;

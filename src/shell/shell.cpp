@@ -51,6 +51,8 @@ void OnCheckBoxClick(Session& s, ControlId box) {
     case ControlId::cbNorm: s.shell.profileMax100 = on; break;
     case ControlId::cbMuet: s.plot.mute = on; break;
     case ControlId::cbZeroOk: s.zeroOk = on; break;
+    case ControlId::cbDensity:
+    case ControlId::cbDensityOnly: DensityBoxClick(s, box); break;
     default: break;  // the output options are read back when their dialog closes
   }
 }
