@@ -230,6 +230,8 @@ constexpr MenuDef kMenuDefs[] = {
     // Offered while the diagram window shows the diagram as the settings stand.
     {M::mnExportDiagram, "mnExportDiagram", "Export Diagram...",
      "Write the diagram and its legend as a PDF, SVG or PNG figure", P(M::mnFile), true, false},
+    {M::mnHelp, "mnHelp", "&Help", "", -1, false, true},
+    {M::mnAbout, "mnAbout", "&About", "The version of the program and its folder", P(M::mnHelp), true, true},
 };
 static_assert(std::size(kMenuDefs) == kMenuCount);
 

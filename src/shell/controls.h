@@ -110,8 +110,9 @@ enum class MenuId : std::uint8_t {
   // File: recording a session as a script (one of the two is shown at a time)
   mnRecordSession, mnStopRecording,
   mnExportDiagram,  // File: the diagram drawn as a PDF, SVG or PNG figure
+  mnHelp, mnAbout,  // Help > About: the program, its version and its folder
 };
-inline constexpr std::size_t kMenuCount = static_cast<std::size_t>(MenuId::mnExportDiagram) + 1;
+inline constexpr std::size_t kMenuCount = static_cast<std::size_t>(MenuId::mnAbout) + 1;
 inline constexpr int kClassifyItemCount =
     static_cast<int>(MenuId::mnClassifyLast) - static_cast<int>(MenuId::mnClassifyFirst) + 1;
 // Item k (from 0) of the Classify menu, and which item a menu id is (-1 for none).
