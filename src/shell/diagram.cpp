@@ -454,6 +454,9 @@ void PaintDiagram(const Session& s, Canvas& canvas) {
   }
   // The points over the frame, placed as the look-up of the diagram window finds them.
   if (points && !(density && sh.density == DensityMode::only)) DrawPoints(plot, canvas, sh.pointCount, *points);
+  // Model curves over the points of the X-Y diagram whose axes they were made for.
+  if (sh.diagramKind == K::xy && !s.modelCurves.empty())
+    DrawModelCurves(plot, canvas, s.modelCurves, ModelAxisCaption(s, kAxisX), ModelAxisCaption(s, kAxisY));
 }
 
 void PaintLegend(const Session& s, Canvas& legend) {

@@ -17,6 +17,7 @@
 #include "plot/spider.h"
 #include "ps/lib_ps.h"
 #include "render/draw_density.h"
+#include "render/draw_model_curve.h"
 #include "shell/classification.h"
 #include "shell/controls.h"
 #include "shell/environment.h"
@@ -149,6 +150,10 @@ class Session {
 
   // The density of the points as DRAW last worked it out (empty when off).
   DensityLayer density;
+  // The model curves laid over X-Y diagrams, and the sets of partition coefficients of
+  // _kd.txt as the Model Curve window last read them.
+  std::vector<DrawnModelCurve> modelCurves;
+  std::vector<calc::KdSet> kdSets;
 
   // The diagram on the window (identify, export) and the export in progress.
   DiagramView view;
