@@ -41,7 +41,8 @@ run_side() {
   "$tool" lay "$seed" "$work/run"
   local code=0
   (cd "$work/run/program" &&
-    env XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 LANG=C.UTF-8 timeout 300 \
+    env XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES='qt.*=false' \
+      LC_ALL=C.UTF-8 LANG=C.UTF-8 timeout 300 \
       "$exe" --folder "$work/run/program" "$work/run/session.gds" \
       > "$work/run/stdout.txt" 2> "$work/run/stderr.txt") || code=$?
   echo "$code" > "$work/run/exit.txt"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -116,13 +117,14 @@ std::string ShownElement(std::string name) {
 
 // A value the program counts as present: a number above 0 (a decimal comma read as a
 // point). "n.d.", "<0.01", an empty cell, 0 and negative values are not.
-bool Positive(const std::string& cell) {
+double PositiveValue(const std::string& cell) {
   std::string t = Trim(cell);
   std::replace(t.begin(), t.end(), ',', '.');
   double v = 0;
   const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-  return ec == std::errc() && end == t.data() + t.size() && v > 0;
+  return ec == std::errc() && end == t.data() + t.size() && v > 0 && v < 1e6 ? v : 0;
 }
+bool Positive(const std::string& cell) { return PositiveValue(cell) > 0; }
 
 // A colour and symbol code: a colour letter, a shape and a fill.
 bool ReadsAsCode(const std::string& cell) {
@@ -335,6 +337,8 @@ struct OpenSet {
   bool classify = false;
   std::vector<int> spiderMatches;  // per normalisation, the elements it has of the data set
   std::vector<std::vector<int>> spiderPoints;  // per normalisation, the points of each sample
+  // Per sample, the values above 0 of the X and the Y lists' columns (0 for the others).
+  std::vector<std::vector<double>> xValues, yValues;
 
   int Fields() const { return static_cast<int>(distinct.size()); }
 };
@@ -401,12 +405,12 @@ class Writer {
 
   // ---- opening
   std::optional<OpenSet> SetOf(const Choice& c) const;
-  void Opened(const Choice& c);
+  void Opened();
   void TryOpen(const Choice& c) {
     if (const auto set = SetOf(c)) {
       set_ = *set;
       choice_ = c;
-      Opened(c);
+      Opened();
     }
   }
   void ResetDiagram(Kind kind);
@@ -428,6 +432,7 @@ class Writer {
   void FileUtilities();
   void Export();
   void Identify();
+  void AimedIdentify();
   void ShowChart();
 
   // diagram kinds
@@ -458,7 +463,6 @@ class Writer {
   std::map<std::string, std::string> raw_;
   std::vector<std::string> csvs_;  // tables from outside in the folder
   bool templates_ = true;          // the PostScript page templates are there
-  bool quit_ = false;
 
   // the data set and its diagram
   std::optional<OpenSet> set_;
@@ -483,6 +487,7 @@ class Writer {
   bool spiderEdits_ = false;     // a READ took points: DRAW and the Y range edits shown
   bool spiderRich_ = false;      // ... more than two: the frame is drawn
   bool xPresent_ = false;        // the histogram's element holds values
+  int plain_[2] = {0, 0};        // the X and Y axis: the column of a single term, or 0
   // The symbol chart takes the diagram's point set and makes its Y axis linear, while a
   // LogY box stays ticked: the Y up-downs are left alone until the box is clicked again.
   bool yMixed_ = false;
@@ -501,7 +506,7 @@ class Writer {
   std::set<std::string> there_;    // the files of the program folder, laid or written
   std::vector<std::string> memo_;  // the editor's memo, which keeps its lines between openings
   bool memoKnown_ = true;          // a result window shows its file in the same memo
-  bool recording_ = false, recorded_ = false;
+  bool recording_ = false;  // File > Record Session... writes session.gds
   int dumps_ = 0, images_ = 0, figures_ = 0;
   // the CIPW options as last accepted
   int cipwIron_ = 1;
@@ -561,6 +566,13 @@ std::optional<OpenSet> Writer::SetOf(const Choice& c) const {
     yValues.push_back(joined);
   }
   s.samples = static_cast<int>(rows.size());
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    std::vector<double> xs, ys;
+    for (const std::string& cell : *xValues[r]) xs.push_back(PositiveValue(cell));
+    for (const std::string& cell : *yValues[r]) ys.push_back(PositiveValue(cell));
+    s.xValues.push_back(std::move(xs));
+    s.yValues.push_back(std::move(ys));
+  }
   s.samplesExact = c.mode == Mode::single || rows.size() == names.fieldValues.size();
   // An element list names a column only where a sample holds a value in it: the lists
   // show "__" for the others.
@@ -602,7 +614,7 @@ std::optional<OpenSet> Writer::SetOf(const Choice& c) const {
   return s;
 }
 
-void Writer::Opened(const Choice&) {
+void Writer::Opened() {
   // A data set opened: no diagram, the Selections closed, plain points.
   ResetDiagram(Kind::none);
   fieldMode_ = FieldMode::none;
@@ -624,6 +636,7 @@ void Writer::ResetDiagram(Kind kind) {
   readShown_ = false;
   spiderDrawable_ = spiderRich_ = spiderEdits_ = false;
   xPresent_ = false;
+  plain_[0] = plain_[1] = 0;
   yMixed_ = false;
   valueList_ = checkList_ = 0;
   selection_ = false;
@@ -691,14 +704,13 @@ Session Writer::Run() {
   if (rnd_.Chance(12)) {
     Line("answer-file \"session.gds\"");
     Menu("Record Session...");
-    recording_ = recorded_ = true;
+    recording_ = true;
   }
-  while (actions_ < target && !quit_) Step();
-  if (!quit_ && rnd_.Chance(60)) Menu("&Quit");
+  while (actions_ < target) Step();
+  if (rnd_.Chance(60)) Menu("&Quit");
   Session s;
   s.seed = seed_;
   s.script = std::move(script_);
-  s.actions = actions_;
   s.files = std::move(files_);
   return s;
 }
@@ -1015,9 +1027,13 @@ void Writer::ElementClick(int axis) {
   static const char* const lists[3] = {"ListBoxX", "ListBoxY", "ListBoxZ"};
   static const char* const factors[3] = {"FactX", "FactY", "FactZ"};
   const bool factorShown = kind_ == Kind::xy || kind_ == Kind::triangle || (kind_ == Kind::histogram && axis == 0);
-  if (factorShown && !(complex_ && denominator_) && rnd_.Chance(15))
+  bool weighed = false;
+  if (factorShown && !(complex_ && denominator_) && rnd_.Chance(15)) {
     Type(factors[axis], rnd_.Pick({"2", "0.5", "1", "10", "-1", "x"}));
+    weighed = true;
+  }
   const int item = rnd_.Between(1, static_cast<int>(list.size()));
+  if (axis < 2) plain_[axis] = weighed || complex_ || atom_[axis] ? 0 : item;
   const std::string& name = list[static_cast<std::size_t>(item - 1)];
   if (!atom_[axis] && !name.empty() && rnd_.Chance(50)) ClickText(lists[axis], name);
   else ClickItem(lists[axis], item);
@@ -1083,6 +1099,15 @@ void Writer::EnterDiagram(Kind kind) {
   ResetDiagram(kind);
   onPage_ = 0;
   onPageKnown_ = true;
+  // Most users choose the axes at once.
+  if (kind == Kind::xy && rnd_.Chance(70)) {
+    ElementClick(0);
+    ElementClick(1);
+  } else if (kind == Kind::triangle && rnd_.Chance(60)) {
+    for (int axis = 0; axis < 3; ++axis) ElementClick(axis);
+  } else if (kind == Kind::histogram && rnd_.Chance(60)) {
+    ElementClick(0);
+  }
 }
 
 void Writer::EnterSpider() {
@@ -1118,9 +1143,10 @@ void Writer::XYMove(bool triangle) {
          Click("cbComplex");
          complex_ = !complex_;
          denominator_ = false;
+         plain_[0] = plain_[1] = 0;
        }},
-      {3, [&] { Click("cbAtomX"); atom_[0] = !atom_[0]; }},
-      {3, [&] { Click("cbAtomY"); atom_[1] = !atom_[1]; }},
+      {3, [&] { Click("cbAtomX"); atom_[0] = !atom_[0]; plain_[0] = 0; }},
+      {3, [&] { Click("cbAtomY"); atom_[1] = !atom_[1]; plain_[1] = 0; }},
       {3, [&] { Click("cbMuet"); }},
       {3, [&] { Click("cbZeroOk"); zeroOk_ = !zeroOk_; }},
       {7, [&] { FieldClick(); }},
@@ -1158,6 +1184,9 @@ void Writer::XYMove(bool triangle) {
                        Changed();
                      }});
   }
+  if (!triangle && !logX_ && !logY_ && !yMixed_ && plain_[0] > 0 && plain_[1] > 0 && !selection_ &&
+      !(codes_ && !codesValid_))
+    moves.push_back({8, [&] { AimedIdentify(); }});
   if (complex_) {
     moves.push_back({6, [&] { Choose("rgpComplex", rnd_.Pick({"PLUS", "MINUS", "Reset"})); }});
     if (!triangle)
@@ -1574,13 +1603,38 @@ void Writer::ShowChart() {
 }
 
 void Writer::Identify() {
+  // Anywhere on the window; a histogram's squares stand on the frame's bottom line.
   const int probes = rnd_.Between(1, 4);
   const bool bottom = kind_ == Kind::histogram && rnd_.Chance(60);
   for (int k = 0; k < probes; ++k) {
     const int x = rnd_.Between(20, 510);
-    const int y = bottom ? rnd_.Between(485, 500) : rnd_.Between(20, 510);
+    const int y = bottom ? 487 : rnd_.Between(20, 510);
     Line("identify " + std::to_string(x) + " " + std::to_string(y));
   }
+}
+
+// A sample of the X-Y diagram looked up where it is drawn: ranges from 0 that hold its
+// values typed, DRAW, and the pixel of the point in the frame of 30 pixels' margins.
+void Writer::AimedIdentify() {
+  std::vector<std::size_t> candidates;
+  const auto xi = static_cast<std::size_t>(plain_[0] - 1), yi = static_cast<std::size_t>(plain_[1] - 1);
+  for (std::size_t r = 0; r < set_->xValues.size(); ++r)
+    if (xi < set_->xValues[r].size() && yi < set_->yValues[r].size() && set_->xValues[r][xi] > 0 &&
+        set_->yValues[r][yi] > 0)
+      candidates.push_back(r);
+  if (candidates.empty()) return;
+  const std::size_t r = rnd_.Pick(candidates);
+  const double vx = set_->xValues[r][xi], vy = set_->yValues[r][yi];
+  const long hx = static_cast<long>(2 * vx) + 1, hy = static_cast<long>(2 * vy) + 1;
+  Type("edXHih", std::to_string(hx));
+  Type("edXLow", "0");
+  Type("edYHih", std::to_string(hy));
+  Type("edYLow", "0");
+  Draw();
+  const int size = 530, margin = 30;
+  const long px = std::lround(margin + vx / static_cast<double>(hx) * (size - 2 * margin));
+  const long py = std::lround(size - margin - vy / static_cast<double>(hy) * (size - 2 * margin));
+  Line("identify " + std::to_string(px) + " " + std::to_string(py));
 }
 
 void Writer::Export() {

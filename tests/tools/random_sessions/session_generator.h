@@ -30,7 +30,6 @@ struct FolderFile {
 struct Session {
   std::uint64_t seed = 0;
   std::string script;  // one action a line, each ending in LF
-  int actions = 0;     // the lines that are actions (not comments)
   std::vector<FolderFile> files;
 };
 

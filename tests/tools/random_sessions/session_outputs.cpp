@@ -121,10 +121,13 @@ void LaySession(const Session& session, const SessionPaths& paths) {
 
 int RunDriver(const std::string& driver, const SessionPaths& paths, const fs::path& runtimeDir) {
   // The environment of every run alike: Qt finds its runtime folder and says nothing of
-  // it, numbers and file names are read in the C locale. A driver that hangs is stopped.
+  // it, nor of its fonts and platform (the categories qt.*, which tell how long a font
+  // look-up took on this machine), numbers and file names are read in the C locale. A
+  // driver that hangs is stopped.
   const std::string command = "cd " + ShellQuoted(paths.program.string()) + " && env XDG_RUNTIME_DIR=" +
                               ShellQuoted(runtimeDir.string()) +
-                              " QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 LANG=C.UTF-8 timeout 300 " +
+                              " QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES='qt.*=false' LC_ALL=C.UTF-8"
+                              " LANG=C.UTF-8 timeout 300 " +
                               ShellQuoted(driver) + " --folder " + ShellQuoted(paths.program.string()) + " " +
                               ShellQuoted(paths.script.string()) + " > " + ShellQuoted(paths.out.string()) +
                               " 2> " + ShellQuoted(paths.err.string());

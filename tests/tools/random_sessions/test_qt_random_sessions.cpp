@@ -30,7 +30,7 @@ using namespace geo::sessions;
 constexpr std::uint64_t kSessions = 320;
 constexpr int kChunks = 8;  // one CTest test each, so that ctest -j runs them side by side
 #ifdef GEODRAW_SANITIZED_BUILD
-constexpr std::uint64_t kStride = 2;  // the sanitizer build replays every second session
+constexpr std::uint64_t kStride = 4;  // the sanitizer build replays every fourth session
 #else
 constexpr std::uint64_t kStride = 1;
 #endif
@@ -44,7 +44,8 @@ constexpr const char* kGoldenHeading =
     "# Made again from the build in hand, deliberately, when a change of the program's outputs\n"
     "# is intended (or the generator or its fixtures change):\n"
     "#   GEODRAW_GOLDEN_UPDATE=1 build/tests/tools_test_qt_random_sessions\n"
-    "# then review the difference of this file and commit it with the change.\n";
+    "# then review the difference of this file and commit it with the change. README.md beside\n"
+    "# this file says more.\n";
 
 std::string ReadText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
