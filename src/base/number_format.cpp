@@ -153,8 +153,9 @@ char* WriteNonFinite(char* out, double x) {
 }
 
 // The general format with p significant digits: fixed notation for
-// 0.0001 <= |x| < 10^p after rounding, scientific notation otherwise.
-char* WriteGeneral(char* out, double x, int p) {
+// 0.0001 <= |x| < 10^p after rounding, scientific notation otherwise, whose "E" is then
+// at *exponent (null for fixed notation).
+char* WriteGeneral(char* out, double x, int p, char** exponent = nullptr) {
   if (!std::isfinite(x)) return WriteNonFinite(out, x);
   if (x == 0) {
     *out++ = '0';
@@ -187,6 +188,7 @@ char* WriteGeneral(char* out, double x, int p) {
       *out++ = '.';
       for (int i = 1; i < n; ++i) *out++ = d[i];
     }
+    if (exponent) *exponent = out;
     *out++ = 'E';
     out = std::to_chars(out, out + 8, k).ptr;
   }
@@ -210,17 +212,24 @@ char* CopyOut(char* out, const char* text, std::size_t size) {
   return out + size;
 }
 
+// The texts are a few characters long: a loop beats a call of the library.
+bool HasPoint(const char* text, std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i)
+    if (text[i] == '.') return true;
+  return false;
+}
+
 }  // namespace
 
 char* WriteGeneral3(char* out, double x) { return WriteGeneral(out, x, 3); }
 
 char* WriteGeneral5(char* out, double x) {
   char t[kNumberTextCapacity];
-  const char* const end = WriteGeneral(t, x, 5);
+  char* ePos = nullptr;
+  const char* const end = WriteGeneral(t, x, 5, &ePos);
   const char* start = t;
   if (end - start >= 2 && t[0] == '0' && t[1] == '.') ++start;
   auto size = static_cast<std::size_t>(end - start);
-  const auto* ePos = static_cast<const char*>(std::memchr(start, 'E', size));
   if (size > 7 && std::fabs(x) < 1 && !ePos) {
     // Fractions are cut, not rounded, to fit.
     size = 7;
@@ -229,7 +238,7 @@ char* WriteGeneral5(char* out, double x) {
     // fractions above); an emptied fraction loses its point too.
     const auto exponentSize = static_cast<std::size_t>(end - ePos);
     std::size_t mantissa = 7 - exponentSize;
-    if (std::memchr(start, '.', mantissa)) {
+    if (HasPoint(start, mantissa)) {
       while (start[mantissa - 1] == '0') --mantissa;
       if (start[mantissa - 1] == '.') --mantissa;
     }
@@ -250,7 +259,7 @@ char* WriteFixed(char* out, double x) {
     end = Copy(t, "0.");
   } else if (b < 0.001) {
     end = WriteDecimals(t, x, 4);
-    if (x > 0) start = static_cast<const char*>(std::memchr(t, '.', static_cast<std::size_t>(end - t)));
+    if (x > 0) start = t + 1;  // past the whole part, 0 (0.0010 at most)
   } else if (b < 1) {
     end = WriteDecimals(t, x, 3);
     if (x > 0 && t[0] == '0') ++start;
@@ -265,7 +274,7 @@ char* WriteFixed(char* out, double x) {
     end = Copy(end, "E3");
   }
   auto size = static_cast<std::size_t>(end - start);
-  if (std::memchr(start, '.', size))
+  if (HasPoint(start, size))
     while (start[size - 1] == '0') --size;
   return CopyOut(out, start, size > 7 ? 7 : size);
 }
