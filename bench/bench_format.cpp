@@ -1,6 +1,7 @@
 // One number through each format, the fast formats against the digit-by-digit reference
 // they replaced (tests/support/reference_formats.h): as a std::string, and written into
-// the caller's buffer. The time of one iteration is the time of one number.
+// the caller's buffer; the same for the cation cell of the structural formulas. The time
+// of one iteration is the time of one number.
 //
 // Two kinds of values: /0 the floats of a data file (read from texts of 2 or 4 decimals,
 // 0.01 to 3000, as the generator writes them), /1 doubles computed from them (a float
@@ -15,6 +16,7 @@
 
 #include "base/number_format.h"
 #include "bench_sizes.h"
+#include "minerals/lib_stc.h"
 #include "support/reference_formats.h"
 
 namespace {
@@ -74,7 +76,28 @@ void BM_ReferenceFixed(benchmark::State& s) { RunString(s, geo::reference::Refer
 void BM_FormatFixed(benchmark::State& s) { RunString(s, geo::FormatFixed); }
 void BM_WriteFixed(benchmark::State& s) { RunWrite(s, geo::WriteFixed); }
 
-// The standard shortest conversion of the same values, the floor the issue of speed names.
+// The cation cell takes the stored float.
+void BM_ReferenceCationCell(benchmark::State& state) {
+  const std::vector<double>& v = Values(state.range(0));
+  std::size_t i = 0;
+  for (auto _ : state) {
+    std::string t = geo::reference::ReferenceCationCell(static_cast<float>(v[i++ & (kValueCount - 1)]));
+    benchmark::DoNotOptimize(t.data());
+  }
+}
+
+void BM_WriteCationCell(benchmark::State& state) {
+  const std::vector<double>& v = Values(state.range(0));
+  std::size_t i = 0;
+  char text[geo::kCationCellCapacity];
+  for (auto _ : state) {
+    char* end = geo::WriteCationCell(text, static_cast<float>(v[i++ & (kValueCount - 1)]));
+    benchmark::DoNotOptimize(end);
+    benchmark::ClobberMemory();
+  }
+}
+
+// The library's shortest conversion of the same values, for comparison.
 void BM_ToCharsShortest(benchmark::State& state) {
   const std::vector<double>& v = Values(state.range(0));
   std::size_t i = 0;
@@ -103,6 +126,8 @@ BENCHMARK(BM_WriteGeneral5)->Apply(Kinds);
 BENCHMARK(BM_ReferenceFixed)->Apply(Kinds);
 BENCHMARK(BM_FormatFixed)->Apply(Kinds);
 BENCHMARK(BM_WriteFixed)->Apply(Kinds);
+BENCHMARK(BM_ReferenceCationCell)->Apply(Kinds);
+BENCHMARK(BM_WriteCationCell)->Apply(Kinds);
 BENCHMARK(BM_ToCharsShortest)->Apply(Kinds);
 
 }  // namespace

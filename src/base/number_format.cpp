@@ -12,8 +12,8 @@ namespace geo {
 
 namespace {
 
-// Every value of the result files fits the exact products below: a double's 53-bit
-// mantissa times a power of ten up to 10^19 needs at most 117 bits.
+// The exact products below: a double's 53-bit mantissa times a power of ten up to 10^19
+// needs at most 117 bits.
 __extension__ typedef unsigned __int128 Wide;
 
 constexpr std::array<std::uint64_t, 20> kPow10 = [] {
@@ -43,8 +43,8 @@ bool Decompose(double ax, std::uint64_t& m, int& e) {
 }
 
 // m x 2^e x 10^s computed exactly: `whole` its whole part, `up` when the part cut off is
-// at least one half. False when the product does not fit the integers used here (values
-// beyond about 10^-15 to 4.5 x 10^15 of a few digits), which the slow path then rounds.
+// at least one half. False when the integers here cannot hold it, which for a few
+// significant digits means a value below about 10^-15 or above 2^52 (4.5 x 10^15).
 bool Scale(std::uint64_t m, int e, int s, std::uint64_t& whole, bool& up) {
   if (e >= 0 || e < -127) return false;
   const int shift = -e;
@@ -156,6 +156,7 @@ char* WriteNonFinite(char* out, double x) {
 // 0.0001 <= |x| < 10^p after rounding, scientific notation otherwise, whose "E" is then
 // at *exponent (null for fixed notation).
 char* WriteGeneral(char* out, double x, int p, char** exponent = nullptr) {
+  if (exponent) *exponent = nullptr;
   if (!std::isfinite(x)) return WriteNonFinite(out, x);
   if (x == 0) {
     *out++ = '0';
