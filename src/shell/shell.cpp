@@ -51,6 +51,11 @@ void OnCheckBoxClick(Session& s, ControlId box) {
     case ControlId::cbNorm: s.shell.profileMax100 = on; break;
     case ControlId::cbMuet: s.plot.mute = on; break;
     case ControlId::cbZeroOk: s.zeroOk = on; break;
+    case ControlId::cbImportWholeData:
+    case ControlId::cbImportKeysOff:
+    case ControlId::cbImportMergeRows: ChooserChoicesChanged(s); break;
+    case ControlId::cbDensity:
+    case ControlId::cbDensityOnly: DensityBoxClick(s, box); break;
     default: break;  // the output options are read back when their dialog closes
   }
 }
@@ -192,6 +197,7 @@ bool Shell::RunMenu(MenuId id) {
       case MenuId::mnStopRecording: StopRecordingCommand(s); break;
       case MenuId::mnExportDiagram: ExportCommand(s); break;
       case MenuId::mnAbout: AboutCommand(s); break;
+      case MenuId::mnModelCurve: ModelCurveCommand(s); break;
       default:
         if (ClassifyItemIndex(id) >= 0) ClassifyCommand(s, ClassifyItemIndex(id));
         break;
@@ -234,6 +240,9 @@ bool Shell::RunClick(ControlId id) {
       case ControlId::BitBtnImportCancel: CloseModal(); break;
       case ControlId::btnExportOK: ExportOptionsOk(s); break;
       case ControlId::btnExportCancel: CloseModal(); break;
+      case ControlId::btnModelOK: ModelCurveOk(s); break;
+      case ControlId::btnModelRemove: ModelCurveRemove(s); break;
+      case ControlId::btnModelCancel: CloseModal(); break;
       default: break;
     }
   });
@@ -387,6 +396,10 @@ bool CloseOpenModal(Session& s) {
     case ModalState::ExportOptions:  // cancelled: nothing is written
       s.modal = ModalState::None;
       s[WindowId::TExportForm].visible = false;
+      return true;
+    case ModalState::ModelCurve:  // cancelled: no curve is added
+      s.modal = ModalState::None;
+      s[WindowId::TModelForm].visible = false;
       return true;
   }
   return false;
