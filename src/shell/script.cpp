@@ -242,7 +242,7 @@ class Runner {
   int Run(std::string_view script) {
     const std::vector<std::string> lines = SplitScriptLines(script);
     replay_ = IsSessionRecording(script);
-    if (replay_) host_.BeginReplay(shell_.State().shell.programFolder);
+    host_.ReplayIn(replay_ ? std::optional(shell_.State().shell.programFolder) : std::nullopt);
     for (std::size_t i = 0; i < lines.size(); ++i) {
       if (shell_.QuitDone()) break;  // the program has ended
       line_ = i + 1;
@@ -1130,7 +1130,10 @@ std::optional<std::string> ScriptHost::AskFileName(const FileDialogRequest& requ
   return path;
 }
 
-void ScriptHost::BeginReplay(std::string programFolder) { replayFolder_ = std::move(programFolder); }
+void ScriptHost::ReplayIn(std::optional<std::string> programFolder) {
+  replayFolder_ = std::move(programFolder);
+  refusedAnswer_.reset();
+}
 
 std::optional<std::string> ScriptHost::TakeRefusedAnswer() {
   std::optional<std::string> refused;

@@ -69,10 +69,11 @@ class ScriptHost : public FrontEnd {
   Progress& WorkProgress() override;
 
   // The replay of a recorded session (RunScript knows one by its heading) in the program
-  // folder `programFolder`: the recording was made in another copy of the folder, so an
-  // answer that would write over an existing file outside the folder is refused (its
-  // dialog is cancelled, and the replay stops) unless replacing is allowed.
-  void BeginReplay(std::string programFolder);
+  // folder `programFolder`, or nothing for any other script: the recording was made in
+  // another copy of the folder, so an answer that would write over an existing file
+  // outside the folder is refused (its dialog is cancelled, and the replay stops) unless
+  // replacing is allowed.
+  void ReplayIn(std::optional<std::string> programFolder);
   // The replay may replace files outside the program folder (geodraw-script --replace).
   void AllowReplacing(bool allow) { allowReplacing_ = allow; }
   // Why the last answer of a replay was refused; nothing when none was.

@@ -286,7 +286,7 @@ TEST(ShellDiagramCommands, RefreshUntickingLogYRunsItsHandler) {
   EXPECT_FALSE(run.C(ControlId::updoEd4).visible);
 }
 
-// What a new data set leaves as it was, as the first description has it: the legend
+// What a new data set leaves as it was, as the program has always had it: the legend
 // window keeps its key until a DRAW draws one, a single file leaves the Y list as the
 // diagram before filled it until the next diagram command (the X list takes the new
 // columns at once), and only a spider's DRAW names the diagram window.
