@@ -145,6 +145,32 @@ TEST(RecordedText, ARecordingIsKnownByItsHeading) {
   EXPECT_FALSE(IsSessionRecording(""));
 }
 
+// The replay of a recording replaces no file outside the program folder unasked; the
+// scripts the same host runs after it are ordinary ones again.
+TEST(Recording, AReplayReplacesNoFileOutsideTheFolderUnasked) {
+  TempProgramFolder outside;
+  outside.Write("mine.gds", "my own script");
+  SessionRecording recording;
+  ASSERT_EQ(recording.Start(outside.folder() + "heading.gds", outside.folder()), std::nullopt);
+  ASSERT_EQ(recording.Stop(), std::nullopt);
+  const std::string answer = "answer-file \"" + outside.folder() + "mine.gds\"\nmenu \"Record Session...\"\n";
+  ShellRun run;
+  EXPECT_EQ(run.Run(outside.Read("heading.gds") + answer), kScriptCannotRun);
+  EXPECT_NE(run.err.find("the replay stops at menu \"Record Session...\": the answer \"" + outside.folder() +
+                         "mine.gds\" would replace a file outside the program folder"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.out.find("file dialog \"Record Session\": cancelled\n"), std::string::npos) << run.out;
+  EXPECT_EQ(outside.Read("mine.gds"), "my own script");
+  EXPECT_FALSE(run.S().recording.Active());
+  run.host.AllowReplacing(true);
+  EXPECT_EQ(run.Run(outside.Read("heading.gds") + answer + "menu \"Stop Recording\"\n"), kScriptOk) << run.err;
+  run.host.AllowReplacing(false);
+  outside.Write("mine.gds", "my own script");
+  EXPECT_EQ(run.Run(answer), kScriptOk) << run.err;
+  EXPECT_TRUE(run.S().recording.Active());
+}
+
 // A file that could not be completed is told when the next recording begins, and that
 // one does not begin.
 TEST(Recording, StartingAgainKeepsWhatEndingTheFileBeforeSaid) {
