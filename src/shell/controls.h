@@ -25,8 +25,10 @@ enum class WindowId : std::uint8_t {
   TCipwForm,    // options of the CIPW norm "CIPW Norm" (modal)
   TImportForm,  // column chooser "Import Table" of File > "Import Table..." (modal)
   TExportForm,  // the options of an exported figure "Export Diagram" (modal)
+  TFigureForm,  // the Figure window: the diagram in the style of the figures for papers
+  TPlateForm,   // the options of a plate of several diagrams "Export Plate" (modal)
 };
-inline constexpr std::size_t kWindowCount = static_cast<std::size_t>(WindowId::TExportForm) + 1;
+inline constexpr std::size_t kWindowCount = static_cast<std::size_t>(WindowId::TPlateForm) + 1;
 
 enum class ControlKind : std::uint8_t {
   Button,
@@ -85,8 +87,17 @@ enum class ControlId : std::uint8_t {
   BitBtnImportOK, BitBtnImportCancel,
   // TExportForm: the file, the figure's width and the PNG resolution, OK and cancel
   lbExportFile, lbExportWidth, edExportWidth, lbExportDpi, edExportDpi, btnExportOK, btnExportCancel,
+  // TExportForm: the style of the figure, where its legend goes, the axis titles, and the
+  // parts the publication style draws when asked
+  rgpExportStyle, rgpExportLegend, lbExportXTitle, edExportXTitle, lbExportYTitle, edExportYTitle,
+  lbExportZTitle, edExportZTitle, cbExportGrid, cbExportValues, cbExportLabels,
+  // TFigureForm: the status line (the sample clicked, the zoom)
+  lbFigureStatus,
+  // TPlateForm: the file, the kind of plate, its templates or FIELD, width and resolution
+  lbPlateFile, rgpPlateKind, ChkListPlateTemplates, lbxPlateFields, lbPlateWidth, edPlateWidth, lbPlateDpi,
+  edPlateDpi, btnPlateOK, btnPlateCancel,
 };
-inline constexpr std::size_t kControlCount = static_cast<std::size_t>(ControlId::btnExportCancel) + 1;
+inline constexpr std::size_t kControlCount = static_cast<std::size_t>(ControlId::btnPlateCancel) + 1;
 
 // Every item of the main window's menu bar, the four menus included. Captions are
 // unique, so a menu item is also found by its caption.
@@ -108,8 +119,10 @@ enum class MenuId : std::uint8_t {
   // File: recording a session as a script (one of the two is shown at a time)
   mnRecordSession, mnStopRecording,
   mnExportDiagram,  // File: the diagram drawn as a PDF, SVG or PNG figure
+  mnView, mnFigureWindow,  // View: the Figure window
+  mnExportPlate,           // File: several diagrams in one figure
 };
-inline constexpr std::size_t kMenuCount = static_cast<std::size_t>(MenuId::mnExportDiagram) + 1;
+inline constexpr std::size_t kMenuCount = static_cast<std::size_t>(MenuId::mnExportPlate) + 1;
 inline constexpr int kClassifyItemCount =
     static_cast<int>(MenuId::mnClassifyLast) - static_cast<int>(MenuId::mnClassifyFirst) + 1;
 // Item k (from 0) of the Classify menu, and which item a menu id is (-1 for none).
@@ -175,6 +188,7 @@ enum class ModalState : std::uint8_t {
   CipwOptions,    // TCipwForm; its OK runs the norm
   ColumnChooser,  // TImportForm: the columns of a table from outside; OK writes and opens it
   ExportOptions,  // TExportForm; OK writes the figure, cancel or the close box nothing
+  PlateOptions,   // TPlateForm; OK writes the plate, cancel or the close box nothing
 };
 
 // The choices of the CIPW options dialog: the iron adjustments in the order of

@@ -60,7 +60,7 @@ TEST(ShellExport, OfferedFromDrawUntilASettingChanges) {
                     "expect menu \"Export Diagram...\" enabled\n"),
             kScriptOk)
       << run.err;
-  ASSERT_EQ(run.Run("export-diagram \"" + run.Path("a.pdf") + "\"\n"), kScriptOk) << run.err;
+  ASSERT_EQ(run.Run("export-diagram \"" + run.Path("a.pdf") + "\" style=screen\n"), kScriptOk) << run.err;
   ASSERT_EQ(run.host.figures.size(), 1u);
   const FigureRequest& r = run.host.figures[0];
   EXPECT_EQ(r.path, run.Path("a.pdf"));
@@ -107,7 +107,8 @@ TEST(ShellExport, TheMenuAsksForTheFileThenTheWidthAndResolution) {
                     "\"\nmenu \"Export Diagram...\"\n"
                     "expect window TExportForm caption \"Export Diagram\"\nexpect lbExportFile caption \"fig.png\"\n"
                     "expect edExportWidth text \"85\"\nexpect edExportDpi text \"300\"\nexpect edExportDpi visible\n"
-                    "type edExportWidth \"180\"\ntype edExportDpi \"600\"\nclick BitBtnOK\n"
+                    "type edExportWidth \"180\"\ntype edExportDpi \"600\"\nchoose rgpExportStyle \"As on screen\"\n"
+                    "click BitBtnOK\n"
                     "expect menu \"Export Diagram...\" enabled\n"),
             kScriptOk)
       << run.err;
@@ -152,7 +153,7 @@ TEST(ShellExport, TheMenuAsksForTheFileThenTheWidthAndResolution) {
                     run.Path("fig.jpg") +
                     "\"\nmenu \"Export Diagram...\"\n"
                     "expect message \"Cannot export " +
-                    run.Path("fig.jpg") + ": the file name must end in .pdf, .svg or .png\"\n"),
+                    run.Path("fig.jpg") + ": the file name must end in .pdf, .svg, .png, .tif or .eps\"\n"),
             kScriptOk)
       << run.err;
   EXPECT_EQ(run.shell->Modal(), ModalState::None);
@@ -168,8 +169,8 @@ TEST(ShellExport, FailuresLeaveNoFileBehind) {
     std::vector<std::string> absent;
   };
   const Case cases[] = {
-      {"export-diagram \"" + run.Path("fig.jpg") + "\"\n", "the file name must end in .pdf, .svg or .png", {"fig.jpg", "fig.jpg.txt"}},
-      {"export-diagram \"" + run.Path("fig") + "\"\n", "the file name must end in .pdf, .svg or .png", {"fig", "fig.txt"}},
+      {"export-diagram \"" + run.Path("fig.jpg") + "\"\n", "the file name must end in .pdf, .svg, .png, .tif or .eps", {"fig.jpg", "fig.jpg.txt"}},
+      {"export-diagram \"" + run.Path("fig") + "\"\n", "the file name must end in .pdf, .svg, .png, .tif or .eps", {"fig", "fig.txt"}},
       {"export-diagram \"" + run.Path("none/fig.pdf") + "\"\n", "Cannot create " + run.Path("none/fig.pdf.txt"), {"none"}},
       {"export-diagram \"" + run.Path("fig.pdf") + "\" 5\n", "The width of a figure is from 10 to 1000 mm", {"fig.pdf", "fig.pdf.txt"}},
       {"export-diagram \"" + run.Path("fig.png") + "\" 85 20\n", "The resolution of a PNG figure is from 30 to 2400 dpi", {"fig.png", "fig.png.txt"}},

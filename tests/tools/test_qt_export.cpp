@@ -311,7 +311,7 @@ TEST(ExportedFigures, FailuresSayWhyAndLeaveNothing) {
     std::string said;
   };
   const Case cases[] = {
-      {"export-diagram fig.jpg", "line 7: Cannot export fig.jpg: the file name must end in .pdf, .svg or .png"},
+      {"export-diagram fig.jpg", "line 7: Cannot export fig.jpg: the file name must end in .pdf, .svg, .png, .tif or .eps"},
       {"export-diagram _xy.txt/fig.pdf", "line 7: Cannot create _xy.txt/fig.pdf.txt: "},
       {"export-diagram taken.pdf", "line 7: Cannot write taken.pdf: "},
       {"export-diagram huge.png 1000 2400",
