@@ -48,6 +48,11 @@ void PrepareAxes(Session& s);
 void ResetDiagramSettings(Session& s);
 void ReloadCommand(Session& s);
 void TestCommand(Session& s);
+// A data file of the program's own format opened as a single file, from wherever it is
+// (the program's command line); a file that cannot be opened changes nothing.
+void OpenSingleFileCommand(Session& s, const std::string& path);
+// Help > About: the program, its version and the program folder.
+void AboutCommand(Session& s);
 
 // Refreshes.
 void RefreshMenus(Session& s, bool opened);

@@ -265,6 +265,8 @@ constexpr MenuDef kMenuDefs[] = {
     {M::mnExportPlate, "mnExportPlate", "Export Plate...",
      "Several diagrams in one figure: a Harker plate, classification diagrams, a spider diagram per group",
      P(M::mnFile), true, false},
+    {M::mnHelp, "mnHelp", "&Help", "", -1, false, true},
+    {M::mnAbout, "mnAbout", "&About", "The version of the program and its folder", P(M::mnHelp), true, true},
 };
 static_assert(std::size(kMenuDefs) == kMenuCount);
 

@@ -121,8 +121,9 @@ enum class MenuId : std::uint8_t {
   mnExportDiagram,  // File: the diagram drawn as a PDF, SVG or PNG figure
   mnView, mnFigureWindow,  // View: the Figure window
   mnExportPlate,           // File: several diagrams in one figure
+  mnHelp, mnAbout,  // Help > About: the program, its version and its folder
 };
-inline constexpr std::size_t kMenuCount = static_cast<std::size_t>(MenuId::mnExportPlate) + 1;
+inline constexpr std::size_t kMenuCount = static_cast<std::size_t>(MenuId::mnAbout) + 1;
 inline constexpr int kClassifyItemCount =
     static_cast<int>(MenuId::mnClassifyLast) - static_cast<int>(MenuId::mnClassifyFirst) + 1;
 // Item k (from 0) of the Classify menu, and which item a menu id is (-1 for none).

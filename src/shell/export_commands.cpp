@@ -9,6 +9,7 @@
 #include "base/io.h"
 #include "base/numbers.h"
 #include "base/text_utils.h"
+#include "base/version.h"
 #include "render/recording_canvas.h"
 #include "shell/commands.h"
 #include "shell/publication.h"
@@ -272,6 +273,7 @@ std::string FigureNotes(const Session& s, const FigureRequest& request) {
   const PlotState& plot = s.plot;
   NotesText notes;
   notes.Text(kNotesSignature);
+  notes.Line("Program", "geodraw " + std::string(ProgramVersion()));
   notes.Line("Figure", WholePath(request.path));
   notes.Line("Format", FormatLine(request));
   notes.Line("Diagram", KindName(sh.diagramKind));
@@ -404,6 +406,7 @@ std::optional<std::string> ExportPlateFile(Session& s, const std::string& path, 
   FigureRequest request{path, *format, widthMm, dpi, s.shell.axisHeaders[0].title, FigureStyle::publication};
   NotesText notes;
   notes.Text(kNotesSignature);
+  notes.Line("Program", "geodraw " + std::string(ProgramVersion()));
   notes.Line("Figure", WholePath(path));
   notes.Line("Format", FormatLine(request));
   notes.Line("Diagram", PlateName(plate));

@@ -99,6 +99,10 @@ constexpr ActionForm kActionForms[] = {
     {"close", "close", "the close box of the open modal window"},
     {"drop", "drop \"PATH\"", "drop a file on the main window: a table (.csv .tsv .txt .xlsx) is\n"
      "imported as with File > Import Table..."},
+    {"open", "open \"PATH\"",
+     "open a file as \"geodraw PATH\" does: a data file of the program (.sav, or a\n"
+     ".txt file that begins with its title line) as a single file, a table as drop\n"
+     "does"},
     {"answer-file", "answer-file \"PATH\"",
      "the answer of the next file dialog; answers queue up in their order, and a\n"
      "dialog with no answer queued is cancelled"},
@@ -532,6 +536,15 @@ class Runner {
       if (!shell_.DropFile(t[1].text))
         return CannotRun("the main window takes no drop of " + Quote(t[1].text) +
                          "; it takes tables named .csv, .tsv, .txt or .xlsx");
+      return kScriptOk;
+    }
+    if (verb == "open") {
+      if (n != 2) return WrongForm(verb);
+      if (auto closed = MainWindowClosed()) return *closed;
+      if (!shell_.OpenFile(t[1].text))
+        return CannotRun("the main window cannot open " + Quote(t[1].text) +
+                         " now; it opens data files (.sav, .txt with a title line) and tables named .csv, .tsv, "
+                         ".txt or .xlsx");
       return kScriptOk;
     }
     if (verb == "answer-file") {

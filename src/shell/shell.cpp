@@ -206,6 +206,7 @@ bool Shell::RunMenu(MenuId id) {
       case MenuId::mnExportDiagram: ExportCommand(s); break;
       case MenuId::mnExportPlate: PlateCommand(s); break;
       case MenuId::mnFigureWindow: FigureWindowCommand(s); break;
+      case MenuId::mnAbout: AboutCommand(s); break;
       default:
         if (ClassifyItemIndex(id) >= 0) ClassifyCommand(s, ClassifyItemIndex(id));
         break;
@@ -301,6 +302,14 @@ bool Shell::RunDropFile(const std::string& path) {
   if (s.modal != ModalState::None || s.quitDone || !s.model.MenuOffered(MenuId::mnImportTable)) return false;
   if (!IsTableFileName(path)) return false;
   RunEvent(s, true, [&] { ImportTableFile(s, path); });
+  return true;
+}
+
+bool Shell::RunOpenFile(const std::string& path) {
+  Session& s = *session_;
+  if (!IsProgramDataFile(path)) return RunDropFile(path);
+  if (s.modal != ModalState::None || s.quitDone) return false;
+  RunEvent(s, true, [&] { OpenSingleFileCommand(s, path); });
   return true;
 }
 
@@ -472,6 +481,12 @@ bool Shell::TickItem(ControlId id, int item) {
 bool Shell::DropFile(const std::string& path) {
   Session& s = *session_;
   return RecordEvent(s, DropAction(path), [&] { return RunDropFile(path); });
+}
+
+bool Shell::OpenFile(const std::string& path) {
+  Session& s = *session_;
+  return RecordEvent(s, IsProgramDataFile(path) ? OpenAction(path) : DropAction(path),
+                     [&] { return RunOpenFile(path); });
 }
 
 bool Shell::ChooseRadio(ControlId id, int item) {

@@ -135,7 +135,7 @@ TEST(ScriptLanguage, TheHelpNamesEveryActionTheRunnerKnows) {
   EXPECT_EQ(run.Run("frobnicate\n"), kScriptCannotRun);
   EXPECT_EQ(run.err,
             "line 1: unknown action \"frobnicate\"; actions are menu, click, tick, choose, type, paste, close, drop, "
-            "answer-file, save-diagram, save-legend, dump, dump-all, dump-window, expect, export-diagram, "
+            "open, answer-file, save-diagram, save-legend, dump, dump-all, dump-window, expect, export-diagram, "
             "export-plate, zoom, identify\n");
   for (const char* codes : {"\n  0  every line ran\n", "\n  1  an expect", "\n  2  a line could not run"})
     EXPECT_NE(help.find(codes), std::string::npos) << codes;
@@ -177,7 +177,7 @@ TEST(ScriptErrors, NameTheLineAndWhatWasExpected) {
       {"menu \"Tset\"\n",
        "line 1: no menu item \"Tset\"; the items offered now are \"Single File\", \"List / Data Files\", "
        "\"Separate X Y Files\", \"&Reload\", \"&Test\", \"Show Symbols/Colors\", \"&Quit\", \"Import Table...\", "
-       "\"Check Header...\", \"Record Session...\"\n"},
+       "\"Check Header...\", \"Record Session...\", \"&About\"\n"},
       {"menu \"triangle\"\n", "line 1: no menu item \"triangle\"; did you mean \"&Triangle \"?\n"},
       {"menu \"&X-Y draw\"\n", "line 1: menu item \"&X-Y draw\" is hidden\n"},
       {"menu \"&Test\"\nmenu \"&OutputSelections\"\n",
@@ -242,7 +242,8 @@ TEST(ScriptDump, DumpLeavesTheNewerMenuItemsOutAndDumpAllHasThem) {
   for (const char* line : {"menu:Check Header...\tvisible=1\tenabled=1\n", "menu:Import Table...\tvisible=1\tenabled=1\n",
                            "menu:CIPW Norm\tvisible=1\tenabled=1\n", "menu:Export Diagram...\tvisible=1\tenabled=0\n",
                            "menu:Record Session...\tvisible=1\tenabled=1\n", "menu:Stop Recording\tvisible=0\tenabled=1\n",
-                           "menu:&Classify\tvisible=0\tenabled=1\n", "menu:&View\tvisible=1\tenabled=1\n",
+                           "menu:&Classify\tvisible=0\tenabled=1\n", "menu:&Help\tvisible=1\tenabled=1\n",
+                           "menu:&About\tvisible=1\tenabled=1\n", "menu:&View\tvisible=1\tenabled=1\n",
                            "menu:Figure Window\tvisible=1\tenabled=1\n", "menu:Export Plate...\tvisible=1\tenabled=1\n"}) {
     const std::size_t at = rest.find(line);
     ASSERT_NE(at, std::string::npos) << line;
