@@ -20,6 +20,7 @@
 #include "app/cp1252.h"
 #include "app/qt_canvas.h"
 #include "base/atomic_file.h"
+#include "base/io.h"
 #include "render/pub_svg.h"
 
 namespace geo {
@@ -89,6 +90,7 @@ class Drawing {
     plan_ = PlanFigure(DrawnBox(content.diagram, diagramMetrics), DrawnBox(content.legend, legendMetrics));
   }
   bool Empty() const { return content_.scene ? content_.scene->Empty() : plan_.width <= 0 || plan_.height <= 0; }
+  const PubScene* Scene() const { return content_.scene; }
   // The figure's width and height in its own units (points, or window pixels).
   double Width() const { return content_.scene ? content_.scene->width : plan_.width; }
   double Height() const { return content_.scene ? content_.scene->height : plan_.height; }
@@ -154,7 +156,16 @@ std::optional<std::string> WritePdf(const FigureRequest& request, const Drawing&
   writer.setResolution(kPdfResolution);
   writer.setCreator(kCreator);
   writer.setTitle(FromCp1252(request.title));
-  const QPageSize size(QSizeF(page.widthMm, page.heightMm), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+  // The PDF keeps its page in whole points and places the figure from the page's top:
+  // a height rounded to the point would move the publication style's figure against its
+  // images by a fraction of a point, so its page is whole points high, with the
+  // fraction as white space at the foot. (The screen style's page is as it always was.)
+  const double heightPoints = page.heightMm / kMmPerInch * 72;
+  const QPageSize size = drawing.Scene()
+                             ? QPageSize(QSizeF(page.widthMm / kMmPerInch * 72, std::ceil(heightPoints - 1e-6)),
+                                         QPageSize::Point, QString(), QPageSize::ExactMatch)
+                             : QPageSize(QSizeF(page.widthMm, page.heightMm), QPageSize::Millimeter, QString(),
+                                         QPageSize::ExactMatch);
   // The page is the size given, as it is: "portrait" keeps its width across.
   if (!writer.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter)))
     return "Cannot export " + request.path + ": a page of that size cannot be made";
@@ -238,10 +249,12 @@ std::optional<std::string> PdfToEps(const FigureRequest& request, const QByteArr
   if (!folder.isValid()) return "Cannot export " + request.path + ": no temporary folder for Ghostscript";
   const QString in = folder.filePath("figure.pdf");
   const QString out = folder.filePath("figure.eps");
-  {
-    QFile f(in);
-    if (!f.open(QIODevice::WriteOnly) || f.write(pdf) != pdf.size() || !f.flush())
-      return "Cannot export " + request.path + ": the temporary PDF cannot be written: " + Text(f.errorString());
+  try {
+    AtomicFileWriter copy(QFile::encodeName(in).toStdString());
+    copy.Write(std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())));
+    copy.Commit();
+  } catch (const IoError& e) {
+    return "Cannot export " + request.path + ": Ghostscript's copy of the figure: " + e.what();
   }
   QProcess process;
   process.setProgram(gs);

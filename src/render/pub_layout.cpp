@@ -842,6 +842,22 @@ double SceneBuilder::LayoutAxesPanel(const PubPanel& panel, double left, double 
   }
   if (!spider) xTicks = Ticks(panel.x, frameWidth, true);
   yTicks = histogram ? CountTicks(highestBar, frameHeight) : Ticks(panel.y, frameHeight, false);
+  // A decade left without its label for want of room is drawn as a minor tick: every
+  // major tick of the figure has its number.
+  for (AxisTicks* t : {&xTicks, &yTicks}) {
+    AxisTicks kept = *t;
+    kept.major.clear();
+    kept.labelled.clear();
+    for (std::size_t i = 0; i < t->major.size(); ++i) {
+      if (t->labelled[i]) {
+        kept.major.push_back(t->major[i]);
+        kept.labelled.push_back(true);
+      } else {
+        kept.minor.push_back(t->major[i]);
+      }
+    }
+    *t = std::move(kept);
+  }
 
   const PubBox frame{left + leftBlock, top + topPad, left + leftBlock + frameWidth, top + topPad + frameHeight};
   PubPanelFrame map;
@@ -1017,7 +1033,8 @@ double SceneBuilder::LayoutTrianglePanel(const PubPanel& panel, double left, dou
     return true;
   };
 
-  PanelLetter(panel, {left, top, left + width, baseY});
+  // The letter at the cell's upper left, beside the apex.
+  PanelLetter(panel, {left, top + metrics_.Line(sizes_.panelLetter).Height() + 1.5, left + width, baseY});
   if (panel.grid) {
     for (int i = 1; i <= 9; ++i) {
       const double v = 10.0 * i;
@@ -1202,8 +1219,10 @@ PubScene SceneBuilder::Build() {
       key += (key.empty() ? "" : " ") + e.code + " " + e.name + ";";
     }
   if (!key.empty()) key.pop_back();
+  std::string lines;
   for (const std::string& name : lineKey_)
-    if (key.find(name) == std::string::npos) key = "dashed line: " + name + (key.empty() ? "" : "; " + key);
+    if (lines.find(name) == std::string::npos) lines += (lines.empty() ? "" : "; ") + ("dashed line: " + name);
+  if (!lines.empty()) key = lines + (key.empty() ? "" : "; " + key);
   if (!key.empty()) {
     const Measure line = metrics_.Line(sizes_.fieldName);
     double ky = height + 3;

@@ -636,13 +636,17 @@ PubFigure BuildDiagramFigure(const Session& s, const std::optional<FigureRanges>
       panel.join = true;
       const Forme& norm = s.spider.normHeader;
       const int n = std::min<int>(norm.elementCount, kMaxElements);
+      // The elements along the axis in the normalisation's order, those left out by the
+      // user taking no place; an element the data set lacks keeps its place and name.
+      std::vector<int> place(static_cast<std::size_t>(n) + 1, -1);
       for (int k = 1; k <= n; ++k) {
         const auto ki = static_cast<std::size_t>(k);
-        const bool shown = sh.spiderFlags[ki] && s.spider.spiderMap[ki] != 0;
-        panel.categories.push_back(shown ? ElementName(norm, k) : std::string());
-        if (options.normValues) panel.categoryValues.push_back(shown ? ValueText(s.spider.normValues[ki]) : "");
+        if (!sh.spiderFlags[ki]) continue;
+        place[ki] = static_cast<int>(panel.categories.size());
+        panel.categories.push_back(ElementName(norm, k));
+        if (options.normValues) panel.categoryValues.push_back(ValueText(s.spider.normValues[ki]));
       }
-      panel.x = {"", false, -0.5, n - 0.5};
+      panel.x = {"", false, -0.5, static_cast<double>(panel.categories.size()) - 0.5};
       panel.y.log = true;
       panel.y.title = titles[1];
       const std::uint32_t count = StoredPoints(plot, sh.pointCount);
@@ -651,6 +655,10 @@ PubFigure BuildDiagramFigure(const Session& s, const std::optional<FigureRanges>
       double lo = 0, hi = 0;
       for (std::uint32_t k = 1; k <= count; ++k) {
         PubPoint p{plot.pointXY[k][0], plot.pointXY[k][1], 0, plot.pointSample[k], k};
+        // Element b of the normalisation stands at b - 1 in the point set.
+        const long b = std::lround(p.x) + 1;
+        if (b < 1 || b > n || place[static_cast<std::size_t>(b)] < 0) continue;
+        p.x = static_cast<float>(place[static_cast<std::size_t>(b)]);
         if (grouped) {
           p.mark = marks.Of(plot.pointColour[k], plot.pointSymbol[k]);
         } else {
@@ -893,11 +901,14 @@ std::optional<std::string> SpiderPlate(Session& s, const std::string& fieldName,
     panel.kind = PanelKind::spider;
     panel.join = true;
     panel.letter = PanelLetter(g) + " " + Unpadded(groups[g]);
+    std::vector<int> place(static_cast<std::size_t>(n) + 1, -1);
     for (int k = 1; k <= n; ++k) {
       const auto ki = static_cast<std::size_t>(k);
-      panel.categories.push_back(s.shell.spiderFlags[ki] && s.spider.spiderMap[ki] != 0 ? ElementName(norm, k) : "");
+      if (!s.shell.spiderFlags[ki]) continue;
+      place[ki] = static_cast<int>(panel.categories.size());
+      panel.categories.push_back(ElementName(norm, k));
     }
-    panel.x = {"", false, -0.5, n - 0.5};
+    panel.x = {"", false, -0.5, static_cast<double>(panel.categories.size()) - 0.5};
     panel.y = {SpiderTitleText(s.shell.spiderNormName), true, 0.1, 100};
     while (!cursor.AtEnd()) {
       const SpiderBatch batch = ComputeSpiderPoints(plot, spider, cursor, axes, {}, s.shell.spiderFlags);
@@ -907,7 +918,10 @@ std::optional<std::string> SpiderPlate(Session& s, const std::string& fieldName,
           lo = lo > 0 ? std::min(lo, static_cast<double>(v)) : v;
           hi = std::max(hi, static_cast<double>(v));
         }
-        panel.points.push_back({plot.pointXY[k][0], v, mark, plot.pointSample[k], plot.pointSample[k]});
+        const long b = std::lround(plot.pointXY[k][0]) + 1;
+        if (b < 1 || b > n || place[static_cast<std::size_t>(b)] < 0) continue;
+        panel.points.push_back({static_cast<float>(place[static_cast<std::size_t>(b)]), v, mark, plot.pointSample[k],
+                                plot.pointSample[k]});
       }
     }
     PubLegendEntry e;

@@ -353,3 +353,86 @@ TEST(ShellIdentify, NothingBeforeDrawOrOnTheSymbolChart) {
 
 }  // namespace
 }  // namespace geo::test
+
+namespace geo::test {
+namespace {
+
+// The texts of a group of the recorded scene.
+std::vector<std::string> SceneTexts(const PubScene& scene, const std::string& group) {
+  std::vector<std::string> out;
+  for (const PubText& t : scene.texts) {
+    if (t.group.find(group) == std::string::npos) continue;
+    std::string s;
+    for (const TextRun& r : t.runs) s += r.text;
+    out.push_back(s);
+  }
+  return out;
+}
+
+TEST(ShellPublication, TitlesFromTheExpressionsEditedAndKeptForTheSession) {
+  SingleRun run;
+  ASSERT_EQ(run.Run(kDrawXY), kScriptOk) << run.err;
+  // The dialog offers the titles the expressions make, and the publication style.
+  ASSERT_EQ(run.Run("answer-file \"" + run.Path("fig.svg") +
+                    "\"\nmenu \"Export Diagram...\"\nexpect rgpExportStyle items \"Publication|As on screen\"\n"
+                    "expect edExportXTitle text \"SiO2 (wt %)\"\nexpect edExportYTitle text \"MgO (wt %)\"\n"
+                    "expect edExportZTitle hidden\nexpect cbExportGrid hidden\nexpect cbExportLabels visible\n"
+                    "type edExportYTitle \"MgO_{total} (wt %)\"\nchoose rgpExportLegend \"Below\"\nclick BitBtnOK\n"),
+            kScriptOk)
+      << run.err;
+  ASSERT_TRUE(run.host.figureScene);
+  EXPECT_EQ(SceneTexts(*run.host.figureScene, "y-axis/title"), std::vector<std::string>{"MgOtotal (wt %)"});
+  EXPECT_NE(run.dir.Read("fig.svg.txt").find("Style: publication, legend below\r\nX title: SiO2 (wt %)\r\n"
+                                             "Y title: MgO_{total} (wt %)\r\n"),
+            std::string::npos);
+  // The next figure of the same axis keeps the title and the legend's place; the style
+  // as on screen hides what only the publication style has.
+  ASSERT_EQ(run.Run("answer-file \"" + run.Path("again.svg") +
+                    "\"\nmenu \"Export Diagram...\"\nexpect edExportYTitle text \"MgO_{total} (wt %)\"\n"
+                    "choose rgpExportStyle \"As on screen\"\nexpect edExportYTitle hidden\n"
+                    "expect rgpExportLegend hidden\nchoose rgpExportStyle \"Publication\"\n"
+                    "type edExportYTitle \"MgO (wt %)\"\nclick BitBtnOK\n"),
+            kScriptOk)
+      << run.err;
+  EXPECT_EQ(SceneTexts(*run.host.figureScene, "y-axis/title"), std::vector<std::string>{"MgO (wt %)"});
+  // The screen style's figure is the window's drawing, its notes as they always were.
+  ASSERT_EQ(run.Run("export-diagram \"" + run.Path("screen.pdf") + "\" style=screen\n"), kScriptOk) << run.err;
+  EXPECT_FALSE(run.host.figureScene);
+  EXPECT_EQ(run.dir.Read("screen.pdf.txt").find("Style:"), std::string::npos);
+}
+
+TEST(ShellPublication, ThePlateWindowWritesThePlateChosen) {
+  ShellRun run;
+  fs::copy(fs::path(GEODRAW_RESOURCE_DIR) / "classification", run.dir.path() / "classification");
+  ASSERT_EQ(run.Run("menu \"&Test\"\nmenu \"&X-Y draw\"\nmenu \"Automatic\"\nclick ListBoxField \"ROCK\"\n"
+                    "answer-file \"" + run.dir.folder() + "plate.pdf\"\nmenu \"Export Plate...\"\n"
+                    "expect window TPlateForm caption \"Export Plate\"\nexpect lbPlateFile caption \"plate.pdf\"\n"
+                    "expect ChkListPlateTemplates hidden\nexpect edPlateWidth text \"180\"\nexpect edPlateDpi hidden\n"
+                    "choose rgpPlateKind \"Classification diagrams\"\nexpect ChkListPlateTemplates visible\n"
+                    "click BitBtnOK\nexpect message \"Tick the classification diagrams of the plate\"\n"
+                    "click ChkListPlateTemplates 1\nclick ChkListPlateTemplates 4\nclick BitBtnOK\n"),
+            kScriptOk)
+      << run.err;
+  ASSERT_TRUE(run.host.figureScene);
+  const PubScene& scene = *run.host.figureScene;
+  ASSERT_EQ(scene.panels.size(), 2u);
+  EXPECT_EQ(scene.panels[0].kind, PanelKind::xy);
+  EXPECT_EQ(scene.panels[1].kind, PanelKind::triangle);
+  EXPECT_EQ(SceneTexts(scene, "panel-letter"), (std::vector<std::string>{"(a)", "(b)"}));
+  EXPECT_EQ(SceneTexts(scene, "legend/entry").size(), 5u);
+  EXPECT_DOUBLE_EQ(run.host.figures.back().widthMm, 180);
+  const std::string notes = run.dir.Read("plate.pdf.txt");
+  EXPECT_NE(notes.find("Diagram: classification plate of TAS, AFM\r\n"), std::string::npos) << notes;
+  // The spider plate takes a FIELD, and a normalisation drawn before it.
+  ASSERT_EQ(run.Run("answer-file \"" + run.dir.folder() + "spider.pdf\"\nmenu \"Export Plate...\"\n"
+                    "choose rgpPlateKind \"Spider diagram per group\"\nclick lbxPlateFields \"ROCK\"\nclick BitBtnOK\n"
+                    "expect message \"Cannot export " + run.dir.folder() +
+                    "spider.pdf: A spider plate takes the normalisation of the spider diagram: choose one (Spiderman) "
+                    "first\"\n"),
+            kScriptOk)
+      << run.err;
+  EXPECT_FALSE(run.dir.Exists("spider.pdf"));
+}
+
+}  // namespace
+}  // namespace geo::test
