@@ -436,3 +436,22 @@ TEST(ShellPublication, ThePlateWindowWritesThePlateChosen) {
 
 }  // namespace
 }  // namespace geo::test
+
+namespace geo::test {
+namespace {
+
+TEST(ShellPublication, AZoomIsRecordedAsTheScriptLineThatReplaysIt) {
+  SingleRun run;
+  ASSERT_EQ(run.Run(std::string(kDrawXY) + "zoom 50 1.5 70 6\nzoom reset\n"), kScriptOk) << run.err;
+  const std::vector<std::string>& history = run.S().recording.History();
+  const auto has = [&](const std::string& line) { return std::find(history.begin(), history.end(), line) != history.end(); };
+  EXPECT_TRUE(has("zoom 50 1.5 70 6"));
+  EXPECT_TRUE(has("zoom reset"));
+  // Refused zooms are not recorded.
+  run.err.clear();
+  EXPECT_EQ(run.Run("zoom 70 1 50 1\n"), kScriptCannotRun);
+  EXPECT_FALSE(has("zoom 70 1 50 1"));
+}
+
+}  // namespace
+}  // namespace geo::test
