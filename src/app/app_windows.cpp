@@ -20,6 +20,7 @@
 #include "app/u_export.h"
 #include "app/u_figure.h"
 #include "app/u_plate.h"
+#include "app/u_model.h"
 #include "app/u_image.h"
 #include "app/u_import.h"
 #include "app/u_main.h"
@@ -138,6 +139,7 @@ AppWindows::AppWindows(Shell& shell, QtFrontEnd& frontEnd) : shell_(shell), fron
   figureActions.copy = [this] { CopyFigure(); };
   figureActions.closed = [this] { shell_.CloseFigureWindow(); };
   figure_->SetActions(std::move(figureActions));
+  model_ = new TModelForm(defined, *this, main_.get());
   // The pointer over the diagram names the sample under it; a click keeps it in the
   // window's status line.
   image_->SetPointer(
@@ -167,6 +169,7 @@ QWidget* AppWindows::Widget(ControlId id) const {
     case WindowId::TExportForm: return export_->Control(id);
     case WindowId::TPlateForm: return plate_->Control(id);
     case WindowId::TFigureForm: return id == ControlId::lbFigureStatus ? figure_->Status() : nullptr;
+    case WindowId::TModelForm: return model_->Control(id);
     case WindowId::TImageForm: return id == ControlId::lbDiagramStatus ? image_->Status() : nullptr;
     case WindowId::TCipwForm: return cipw_->Control(id);
     case WindowId::TImportForm: return import_->Control(id);
@@ -190,6 +193,7 @@ void AppWindows::Mirror() {
   plate_->Apply(model);
   figure_->Apply(model[WindowId::TFigureForm], model[ControlId::lbFigureStatus], shell_.FigureScene(),
                  shell_.FigureRevision());
+  model_->Apply(model);
   image_->Apply(model[WindowId::TImageForm], frontEnd_.Diagram());
   image_->ApplyStatus(model[ControlId::lbDiagramStatus]);
   symCol_->Apply(model[WindowId::TSymColForm], frontEnd_.Legend());
@@ -231,6 +235,7 @@ QDialog* AppWindows::ModalDialog(ModalState state) const {
     case ModalState::ColumnChooser: return import_;
     case ModalState::ExportOptions: return export_;
     case ModalState::PlateOptions: return plate_;
+    case ModalState::ModelCurve: return model_;
     case ModalState::ImportEditor:
     case ModalState::ResultWindow:
     case ModalState::None: break;

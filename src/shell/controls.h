@@ -25,6 +25,7 @@ enum class WindowId : std::uint8_t {
   TCipwForm,    // options of the CIPW norm "CIPW Norm" (modal)
   TImportForm,  // column chooser "Import Table" of File > "Import Table..." (modal)
   TExportForm,  // the options of an exported figure "Export Diagram" (modal)
+  TModelForm,   // a model curve over the X-Y diagram "Model Curve" (modal)
   TFigureForm,  // the Figure window: the diagram in the style of the figures for papers
   TPlateForm,   // the options of a plate of several diagrams "Export Plate" (modal)
 };
@@ -84,9 +85,18 @@ enum class ControlId : std::uint8_t {
   btnColumnUp, btnColumnDown, btnColumnsAll, btnColumnsNone,
   rgpColumnRole, lbColumnName, edColumnName, lbColumnFactor, edColumnFactor,
   lbImportCounts, lbImportName, edImportName, cbImportReplace,
+  // the whole-data plan, GEOROC's reference keys off, the rows of one sample merged
+  cbImportWholeData, cbImportKeysOff, cbImportMergeRows,
   BitBtnImportOK, BitBtnImportCancel,
   // TExportForm: the file, the figure's width and the PNG resolution, OK and cancel
   lbExportFile, lbExportWidth, edExportWidth, lbExportDpi, edExportDpi, btnExportOK, btnExportCancel,
+  // TMainForm: the density of the points of an X-Y or triangle diagram, under them or alone
+  cbDensity, cbDensityOnly,
+  // TModelForm: the model, the diagram's axes, the parent (or end member A), the bulk D
+  // (or end member B, or the modes of a set of partition coefficients), the marks at F,
+  // OK, Remove All and Cancel
+  rgpModelKind, lbModelAxes, lbModelParent, edModelParent, lbModelD, edModelD, lbModelKdSet, rgpModelKdSet,
+  lbModelTicks, edModelTicks, btnModelRemove, btnModelOK, btnModelCancel,
   // TExportForm: the style of the figure, where its legend goes, the axis titles, and the
   // parts the publication style draws when asked
   rgpExportStyle, rgpExportLegend, lbExportXTitle, edExportXTitle, lbExportYTitle, edExportYTitle,
@@ -122,8 +132,9 @@ enum class MenuId : std::uint8_t {
   mnView, mnFigureWindow,  // View: the Figure window
   mnExportPlate,           // File: several diagrams in one figure
   mnHelp, mnAbout,  // Help > About: the program, its version and its folder
+  mnModelCurve,     // Diagrams: a model curve over the X-Y diagram drawn
 };
-inline constexpr std::size_t kMenuCount = static_cast<std::size_t>(MenuId::mnAbout) + 1;
+inline constexpr std::size_t kMenuCount = static_cast<std::size_t>(MenuId::mnModelCurve) + 1;
 inline constexpr int kClassifyItemCount =
     static_cast<int>(MenuId::mnClassifyLast) - static_cast<int>(MenuId::mnClassifyFirst) + 1;
 // Item k (from 0) of the Classify menu, and which item a menu id is (-1 for none).
@@ -189,6 +200,7 @@ enum class ModalState : std::uint8_t {
   CipwOptions,    // TCipwForm; its OK runs the norm
   ColumnChooser,  // TImportForm: the columns of a table from outside; OK writes and opens it
   ExportOptions,  // TExportForm; OK writes the figure, cancel or the close box nothing
+  ModelCurve,     // TModelForm; OK lays the curve over the diagram, cancel or the close box nothing
   PlateOptions,   // TPlateForm; OK writes the plate, cancel or the close box nothing
 };
 

@@ -23,6 +23,8 @@ bool TakeKey(std::string& line, std::string_view key) {
 // The line that keeps "Draw every sample" on; a file without it keeps the setting off,
 // so the files of runs that never turned it on stay as they were.
 constexpr std::string_view kEverySampleLine = "SAMPLES=ALL";
+constexpr std::string_view kDensityLine = "DENSITY=ON";
+constexpr std::string_view kDensityOnlyLine = "DENSITY=ONLY";
 
 bool CanOpenForReading(const std::string& path) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
@@ -51,6 +53,7 @@ void ReadEnvironment(const std::string& programFolder, EnvironmentSettings& sett
   settings.listFileName = kExampleListFile;
   settings.xFileName = kExampleDataFile;
   settings.drawEverySample = false;
+  settings.density = DensityMode::off;
   std::string lis, x, y;
 
   LineReader file;
@@ -67,6 +70,10 @@ void ReadEnvironment(const std::string& programFolder, EnvironmentSettings& sett
     line = UpperAZ(line);
     if (line == kEverySampleLine) {
       settings.drawEverySample = true;
+      continue;
+    }
+    if (line == kDensityLine || line == kDensityOnlyLine) {
+      settings.density = line == kDensityLine ? DensityMode::under : DensityMode::only;
       continue;
     }
     // Each test works on what the previous one left: LIS=X=ABC sets LIS to X=ABC and
@@ -125,6 +132,8 @@ void WriteEnvironment(const std::string& programFolder, const EnvironmentSetting
   out.WriteLine("X=" + x);
   out.WriteLine("Y=" + y);
   if (settings.drawEverySample) out.WriteLine(kEverySampleLine);
+  if (settings.density != DensityMode::off)
+    out.WriteLine(settings.density == DensityMode::only ? kDensityOnlyLine : kDensityLine);
   out.WriteLine("#environment parameters and last files used");
   out.WriteLine("#do not insert blank characters !!");
   out.Close();

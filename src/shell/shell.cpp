@@ -52,6 +52,11 @@ void OnCheckBoxClick(Session& s, ControlId box) {
     case ControlId::cbNorm: s.shell.profileMax100 = on; break;
     case ControlId::cbMuet: s.plot.mute = on; break;
     case ControlId::cbZeroOk: s.zeroOk = on; break;
+    case ControlId::cbImportWholeData:
+    case ControlId::cbImportKeysOff:
+    case ControlId::cbImportMergeRows: ChooserChoicesChanged(s); break;
+    case ControlId::cbDensity:
+    case ControlId::cbDensityOnly: DensityBoxClick(s, box); break;
     default: break;  // the output options are read back when their dialog closes
   }
 }
@@ -207,6 +212,7 @@ bool Shell::RunMenu(MenuId id) {
       case MenuId::mnExportPlate: PlateCommand(s); break;
       case MenuId::mnFigureWindow: FigureWindowCommand(s); break;
       case MenuId::mnAbout: AboutCommand(s); break;
+      case MenuId::mnModelCurve: ModelCurveCommand(s); break;
       default:
         if (ClassifyItemIndex(id) >= 0) ClassifyCommand(s, ClassifyItemIndex(id));
         break;
@@ -251,6 +257,9 @@ bool Shell::RunClick(ControlId id) {
       case ControlId::btnExportCancel: CloseModal(); break;
       case ControlId::btnPlateOK: PlateOptionsOk(s); break;
       case ControlId::btnPlateCancel: CloseModal(); break;
+      case ControlId::btnModelOK: ModelCurveOk(s); break;
+      case ControlId::btnModelRemove: ModelCurveRemove(s); break;
+      case ControlId::btnModelCancel: CloseModal(); break;
       default: break;
     }
   });
@@ -407,6 +416,10 @@ bool CloseOpenModal(Session& s) {
     case ModalState::PlateOptions:
       s.modal = ModalState::None;
       s[WindowId::TPlateForm].visible = false;
+      return true;
+    case ModalState::ModelCurve:  // cancelled: no curve is added
+      s.modal = ModalState::None;
+      s[WindowId::TModelForm].visible = false;
       return true;
   }
   return false;

@@ -136,7 +136,7 @@ TEST(ScriptLanguage, TheHelpNamesEveryActionTheRunnerKnows) {
   EXPECT_EQ(run.err,
             "line 1: unknown action \"frobnicate\"; actions are menu, click, tick, choose, type, paste, close, drop, "
             "open, answer-file, save-diagram, save-legend, dump, dump-all, dump-window, expect, export-diagram, "
-            "export-plate, zoom, identify\n");
+            "export-plate, zoom, density, model-curve, identify\n");
   for (const char* codes : {"\n  0  every line ran\n", "\n  1  an expect", "\n  2  a line could not run"})
     EXPECT_NE(help.find(codes), std::string::npos) << codes;
 }
@@ -200,7 +200,7 @@ TEST(ScriptErrors, NameTheLineAndWhatWasExpected) {
       {"type ListBoxX \"a\"\n", "line 1: ListBoxX is a list, not an edit or memo\n"},
       {"expect window TMain caption \"\"\n",
        "line 1: no window \"TMain\"; windows are TMainForm, TOutputForm, TImageForm, TSymColForm, TEditForm, "
-       "TCipwForm, TImportForm, TExportForm, TFigureForm, TPlateForm\n"},
+       "TCipwForm, TImportForm, TExportForm, TModelForm, TFigureForm, TPlateForm\n"},
       {"expect btnDraw shown\n", "line 1: unknown state \"shown\"; states are visible, hidden, checked, unchecked\n"},
       {"expect btnDraw checked\n", "line 1: btnDraw is a button, not a check box\n"},
       {"expect cbZeroOK checked\n", "line 1: no check box \"cbZeroOK\"; did you mean cbZeroOk?\n"},
@@ -244,7 +244,10 @@ TEST(ScriptDump, DumpLeavesTheNewerMenuItemsOutAndDumpAllHasThem) {
                            "menu:Record Session...\tvisible=1\tenabled=1\n", "menu:Stop Recording\tvisible=0\tenabled=1\n",
                            "menu:&Classify\tvisible=0\tenabled=1\n", "menu:&Help\tvisible=1\tenabled=1\n",
                            "menu:&About\tvisible=1\tenabled=1\n", "menu:&View\tvisible=1\tenabled=1\n",
-                           "menu:Figure Window\tvisible=1\tenabled=1\n", "menu:Export Plate...\tvisible=1\tenabled=1\n"}) {
+                           "menu:Figure Window\tvisible=1\tenabled=1\n", "menu:Export Plate...\tvisible=1\tenabled=1\n",
+                           "cbDensity\tvisible=0\tchecked=0\tcaption=Density\n",
+                           "cbDensityOnly\tvisible=0\tchecked=0\tcaption=Only\n",
+                           "menu:Model Curve...\tvisible=1\tenabled=1\n"}) {
     const std::size_t at = rest.find(line);
     ASSERT_NE(at, std::string::npos) << line;
     rest.erase(at, std::string(line).size());
@@ -259,7 +262,7 @@ TEST(ScriptChooser, DumpWindowTickAndTheItemsOfATable) {
   ShellRun run;
   run.dir.AddFixture("import_footer.csv", "footer.csv");
   const std::string folder = run.dir.folder();
-  ASSERT_EQ(run.Run("answer-file \"" + folder + "footer.csv\"\nmenu \"Import Table...\"\n"
+  ASSERT_EQ(run.Run("answer-file \"" + folder + "footer.csv\"\nmenu \"Import Table...\"\ntick cbWholeData\n"
                     "expect tblImportColumns item 3 \"+SIO2(WT%)\\t3\\telement 1\\tSiO2\\t1\\t2\\telement: major oxide; wt%\"\n"
                     "click tblImportColumns \"RB(PPM)\"\ntick tblImportColumns 4\n"
                     "expect tblImportColumns item 4 \"RB(PPM)\\t4\\tskipped\\tRb\\t1\\t2\\telement: trace element, in the "
@@ -287,7 +290,7 @@ TEST(ScriptChooser, DumpWindowTickAndTheItemsOfATable) {
       {"tick tblImportColumns 9\n", "line 1: tblImportColumns has no row 9; it has 4 rows\n"},
       {"tick tblImportColumns \"MGO\"\n", "line 1: tblImportColumns has no row \"MGO\"; its items are ", true},
       {"tick BitBtnOK 1\n", "line 1: BitBtnOK is a button, not a table\n"},
-      {"tick tblImportColumns\n", "line 1: expected tick TABLE N\n"},
+      {"tick tblImportColumns\n", "line 1: expected tick TABLE N or tick NAME\n"},
       {"click tblImportColumns \"MGO\"\n", "line 1: tblImportColumns has no item \"MGO\"; its items are ", true},
       {"dump-window TMainForm x.txt\n", "line 1: no window \"TMainForm\"; windows are ", true},
       {"menu \"&Test\"\n", "line 1: the modal window TImportForm \"Import Table\" is open; close it first", true},
