@@ -863,6 +863,9 @@ void Writer::ImportTable() {
     Line("drop " + Quoted(csv));
     Changed();
   }
+  // The chooser proposes a whole-data table unless told otherwise; the sessions pin the
+  // classic plan, whose proposals the table above holds.
+  Line("tick cbWholeData");
   struct Row {
     char role;
     std::string name;
