@@ -56,6 +56,23 @@ struct PubTriangle {
   bool down = false;
 };
 
+// A density of the points shaded under them: the colours of width x height cells over
+// the frame (over the box around a triangle), row by row from the top, kTransparent for a
+// cell left empty; and its contours, as shares of the frame (a triangle's as its shares).
+struct PubDensity {
+  int width = 0;
+  int height = 0;
+  std::vector<int> colours;
+  std::vector<std::vector<CanvasPointF>> contours;
+  bool Empty() const { return width <= 0 || height <= 0; }
+};
+
+// A model curve over an X-Y diagram, in data units, with its marks and their labels (F).
+struct PubCurve {
+  std::vector<CanvasPointF> points;
+  std::vector<std::pair<CanvasPointF, std::string>> ticks;
+};
+
 struct PubPanel {
   PanelKind kind = PanelKind::xy;
   std::string letter;  // "(a)" on a plate; empty for a figure of one diagram
@@ -72,6 +89,8 @@ struct PubPanel {
   std::vector<PubBar> bars;
   DiagramUnderlay underlay;             // as shares of the frame (plot/underlay.h)
   std::vector<PubNamedLine> namedLines;
+  PubDensity density;
+  std::vector<PubCurve> curves;
   std::string emptyNote;                // written in a panel with nothing to show
 };
 
@@ -114,7 +133,7 @@ struct PubBox {
 };
 
 // What is drawn over what, from the bottom.
-enum class PubLayer : std::uint8_t { fields, grid, bars, dataLines, points, frame, texts, legendBack, legend };
+enum class PubLayer : std::uint8_t { density, fields, grid, bars, dataLines, points, frame, texts, legendBack, legend };
 
 struct PubText {
   std::vector<TextRun> runs;

@@ -270,6 +270,12 @@ class SceneBuilder {
   void DrawPointLabels(const PubPanel& panel, const std::function<bool(const PubPoint&, CanvasPointF&)>& place,
                        const PubBox& frame);
   void PanelLetter(const PubPanel& panel, const PubBox& frame);
+  // The density shaded over box (the frame, or the box around a triangle) and its
+  // contours; toPoint places a share of the frame.
+  void DrawDensity(const PubPanel& panel, const PubBox& box,
+                   const std::function<CanvasPointF(double, double)>& toPoint);
+  // The model curves over an X-Y frame, with their marks and the labels of F.
+  void DrawCurves(const PubPanel& panel, const PubPanelFrame& map, const PubBox& frame);
   // Where the panel's points lie within its frame.
   static std::vector<CanvasPointF> Placed(const PubPanel& panel,
                                           const std::function<bool(const PubPoint&, CanvasPointF&)>& place,
@@ -425,6 +431,102 @@ void SceneBuilder::EmitLegend(double x, double y, const LegendLayout& layout, bo
       const std::vector<TextRun> runs = e.chemical ? ChemicalRuns(e.name, sizes_.legend) : PlainRuns(e.name, sizes_.legend);
       Text(runs, PlaceText(metrics_.Of(runs), rx + (e.noSymbol ? 0 : symbolColumn), ry, 0, VAlign::middle, 0), 0,
            group, PubLayer::legend);
+    }
+  }
+}
+
+void SceneBuilder::DrawDensity(const PubPanel& panel, const PubBox& box,
+                               const std::function<CanvasPointF(double, double)>& toPoint) {
+  const PubDensity& d = panel.density;
+  if (d.Empty() || d.colours.size() != static_cast<std::size_t>(d.width) * static_cast<std::size_t>(d.height)) return;
+  const double cw = box.Width() / d.width, ch = box.Height() / d.height;
+  // A run of cells of one colour along a row is one box.
+  for (int j = 0; j < d.height; ++j) {
+    int i = 0;
+    while (i < d.width) {
+      const int c = d.colours[static_cast<std::size_t>(j) * static_cast<std::size_t>(d.width) + static_cast<std::size_t>(i)];
+      int k = i + 1;
+      while (k < d.width &&
+             d.colours[static_cast<std::size_t>(j) * static_cast<std::size_t>(d.width) + static_cast<std::size_t>(k)] == c)
+        ++k;
+      if (c != kTransparent) {
+        // Each box reaches a cell further right and down, under the boxes drawn after
+        // it: no renderer then leaves a seam of white between neighbours.
+        const double x0 = box.left + i * cw, y0 = box.top + j * ch;
+        const double x1 = std::min(box.right, box.left + (k + 1) * cw), y1 = std::min(box.bottom, box.top + (j + 2) * ch);
+        Shape({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, c, false, c, 0, "density/cells", PubLayer::density);
+      }
+      i = k;
+    }
+  }
+  for (const std::vector<CanvasPointF>& contour : d.contours) {
+    std::vector<CanvasPointF> piece;
+    for (std::size_t i = 0; i + 1 < contour.size(); ++i) {
+      CanvasPointF a = toPoint(contour[i].x, contour[i].y), b = toPoint(contour[i + 1].x, contour[i + 1].y);
+      if (!ClipToBox(box, a, b)) {
+        if (piece.size() >= 2) Line(piece, false, sizes_.gridLine, kColourBlack, "density/contours", PubLayer::density);
+        piece.clear();
+        continue;
+      }
+      if (!piece.empty() && (piece.back().x != a.x || piece.back().y != a.y)) {
+        if (piece.size() >= 2) Line(piece, false, sizes_.gridLine, kColourBlack, "density/contours", PubLayer::density);
+        piece.clear();
+      }
+      if (piece.empty()) piece.push_back(a);
+      piece.push_back(b);
+    }
+    if (piece.size() >= 2) Line(piece, false, sizes_.gridLine, kColourBlack, "density/contours", PubLayer::density);
+  }
+}
+
+void SceneBuilder::DrawCurves(const PubPanel& panel, const PubPanelFrame& map, const PubBox& frame) {
+  constexpr int kCurveColour = Rgb(0xB0, 0x00, 0x00);  // dark red, as the screen draws them
+  const auto at = [&](const CanvasPointF& v, CanvasPointF& p) { return map.x.Place(v.x, p.x) && map.y.Place(v.y, p.y); };
+  for (const PubCurve& curve : panel.curves) {
+    std::vector<CanvasPointF> piece;
+    std::optional<CanvasPointF> last;
+    const auto flush = [&] {
+      if (piece.size() >= 2) Line(piece, false, sizes_.frameLine, kCurveColour, "model-curves/lines", PubLayer::dataLines);
+      piece.clear();
+    };
+    for (const CanvasPointF& v : curve.points) {
+      CanvasPointF p;
+      if (!at(v, p)) {
+        flush();
+        last.reset();
+        continue;
+      }
+      if (last) {
+        CanvasPointF a = *last, b = p;
+        if (ClipToBox(frame, a, b)) {
+          if (!piece.empty() && (piece.back().x != a.x || piece.back().y != a.y)) flush();
+          if (piece.empty()) piece.push_back(a);
+          piece.push_back(b);
+        } else {
+          flush();
+        }
+      }
+      last = p;
+    }
+    flush();
+    // The marks, small crosses, each with its F where no other text stands.
+    const double r = 1.5;
+    for (const auto& [v, label] : curve.ticks) {
+      CanvasPointF p;
+      if (!at(v, p) || p.x < frame.left || p.x > frame.right || p.y < frame.top || p.y > frame.bottom) continue;
+      Line({{p.x - r, p.y - r}, {p.x + r, p.y + r}}, false, sizes_.dataLine, kCurveColour, "model-curves/marks",
+           PubLayer::dataLines);
+      Line({{p.x - r, p.y + r}, {p.x + r, p.y - r}}, false, sizes_.dataLine, kCurveColour, "model-curves/marks",
+           PubLayer::dataLines);
+      const std::vector<TextRun> runs = PlainRuns(label, sizes_.tick - 1);
+      const Measure m = metrics_.Of(runs);
+      for (const Placement& place : {PlaceText(m, p.x + r + 1, p.y - r - 0.5, 0, VAlign::bottom, 0),
+                                     PlaceText(m, p.x - r - 1, p.y - r - 0.5, 1, VAlign::bottom, 0),
+                                     PlaceText(m, p.x + r + 1, p.y + r + 0.5, 0, VAlign::top, 0)}) {
+        if (!Free(place.box, frame)) continue;
+        Text(runs, place, 0, "model-curves/labels", PubLayer::texts, kCurveColour);
+        break;
+      }
     }
   }
 }
@@ -889,7 +991,11 @@ double SceneBuilder::LayoutAxesPanel(const PubPanel& panel, double left, double 
             sizes_.symbolOutline, "bars", PubLayer::bars);
     }
   }
+  DrawDensity(panel, frame, [&](double sx, double sy) {
+    return CanvasPointF{frame.left + sx * frame.Width(), frame.bottom - sy * frame.Height()};
+  });
   DrawPoints(panel, map, place, frame);
+  DrawCurves(panel, map, frame);
 
   // The frame and the axes.
   Line({{frame.left, frame.top}, {frame.right, frame.top}, {frame.right, frame.bottom}, {frame.left, frame.bottom}},
@@ -1072,6 +1178,9 @@ double SceneBuilder::LayoutTrianglePanel(const PubPanel& panel, double left, dou
   if (!panel.underlay.lines.empty() || !panel.underlay.labels.empty() || !panel.namedLines.empty())
     DrawUnderlay(panel, map.frame, true, map, Placed(panel, place, map.frame));
   // Points of a zoomed triangle outside it are cut away with its box.
+  DrawDensity(panel, map.frame, [&](double across, double up) {
+    return CanvasPointF{map.baseLeft.x + across * side, map.baseLeft.y - up * side};
+  });
   DrawPoints(panel, map, place, {map.frame.left - 3, map.frame.top - 3, map.frame.right + 3, map.frame.bottom + 3});
   Line({z, xCorner, yCorner}, true, sizes_.frameLine, kColourBlack, "frame", PubLayer::frame);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "base/text_utils.h"
 #include "classify/class_underlay.h"
@@ -13,6 +14,7 @@
 #include "plot/points.h"
 #include "plot/profile.h"
 #include "plot/spider.h"
+#include "calc/palette.h"
 #include "render/pub_text.h"
 #include "render/pub_ticks.h"
 #include "shell/commands.h"
@@ -360,6 +362,105 @@ void TemplateRange(const ClassTemplate& tpl, const PlotState& plot, PubAxis& x, 
   }
 }
 
+// The density of the points over the panel's frame (the box around a triangle), in the
+// colours and at the levels the screen shades it with.
+PubDensity DensityOf(const Session& s, const PubPanel& panel) {
+  PubDensity d;
+  const DensityLayer& layer = s.density;
+  const bool triangle = panel.kind == PanelKind::triangle;
+  if (layer.Empty() || layer.triangle != triangle) return d;
+  const double peak = layer.grid.Max();
+  if (!(peak > 0)) return d;
+  const double floor = layer.levels.empty() ? 0.0 : layer.levels.back() / 2;
+  // Cells of about a millimetre at 85 mm: the estimate is smooth on that scale.
+  d.width = 120;
+  d.height = triangle ? static_cast<int>(std::lround(d.width * kTriangleHeight)) : 90;
+  d.colours.assign(static_cast<std::size_t>(d.width) * static_cast<std::size_t>(d.height), kTransparent);
+  const PubAxisMap mx{panel.x.log, panel.x.min, panel.x.max, 0, 1};
+  const PubAxisMap my{panel.y.log, panel.y.min, panel.y.max, 0, 1};
+  const PubTriangle& t = panel.triangle;
+  for (int j = 0; j < d.height; ++j)
+    for (int i = 0; i < d.width; ++i) {
+      const double sx = (i + 0.5) / d.width, sy = 1 - (j + 0.5) / d.height;
+      double u = 0, v = 0;
+      if (triangle) {
+        // The parts at a place of the triangle, the inverse of TriangleShare.
+        const double across = sx, up = sy * d.height / d.width / kTriangleHeight;
+        double a = 0, b = 0;
+        if (!t.down) {
+          b = up;
+          a = across - b / 2;
+        } else {
+          a = (up + 2 * across - 1) / 2;
+          b = (up - 2 * across + 1) / 2;
+        }
+        if (a < 0 || b < 0 || a + b > 1) continue;
+        const double px = t.xMin + a * (static_cast<double>(t.xMax) - t.xMin);
+        const double py = t.yMin + b * (static_cast<double>(t.yMax) - t.yMin);
+        std::tie(u, v) = calc::LogRatioOfParts(px, py, 100 - px - py);
+      } else {
+        const double x = mx.ValueAt(sx), y = my.ValueAt(sy);
+        u = layer.logAxes[0] ? std::log10(x) : x;
+        v = layer.logAxes[1] ? std::log10(y) : y;
+      }
+      if (!std::isfinite(u) || !std::isfinite(v)) continue;
+      const double z = layer.grid.At(u, v);
+      if (!(z > floor) || z <= 0) continue;
+      d.colours[static_cast<std::size_t>(j) * static_cast<std::size_t>(d.width) + static_cast<std::size_t>(i)] =
+          calc::PaletteColour(layer.palette, (z - floor) / (peak - floor));
+    }
+  PlotState zoom;
+  zoom.triXMin = t.xMin;
+  zoom.triXMax = t.xMax;
+  zoom.triYMin = t.yMin;
+  zoom.triYMax = t.yMax;
+  zoom.trgDown = t.down;
+  for (const auto& lines : layer.contours)
+    for (const calc::ContourLine& line : lines) {
+      std::vector<CanvasPointF> shares;
+      const auto add = [&](double u, double v) {
+        CanvasPointF p;
+        if (triangle) {
+          const std::array<double, 3> parts = calc::PartsOfLogRatio(u, v);
+          if (!TriangleShare(zoom, 100 * parts[0], 100 * parts[1], p.x, p.y)) return;
+        } else if (!mx.Place(layer.logAxes[0] ? std::pow(10.0, u) : u, p.x) ||
+                   !my.Place(layer.logAxes[1] ? std::pow(10.0, v) : v, p.y)) {
+          return;
+        }
+        shares.push_back(p);
+      };
+      for (const auto& [u, v] : line.points) add(u, v);
+      if (line.closed && !line.points.empty()) add(line.points.front().first, line.points.front().second);
+      if (shares.size() >= 2) d.contours.push_back(std::move(shares));
+    }
+  return d;
+}
+
+// The density under the points, as the diagram has it on (or in place of the points,
+// which are then left out of the figure too).
+void AddDensity(const Session& s, PubPanel& panel) {
+  if (s.shell.density == DensityMode::off) return;
+  panel.density = DensityOf(s, panel);
+  if (s.shell.density == DensityMode::only && !panel.density.Empty()) {
+    panel.points.clear();
+    panel.labels.clear();
+  }
+}
+
+// The model curves made for the diagram's axes.
+std::vector<PubCurve> CurvesOf(const Session& s) {
+  std::vector<PubCurve> out;
+  const std::string x = ModelAxisCaption(s, kAxisX), y = ModelAxisCaption(s, kAxisY);
+  for (const DrawnModelCurve& c : s.modelCurves) {
+    if (c.xCaption != x || c.yCaption != y) continue;
+    PubCurve curve;
+    for (const calc::ModelPoint& p : c.curve.points) curve.points.push_back({p.x, p.y});
+    for (const calc::ModelPoint& t : c.curve.ticks) curve.ticks.push_back({{t.x, t.y}, FormatGeneral3(t.f)});
+    out.push_back(std::move(curve));
+  }
+  return out;
+}
+
 // The points of the plot state as the figure's, with their marks.
 void AddPoints(const Session& s, PubPanel& panel, Marks& marks, bool labels) {
   const PlotState& plot = s.plot;
@@ -521,6 +622,8 @@ PubFigure BuildDiagramFigure(const Session& s, const std::optional<FigureRanges>
       AddPoints(s, panel, marks, options.labels);
       if (tpl) AddUnderlay(*tpl, panel);
       if (!marks.Grouped()) marks.legend().push_back(AllSamples(GroupMark(0), panel.points.size(), false));
+      AddDensity(s, panel);
+      panel.curves = CurvesOf(s);
       figure.panels.push_back(std::move(panel));
       return Finish(std::move(figure), marks, options);
     }
@@ -533,6 +636,7 @@ PubFigure BuildDiagramFigure(const Session& s, const std::optional<FigureRanges>
       AddPoints(s, panel, marks, options.labels);
       if (tpl) AddUnderlay(*tpl, panel);
       if (!marks.Grouped()) marks.legend().push_back(AllSamples(GroupMark(0), panel.points.size(), false));
+      AddDensity(s, panel);
       figure.panels.push_back(std::move(panel));
       return Finish(std::move(figure), marks, options);
     }

@@ -455,3 +455,45 @@ TEST(ShellPublication, AZoomIsRecordedAsTheScriptLineThatReplaysIt) {
 
 }  // namespace
 }  // namespace geo::test
+
+namespace geo::test {
+namespace {
+
+std::size_t GroupCount(const PubScene& scene, const std::string& group) {
+  std::size_t n = 0;
+  for (const PubShape& s : scene.shapes) n += s.group.find(group) != std::string::npos;
+  for (const PubLine& l : scene.lines) n += l.group.find(group) != std::string::npos;
+  for (const PubText& t : scene.texts) n += t.group.find(group) != std::string::npos;
+  return n;
+}
+
+TEST(ShellPublication, TheDensityAndModelCurvesOfTheDiagramAreInItsFigure) {
+  ShellRun run;
+  const std::string draw = "menu \"&Test\"\nmenu \"&X-Y draw\"\nclick ListBoxX \"Sr\"\nclick ListBoxY \"Rb\"\n";
+  ASSERT_EQ(run.Run(draw + "click btnDraw\nexport-diagram \"" + run.dir.folder() + "plain.svg\"\n"), kScriptOk)
+      << run.err;
+  ASSERT_TRUE(run.host.figureScene);
+  EXPECT_EQ(GroupCount(*run.host.figureScene, "density/"), 0u);
+  EXPECT_EQ(GroupCount(*run.host.figureScene, "model-curves/"), 0u);
+  const std::size_t points = run.host.figureScene->points.size();
+  ASSERT_EQ(run.Run("density on\nclick btnDraw\nmodel-curve rayleigh parent \"Sr=400 Rb=50\" d \"Sr=2 Rb=0.1\"\n"
+                    "export-diagram \"" + run.dir.folder() + "layers.svg\"\n"),
+            kScriptOk)
+      << run.err;
+  const PubScene& scene = *run.host.figureScene;
+  EXPECT_GT(GroupCount(scene, "density/cells"), 100u);
+  EXPECT_GT(GroupCount(scene, "density/contours"), 0u);
+  EXPECT_GT(GroupCount(scene, "model-curves/lines"), 0u);
+  EXPECT_GT(GroupCount(scene, "model-curves/labels"), 0u);
+  EXPECT_EQ(scene.points.size(), points);
+  EXPECT_TRUE(OverlappingTexts(scene).empty());
+  EXPECT_TRUE(PartsOutside(scene).empty());
+  // The density in place of the points: the figure leaves them out too.
+  ASSERT_EQ(run.Run("density only\nclick btnDraw\nexport-diagram \"" + run.dir.folder() + "only.svg\"\n"), kScriptOk)
+      << run.err;
+  EXPECT_TRUE(run.host.figureScene->points.empty());
+  EXPECT_GT(GroupCount(*run.host.figureScene, "density/cells"), 100u);
+}
+
+}  // namespace
+}  // namespace geo::test
