@@ -11,7 +11,9 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/cp1252.h"
 #include "app/qt_canvas.h"
@@ -27,6 +29,50 @@ constexpr int kDragThreshold = 4;
 // One step of the wheel zooms in or out by this factor.
 constexpr double kWheelStep = 0.8;
 
+// The window's canvas: as a figure's, but each kind of symbol is drawn once into a small
+// image and then copied to where its points are, so that a figure of a million points
+// is shown again in a moment when the window is resized or the diagram drawn anew.
+class WindowCanvas final : public PainterCanvas {
+ public:
+  explicit WindowCanvas(QPainter& painter) : PainterCanvas(painter, true), painter_(painter) {}
+
+  void Marker(const MarkerShape& shape, CanvasPointF at) override {
+    const Sprite* sprite = nullptr;
+    for (const Sprite& s : sprites_)
+      if (s.shape == shape) sprite = &s;
+    if (sprite == nullptr) sprite = &Make(shape);
+    painter_.drawImage(QPointF(at.x - sprite->centre, at.y - sprite->centre), sprite->image);
+  }
+
+ private:
+  struct Sprite {
+    MarkerShape shape;
+    QImage image;
+    double centre = 0;
+  };
+
+  const Sprite& Make(const MarkerShape& shape) {
+    double r = shape.circleRadius;
+    for (const auto& o : shape.outlines)
+      for (const CanvasPointF& p : o) r = std::max({r, std::fabs(p.x), std::fabs(p.y)});
+    for (const auto& [a, b] : shape.strokes) r = std::max({r, std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y)});
+    r += shape.lineWidthPoints * 96.0 / 72.0 + 1;
+    const int side = std::max(1, static_cast<int>(std::ceil(2 * r)));
+    Sprite sprite{shape, QImage(side, side, QImage::Format_ARGB32_Premultiplied), side / 2.0};
+    sprite.image.fill(Qt::transparent);
+    {
+      QPainter p(&sprite.image);
+      PainterCanvas canvas(p, true);
+      canvas.PainterCanvas::Marker(shape, {sprite.centre, sprite.centre});
+    }
+    sprites_.push_back(std::move(sprite));
+    return sprites_.back();
+  }
+
+  QPainter& painter_;
+  std::vector<Sprite> sprites_;
+};
+
 // An axis's values where zooming is even: the values themselves, or their decades.
 double Along(const PubAxisMap& m, double v) { return m.log ? std::log10(v) : v; }
 double Back(const PubAxisMap& m, double t) { return m.log ? std::pow(10.0, t) : t; }
@@ -35,7 +81,7 @@ double Back(const PubAxisMap& m, double t) { return m.log ? std::pow(10.0, t) : 
 
 class FigureCanvas final : public QWidget {
  public:
-  explicit FigureCanvas(TFigureForm& form) : QWidget(&form), form_(form) {
+  explicit FigureCanvas(TFigureForm& form) : QWidget(&form) {
     setObjectName("FigureCanvas");
     setMinimumSize(240, 180);
     setMouseTracking(true);
@@ -228,13 +274,12 @@ class FigureCanvas final : public QWidget {
     painter.setRenderHint(QPainter::Antialiasing);
     const QPointF origin = Origin();
     painter.translate(origin);
-    PainterCanvas canvas(painter, true);
+    WindowCanvas canvas(painter);
     PaintScene(*scene_, canvas, Scale());
     painter.end();
     update();
   }
 
-  TFigureForm& form_;
   const TFigureForm::Actions* actions_ = nullptr;
   const PubScene* scene_ = nullptr;
   std::uint64_t revision_ = 0;

@@ -1084,7 +1084,6 @@ double SceneBuilder::LayoutAxesPanel(const PubPanel& panel, double left, double 
 double SceneBuilder::LayoutTrianglePanel(const PubPanel& panel, double left, double top, double width,
                                          double maxHeight) {
   const double labelGap = 2.5;
-  const Measure titleLine = metrics_.Line(sizes_.axisTitle);
   std::array<std::vector<TextRun>, 3> apex;
   std::array<Measure, 3> apexSize{};
   for (std::size_t i = 0; i < 3; ++i) {
@@ -1203,7 +1202,6 @@ double SceneBuilder::LayoutTrianglePanel(const PubPanel& panel, double left, dou
   DrawPointLabels(panel, place, map.frame);
   EmptyNote(panel, map.frame);
   scene_.panels.push_back(map);
-  (void)titleLine;
   return topRoom + height + bottomRoom;
 }
 

@@ -226,14 +226,13 @@ std::optional<std::string> WriteWithNotes(Session& s, const FigureRequest& reque
   return std::nullopt;
 }
 
-std::optional<std::string> CheckSize(const std::string& path, FigureFormat format, double widthMm, int dpi) {
+std::optional<std::string> CheckSize(FigureFormat format, double widthMm, int dpi) {
   if (!(widthMm >= kMinFigureWidthMm && widthMm <= kMaxFigureWidthMm))
     return "The width of a figure is from " + FormatGeneral5(kMinFigureWidthMm) + " to " +
            FormatGeneral5(kMaxFigureWidthMm) + " mm";
   if (IsImageFormat(format) && (dpi < kMinFigureDpi || dpi > kMaxFigureDpi))
     return std::string("The resolution of a ") + (format == FigureFormat::png ? "PNG" : "TIFF") + " figure is from " +
            std::to_string(kMinFigureDpi) + " to " + std::to_string(kMaxFigureDpi) + " dpi";
-  (void)path;
   return std::nullopt;
 }
 
@@ -366,7 +365,7 @@ std::optional<std::string> ExportDiagramFile(Session& s, const std::string& path
     return std::string("The settings have changed since the diagram was drawn: press DRAW, then export it");
   const std::optional<FigureFormat> format = FigureFormatOf(path);
   if (!format) return UnknownExtension(path);
-  if (auto bad = CheckSize(path, *format, widthMm, dpi)) return bad;
+  if (auto bad = CheckSize(*format, widthMm, dpi)) return bad;
 
   FigureRequest request{path, *format, widthMm, dpi, s.shell.axisHeaders[0].title, style};
   std::string notes = FigureNotes(s, request);
@@ -398,7 +397,7 @@ std::optional<std::string> ExportPlateFile(Session& s, const std::string& path, 
                                            double widthMm, int dpi) {
   const std::optional<FigureFormat> format = FigureFormatOf(path);
   if (!format) return UnknownExtension(path);
-  if (auto bad = CheckSize(path, *format, widthMm, dpi)) return bad;
+  if (auto bad = CheckSize(*format, widthMm, dpi)) return bad;
   PubFigure figure;
   if (std::optional<std::string> error = PlateFigure(s, plate, figure)) return "Cannot export " + path + ": " + *error;
   const PubScene scene = LayOut(s, figure);
