@@ -15,6 +15,7 @@
 
 #include "base/text_utils.h"
 #include "plot/plot_state.h"
+#include "plot/word_wrap.h"
 #include "render/pub_figure.h"
 #include "render/pub_text.h"
 #include "render/pub_ticks.h"
@@ -145,8 +146,8 @@ Placement PlaceText(const Measure& m, double x, double y, double hx, VAlign v, d
 // Words joined into lines no longer than width (a word longer than that stands alone).
 // A title that does not fit on one line breaks first before its parenthesis, the source
 // or unit it ends with ("Sample / CI chondrite" over "(Sun & McDonough 1989)").
-std::vector<std::string> WrapWords(const std::string& text, double width, double size, const Metrics& metrics,
-                                   bool chemical = true) {
+std::vector<std::string> WrapText(const std::string& text, double width, double size, const Metrics& metrics,
+                                  bool chemical = true) {
   const auto length = [&](const std::string& t) {
     return metrics.Of(chemical ? ChemicalRuns(t, size) : PlainRuns(t, size)).width;
   };
@@ -155,22 +156,7 @@ std::vector<std::string> WrapWords(const std::string& text, double width, double
   if (chemical && open != std::string::npos && length(text.substr(0, open)) <= width &&
       length(text.substr(open + 1)) <= width)
     return {text.substr(0, open), text.substr(open + 1)};
-  std::vector<std::string> words;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && text[i] == ' ') ++i;
-    const std::size_t start = i;
-    while (i < text.size() && text[i] != ' ') ++i;
-    if (i > start) words.push_back(text.substr(start, i - start));
-  }
-  std::vector<std::string> lines;
-  for (const std::string& w : words) {
-    if (!lines.empty() && length(lines.back() + " " + w) <= width)
-      lines.back() += " " + w;
-    else
-      lines.push_back(w);
-  }
-  return lines;
+  return WrapWords(text, [&](const std::string& line, std::string_view) { return length(line) <= width; });
 }
 
 // Cuts the segment a-b to box (Liang and Barsky); false when nothing of it is inside.
@@ -896,7 +882,7 @@ double SceneBuilder::LayoutAxesPanel(const PubPanel& panel, double left, double 
     for (std::size_t i = 0; i < yTicks.major.size(); ++i)
       if (yTicks.labelled[i]) yLabelWidth = std::max(yLabelWidth, metrics_.Of(TickRuns(yTicks, i)).width);
     yTitle = panel.y.title.empty() ? std::vector<std::string>{}
-                                   : WrapWords(panel.y.title, frameHeight, sizes_.axisTitle, metrics_);
+                                   : WrapText(panel.y.title, frameHeight, sizes_.axisTitle, metrics_);
     const double yTitleBlock = TitleBlock(yTitle);
     leftBlock = yTitleBlock + (yTitle.empty() ? 0 : titleGap) + yLabelWidth + labelGap + sizes_.majorTick;
     // The labels at the ends of the X axis reach half their width beyond the frame.
@@ -914,7 +900,7 @@ double SceneBuilder::LayoutAxesPanel(const PubPanel& panel, double left, double 
     // A long Y title (a spider's normalisation and its source) takes two lines at most:
     // the frame is made taller, up to square, rather than the title narrower.
     while (!panel.y.title.empty() && frameHeight < frameWidth &&
-           WrapWords(panel.y.title, frameHeight, sizes_.axisTitle, metrics_).size() > 2)
+           WrapText(panel.y.title, frameHeight, sizes_.axisTitle, metrics_).size() > 2)
       frameHeight = std::min(frameWidth, frameHeight * 1.05);
     topPad = std::max(tickLine.Height() / 2, 2.0);
     if (!panel.letter.empty()) topPad = std::max(topPad, metrics_.Line(sizes_.panelLetter).Height() + 2);
@@ -930,7 +916,7 @@ double SceneBuilder::LayoutAxesPanel(const PubPanel& panel, double left, double 
       }
     }
     xTitle = panel.x.title.empty() ? std::vector<std::string>{}
-                                   : WrapWords(panel.x.title, frameWidth, sizes_.axisTitle, metrics_);
+                                   : WrapText(panel.x.title, frameWidth, sizes_.axisTitle, metrics_);
     double xLabels = tickLine.Height();
     if (spider) {
       xLabels = turnCategories ? widestCategory : categoryHeight;
@@ -1333,7 +1319,7 @@ PubScene SceneBuilder::Build() {
   if (!key.empty()) {
     const Measure line = metrics_.Line(sizes_.fieldName);
     double ky = height + 3;
-    for (const std::string& text : WrapWords(key, width - 2 * m, sizes_.fieldName, metrics_, false)) {
+    for (const std::string& text : WrapText(key, width - 2 * m, sizes_.fieldName, metrics_, false)) {
       const std::vector<TextRun> runs = PlainRuns(text, sizes_.fieldName);
       Text(runs, PlaceText(metrics_.Of(runs), m, ky, 0, VAlign::top, 0), 0, "key", PubLayer::texts, kFieldNameGrey);
       ky += line.Height();
