@@ -297,7 +297,25 @@ class SceneBuilder {
   // The group of the panel being laid out ("panel:2/"), before the groups of its parts.
   std::string prefix_;
   bool legendBeside_ = false;  // the legend asked inside found no corner with room
+  // The panels of a plate set their axis titles alike: when one title of an axis must
+  // break before its unit, every title of that axis breaks there, so that no panel reads
+  // "Na2O (wt %)" on one line beside one of "MgO" over "(wt %)".
+  struct TitleBreaks {
+    bool x = false, y = false;
+  };
+  TitleBreaks breakTitles_;  // asked of every panel of this build
+  TitleBreaks titlesBroke_;  // a title of the build broke of itself
+  std::vector<std::string> AxisTitle(const std::string& title, double length, bool breakAtUnit) const;
 };
+
+std::vector<std::string> SceneBuilder::AxisTitle(const std::string& title, double length, bool breakAtUnit) const {
+  if (title.empty()) return {};
+  std::vector<std::string> lines = WrapText(title, length, sizes_.axisTitle, metrics_);
+  const std::size_t open = title.rfind(" (");
+  if (breakAtUnit && lines.size() == 1 && open != std::string::npos && open > 0)
+    lines = {title.substr(0, open), title.substr(open + 1)};
+  return lines;
+}
 
 std::vector<TextRun> SceneBuilder::TickRuns(const AxisTicks& t, std::size_t i) const {
   const double v = t.major[i];
@@ -881,8 +899,7 @@ double SceneBuilder::LayoutAxesPanel(const PubPanel& panel, double left, double 
     double yLabelWidth = 0;
     for (std::size_t i = 0; i < yTicks.major.size(); ++i)
       if (yTicks.labelled[i]) yLabelWidth = std::max(yLabelWidth, metrics_.Of(TickRuns(yTicks, i)).width);
-    yTitle = panel.y.title.empty() ? std::vector<std::string>{}
-                                   : WrapText(panel.y.title, frameHeight, sizes_.axisTitle, metrics_);
+    yTitle = AxisTitle(panel.y.title, frameHeight, breakTitles_.y);
     const double yTitleBlock = TitleBlock(yTitle);
     leftBlock = yTitleBlock + (yTitle.empty() ? 0 : titleGap) + yLabelWidth + labelGap + sizes_.majorTick;
     // The labels at the ends of the X axis reach half their width beyond the frame.
@@ -915,8 +932,7 @@ double SceneBuilder::LayoutAxesPanel(const PubPanel& panel, double left, double 
         setCategories(std::max(4.5, categorySize * shrink));
       }
     }
-    xTitle = panel.x.title.empty() ? std::vector<std::string>{}
-                                   : WrapText(panel.x.title, frameWidth, sizes_.axisTitle, metrics_);
+    xTitle = AxisTitle(panel.x.title, frameWidth, breakTitles_.x);
     double xLabels = tickLine.Height();
     if (spider) {
       xLabels = turnCategories ? widestCategory : categoryHeight;
@@ -928,6 +944,8 @@ double SceneBuilder::LayoutAxesPanel(const PubPanel& panel, double left, double 
     if (maxHeight > 0 && topPad + frameHeight + bottomBlock > maxHeight)
       frameHeight = std::max(20.0, maxHeight - topPad - bottomBlock);
   }
+  if (yTitle.size() > 1) titlesBroke_.y = true;
+  if (xTitle.size() > 1) titlesBroke_.x = true;
   if (!spider) xTicks = Ticks(panel.x, frameWidth, true);
   yTicks = histogram ? CountTicks(highestBar, frameHeight) : Ticks(panel.y, frameHeight, false);
   // A decade left without its label for want of room is drawn as a minor tick: every
@@ -1224,6 +1242,7 @@ bool SceneBuilder::InsideCorner(const PubBox& frame, const std::vector<CanvasPoi
 
 PubScene SceneBuilder::Build() {
   scene_ = PubScene();
+  titlesBroke_ = {};
   taken_.clear();
   markerMarks_.clear();
   codesUsed_.clear();
@@ -1275,6 +1294,13 @@ PubScene SceneBuilder::Build() {
       if (firstFrameTop < 0 && !scene_.panels.empty()) firstFrameTop = scene_.panels.back().frame.top;
     }
     y += rowHeight + (r + 1 < rows ? rowGap : 0);
+  }
+  // A title that had to break in one panel of a plate breaks in all of them: the plate
+  // is laid out again so (at most once an axis, the breaks only ever being added).
+  if (panelCount > 1 && ((titlesBroke_.x && !breakTitles_.x) || (titlesBroke_.y && !breakTitles_.y))) {
+    breakTitles_.x = breakTitles_.x || titlesBroke_.x;
+    breakTitles_.y = breakTitles_.y || titlesBroke_.y;
+    return Build();
   }
   double height = y;
   if (firstFrameTop < 0) firstFrameTop = m;
