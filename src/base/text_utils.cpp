@@ -103,6 +103,12 @@ void CleanLabel(Text7& label) {
   label.assign(s);
 }
 
+void CleanLabel(Text& label) {
+  std::string s(label.view());
+  CleanLabel(s);
+  label.assign(s);
+}
+
 // ---------------------------------------------------------------------------------------
 // Number formats
 //

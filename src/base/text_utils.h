@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/capacities.h"
+#include "base/text.h"
 #include "base/text7.h"
 
 namespace geo {
@@ -53,6 +54,7 @@ void TrimLeftChars(std::string_view set, std::string& s);
 // empty result shown as "_" (the generated name ______12 shows as 12).
 void CleanLabel(std::string& label);
 void CleanLabel(Text7& label);
+void CleanLabel(Text& label);
 
 // General format with 3 significant digits, no length limit (result files, captions).
 std::string FormatGeneral3(double x);

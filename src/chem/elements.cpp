@@ -39,7 +39,7 @@ namespace {
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-int ClampCount(int n) { return std::clamp(n, 0, kMaxElements); }
+int ClampCount(std::size_t n) { return static_cast<int>(n); }
 
 }  // namespace
 
@@ -92,7 +92,7 @@ ElementFormula ParseElementName(std::string_view name) {
 void BuildAtomRecord(const Forme& forme, Rec_Atom& atoms) {
   atoms = Rec_Atom{};
   const int n = ClampCount(forme.elementCount);
-  atoms.elementCount = static_cast<std::uint8_t>(n);
+  atoms.elementCount = n;
   for (int k = 1; k <= n; ++k) {
     ElementFormula f = ParseElementName(forme.elementNames[k].view());
     atoms.codes += f.code;
@@ -134,11 +134,11 @@ void BuildOxideNames(Rec_Atom& atoms) {
     if (t.size() >= 2) t[1] = LowerAZ(t[1]);
     const std::uint8_t v = atoms.valence[k];
     if (v < OxideSuffixes.size()) t += OxideSuffixes[v];
-    atoms.oxideName[k] = Text7(t);
+    atoms.oxideName[k] = Text(t);
   }
 }
 
-void ConvertValues(ConversionMode mode, const Rec_Atom& atoms, std::uint8_t n, Values& values) {
+void ConvertValues(ConversionMode mode, const Rec_Atom& atoms, std::size_t n, Values& values) {
   const int count = ClampCount(n);
   for (int k = 1; k <= count; ++k) {
     if (!(values[k] > 0.0f)) {
@@ -169,10 +169,12 @@ void ConvertValues(ConversionMode mode, const Rec_Atom& atoms, std::uint8_t n, V
 }
 
 void ReorderValues(const ColumnMap& map, Values& values) {
-  Values r{};
-  for (int i = 1; i <= kMaxElements; ++i)
-    if (map[i] > 0 && map[i] <= kMaxElements) r[i] = values[map[i]];
-  values = r;
+  Values r(std::max(map.size(), std::size_t{kMaxElements + 1}));
+  r.fill(0.0f);
+  const Values& from = values;
+  for (std::size_t i = 1; i < map.size(); ++i)
+    if (map[i] > 0) r[i] = from[map[i]];
+  values = std::move(r);
 }
 
 namespace {
@@ -181,19 +183,19 @@ namespace {
 // looked up in the slot list codes.
 void ApplyOrder(const Forme& source, Forme& dest, const std::string& order,
                 std::string_view codes, ColumnMap& map) {
-  const int n = ClampCount(static_cast<int>(order.size() / 2));
-  dest.elementCount = static_cast<std::uint8_t>(n);
+  // An order names at most the element columns of the classic capacity.
+  const int n = std::min(ClampCount(order.size() / 2), kMaxElements);
+  dest.elementCount = n;
   for (int b = 1; b <= n; ++b) {
     const std::string_view c = std::string_view(order).substr(2 * (b - 1), 2);
-    std::uint8_t p = static_cast<std::uint8_t>(std::clamp(FindSlot(2, c, codes), 0, kMaxElements + 1));
-    if (p > kMaxElements) p = 0;
+    const auto p = static_cast<std::uint32_t>(std::max(FindSlot(2, c, codes), 0));
     map[b] = p;
-    dest.elementNames[b] = p > 0 ? source.elementNames[p] : Text7(c);
+    dest.elementNames[b] = p > 0 ? source.elementNames[p] : Text(c);
   }
 }
 
 void IdentityMap(ColumnMap& map) {
-  for (int i = 0; i <= kMaxElements; ++i) map[i] = static_cast<std::uint8_t>(i);
+  for (std::size_t i = 0; i < map.size(); ++i) map[i] = static_cast<std::uint32_t>(i);
 }
 
 }  // namespace
@@ -201,6 +203,7 @@ void IdentityMap(ColumnMap& map) {
 void SelectElements(const Forme& source, Forme& dest, std::string& order, ColumnMap& map,
                     Rec_Atom& workAtomRecord) {
   dest = source;
+  map.Reserve(static_cast<std::size_t>(source.elementCount) + 1);
   IdentityMap(map);
   BuildAtomRecord(source, workAtomRecord);
   if (order.empty()) {
@@ -213,6 +216,7 @@ void SelectElements(const Forme& source, Forme& dest, std::string& order, Column
 void SelectPresentElements(const Forme& source, Forme& dest, std::string& order,
                            ColumnMap& map, Rec_Atom& workAtomRecord) {
   dest = source;
+  map.Reserve(static_cast<std::size_t>(source.elementCount) + 1);
   IdentityMap(map);
   BuildAtomRecord(source, workAtomRecord);
   const std::string& codes = workAtomRecord.codes;

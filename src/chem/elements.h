@@ -72,9 +72,9 @@ enum class ConversionMode : std::uint8_t { oxide = 0, ppm = 1, atom = 2, permute
 
 // Converts values 1 to n in place as oxide, ppm or atom proportions; every mode (permute
 // too, which changes no value) clears the values that are not above 0.
-void ConvertValues(ConversionMode mode, const Rec_Atom& atoms, std::uint8_t n, Values& values);
+void ConvertValues(ConversionMode mode, const Rec_Atom& atoms, std::size_t n, Values& values);
 
-// values[i] = values[map[i]] for i = 1 to 60 (0 where map[i] is 0).
+// values[i] = values[map[i]] for every entry i of map (0 where map[i] is 0).
 void ReorderValues(const ColumnMap& map, Values& values);
 
 // Keeps the columns of source named by the 2-character codes of order, in its order,

@@ -52,7 +52,7 @@ std::string FieldHeader(std::string_view name) {
 bool EmptyColumn(std::string_view name, int part, std::size_t k, const SampleList& samples) {
   if (name != "*.") return false;
   for (const SampleNode* node = samples.head; node; node = node->next) {
-    const Values* values = part == 0 ? &node->row.values : node->secondValues.get();
+    const ValueSpan* values = part == 0 ? &node->row.values : node->HasSecond() ? &node->secondValues : nullptr;
     if (values && (*values)[k] != kMissing) return false;
   }
   return true;
@@ -87,11 +87,11 @@ void WriteClassResultHeader(std::ostream& out, const ClassTemplate& tpl, const F
   EndLine(out, line);
 }
 
-void WriteClassResultRow(std::ostream& out, const ClassTemplate& tpl, const SampleRow& sample,
+void WriteClassResultRow(std::ostream& out, const ClassTemplate& tpl, RowView sample,
                          const ClassResult& r) {
   std::string line;
   const std::array<double, 3> plotted = PlottedValues(tpl, r);
-  Cell(line, TextCell(RowStartName(sample.fields[1]).view()));
+  Cell(line, TextCell(RowStartName(sample.fields[1].view())));
   Cell(line, TextCell(r.classCode.view()));
   Cell(line, TextCell(r.next >= 0 ? std::string_view(tpl.fields[static_cast<std::size_t>(r.next)].code) : ""));
   Cell(line, TextCell(r.note.view()));
@@ -118,7 +118,7 @@ CopyOutcome WriteClassifiedCopy(std::ostream& out, const Forme& fields, const Fo
                                 const SampleList& samples, const std::vector<ClassResult>& results,
                                 Progress* progress) {
   CopyOutcome outcome;
-  const int fieldCount = std::min<int>(fields.fieldCount, kMaxFields);
+  const int fieldCount = static_cast<int>(fields.fieldCount);
   if (fieldCount >= kMaxFields) return outcome;
 
   // The element columns written: where each comes from (0 first, 1 second) and its column.
@@ -140,7 +140,7 @@ CopyOutcome WriteClassifiedCopy(std::ostream& out, const Forme& fields, const Fo
   for (int part = 0; part < 2; ++part) {
     const Forme* forme = parts[part];
     if (!forme) continue;
-    for (std::size_t k = 1; k <= std::min<std::size_t>(forme->elementCount, kMaxElements); ++k) {
+    for (std::size_t k = 1; k <= static_cast<std::size_t>(forme->elementCount); ++k) {
       const std::string_view name = forme->elementNames[k].view();
       const bool repeated = part == 1 && std::any_of(columns.begin(), columns.end(), [&](const Column& c) {
                               return c.part == 0 && EqualsIgnoreCaseAZ(first->elementNames[c.k].view(), name);
@@ -161,14 +161,14 @@ CopyOutcome WriteClassifiedCopy(std::ostream& out, const Forme& fields, const Fo
   std::size_t i = 0;
   for (const SampleNode* node = samples.head; node; node = node->next, ++i, ticker.Step()) {
     for (int f = 1; f <= fieldCount; ++f) {
-      const Text7& text = node->row.fields[static_cast<std::size_t>(f)];
-      Cell(line, TextCell(f == 1 ? RowStartName(text).view() : text.view()));
+      const TextRef text = node->row.fields[static_cast<std::size_t>(f)];
+      Cell(line, TextCell(f == 1 ? std::string_view(RowStartName(text.view())) : text.view()));
     }
     Cell(line, TextCell(i < results.size() ? results[i].classCode.view() : std::string_view()));
     for (const Column& c : columns) {
       // The first part is the samples' own values, unless the mode reads only the second
       // file's (a list), in which case first is null and every column is the second's.
-      const Values* values = c.part == 0 ? &node->row.values : node->secondValues.get();
+      const ValueSpan* values = c.part == 0 ? &node->row.values : node->HasSecond() ? &node->secondValues : nullptr;
       Cell(line, values ? ExactCell((*values)[c.k]) : std::string("_"));
     }
     EndLine(out, line);

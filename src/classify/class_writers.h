@@ -28,7 +28,7 @@ void WriteClassResults(std::ostream& out, const ClassTemplate& tpl, const Forme&
 // The same in three parts, for a caller that classifies and writes one sample at a time
 // (ClassifyEach): the title and header lines, one row, the end line.
 void WriteClassResultHeader(std::ostream& out, const ClassTemplate& tpl, const Forme& fields);
-void WriteClassResultRow(std::ostream& out, const ClassTemplate& tpl, const SampleRow& sample,
+void WriteClassResultRow(std::ostream& out, const ClassTemplate& tpl, RowView sample,
                          const ClassResult& result);
 void WriteClassResultEnd(std::ostream& out);
 

@@ -15,7 +15,7 @@ std::string_view WithoutTrailingDots(std::string_view s) {
   return s;
 }
 
-int ElementCount(const Forme* forme) { return forme ? std::min<int>(forme->elementCount, kMaxElements) : 0; }
+int ElementCount(const Forme* forme) { return forme ? static_cast<int>(forme->elementCount) : 0; }
 
 }  // namespace
 

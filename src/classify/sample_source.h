@@ -45,7 +45,7 @@ class FormeSampleSource final : public SampleSource {
   explicit FormeSampleSource(const Forme& first, const Forme* second = nullptr);
 
   // The values of the sample to read; either may be null (that file has no row for it).
-  void SetSample(const Values* first, const Values* second = nullptr) {
+  void SetSample(const ValueSpan* first, const ValueSpan* second = nullptr) {
     first_ = first;
     second_ = second;
   }
@@ -60,8 +60,8 @@ class FormeSampleSource final : public SampleSource {
   const Forme* secondForme_;
   int firstCount_;
   int secondCount_;
-  const Values* first_ = nullptr;
-  const Values* second_ = nullptr;
+  const ValueSpan* first_ = nullptr;
+  const ValueSpan* second_ = nullptr;
 };
 
 }  // namespace geo

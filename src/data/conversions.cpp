@@ -32,14 +32,14 @@ void ConvertDataSet(const std::string& dataFolder, const std::string& name, Conv
 
   Forme h = xHeader;
   ColumnMap map{};
-  const int count = std::min<int>(h.elementCount, kMaxElements);
+  const int count = static_cast<int>(h.elementCount);
   switch (mode) {
     case ConversionMode::oxide:
       for (int k = 1; k <= count; ++k) h.elementNames[k] = xAtoms.oxideName[k];
       break;
     case ConversionMode::ppm:
     case ConversionMode::atom:
-      for (int k = 1; k <= count; ++k) h.elementNames[k] = Text7(xAtoms.elementCode[k]);
+      for (int k = 1; k <= count; ++k) h.elementNames[k] = xAtoms.elementCode[k];
       break;
     case ConversionMode::permute: {
       std::string order(PermutationOrder);
@@ -58,12 +58,12 @@ void ConvertDataSet(const std::string& dataFolder, const std::string& name, Conv
   const PresentFlags all = AllFlags();
   ProgressTicker ticker(progress, "Converting to " + name + ".txt", samples.count);
   for (const SampleNode* node = samples.head; node; node = node->next, ticker.Step()) {
-    SampleRow r = node->row;
+    Values v = node->row.values;
     if (mode == ConversionMode::permute)
-      ReorderValues(map, r.values);
+      ReorderValues(map, v);
     else
-      ConvertValues(mode, xAtoms, h.elementCount, r.values);
-    WriteRow(file, h, all, r);
+      ConvertValues(mode, xAtoms, h.elementCount, v);
+    WriteRow(file, h, all, RowView{node->row.fields, v});
   }
   // Without the end line a reader would take the last row for the end of the data.
   WriteEndLine(file);

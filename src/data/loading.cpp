@@ -23,16 +23,6 @@ constexpr char kTab = '\t';
 // AddSlot adds nothing to a list this long, so the search can be skipped.
 constexpr std::size_t kFullValueList = kSlotListCapacity - kTextWidth;
 
-// The 7 characters and the length of a sample name packed in one word, so that names
-// that differ in any character or in length give different keys.
-std::uint64_t NameKey(const Text7& name) {
-  const std::string_view v = name.view();
-  std::uint64_t key = static_cast<std::uint64_t>(v.size()) << 56;
-  for (std::size_t i = 0; i < v.size(); ++i)
-    key |= static_cast<std::uint64_t>(static_cast<unsigned char>(v[i])) << (8 * i);
-  return key;
-}
-
 // The samples of the list by name, each name's samples in list order, so that a row of
 // the second file finds its samples without walking the whole list. A group also keeps
 // what the join learns of its name.
@@ -56,7 +46,8 @@ class NameIndex {
     std::size_t i = 0;
     for (SampleNode* n = list.head; n; n = n->next, ++i) {
       const Member m{n, names ? &(*names)[i] : nullptr};
-      auto [it, added] = index_.try_emplace(NameKey(n->row.fields[1]), m);
+      // The key views the name where the list keeps it, which outlives the index.
+      auto [it, added] = index_.try_emplace(n->row.fields[1].view(), m);
       if (!added) {
         Group& g = it->second;
         if (g.more < 0) {
@@ -68,8 +59,8 @@ class NameIndex {
     }
   }
 
-  Group* Find(const Text7& name) {
-    auto it = index_.find(NameKey(name));
+  Group* Find(std::string_view name) {
+    auto it = index_.find(name);
     return it == index_.end() ? nullptr : &it->second;
   }
 
@@ -84,7 +75,7 @@ class NameIndex {
   }
 
  private:
-  std::unordered_map<std::uint64_t, Group> index_;
+  std::unordered_map<std::string_view, Group> index_;
   std::vector<std::vector<Member>> repeats_;
 };
 
@@ -133,7 +124,7 @@ class JoinReports {
     cmp_.WriteLine(".YFIL\t.SAMP\t" + names2);
   }
 
-  void WriteSample(const SampleNode& node, const Values& second) {
+  void WriteSample(const SampleNode& node, ValueSpan second) {
     WriteFieldValues(mrg_, forme1_, node.row);
     std::string line, x, y, z;
     const std::string name = std::string(node.row.fields[1].view()) + kTab;
@@ -181,8 +172,8 @@ void LoadSampleList(bool listFile, LineReader& file, const Forme& forme, SampleL
                     PresentFlags& flags, FieldValueLists& fieldValueLists, bool zeroOk,
                     SampleNames* names, Progress& progress) {
   flags.fill(false);
-  const int fieldCount = std::min<int>(forme.fieldCount, kMaxFields);
-  const int elementCount = std::min<int>(forme.elementCount, kMaxElements);
+  const int fieldCount = static_cast<int>(forme.fieldCount);
+  const int elementCount = static_cast<int>(forme.elementCount);
   for (int i = 1; i <= fieldCount; ++i) fieldValueLists[i].clear();
   list.Clear();
   if (names) names->clear();
@@ -206,7 +197,7 @@ void LoadSampleList(bool listFile, LineReader& file, const Forme& forme, SampleL
     if (!listFile)
       for (int k = 1; k <= elementCount; ++k)
         if (row.values[k] > 0.0f) flags[k] = true;
-    list.Append(row);
+    list.Append(RowView(row).fields, ValueSpan(row.values.data(), static_cast<std::size_t>(forme.elementCount) + 1));
   }
   ticker.Finish();
 }
@@ -217,7 +208,8 @@ JoinOutcome MergeSecondFile(bool writeReports, LineReader& file, const Forme& fo
                             const SampleNames* firstNames, Progress& progress) {
   JoinOutcome outcome;
   flags2.fill(false);
-  const int elementCount2 = std::min<int>(forme2.elementCount, kMaxElements);
+  const int elementCount2 = static_cast<int>(forme2.elementCount);
+  const std::size_t secondSize = static_cast<std::size_t>(forme2.elementCount) + 1;
   NameIndex index(list, firstNames);
   NameCollisions collisions;
   // The groups in the order the second file first names them. A row gives its values to
@@ -239,7 +231,7 @@ JoinOutcome MergeSecondFile(bool writeReports, LineReader& file, const Forme& fo
     ticker.Advance(file.Offset() - read);
     read = file.Offset();
     if (end) break;
-    NameIndex::Group* g = index.Find(row.fields[1]);
+    NameIndex::Group* g = index.Find(row.fields[1].view());
     if (!g) continue;  // a row that matches no sample is dropped
     for (int k = 1; k <= elementCount2; ++k)
       if (row.values[k] > 0.0f) flags2[k] = true;
@@ -251,11 +243,10 @@ JoinOutcome MergeSecondFile(bool writeReports, LineReader& file, const Forme& fo
     if (firstRow) {
       g->joined = static_cast<std::int64_t>(joined.size());
       joined.push_back(g);
-      g->first.node->secondValues = std::make_unique<Values>(row.values);
+      list.AddSecondValues(*g->first.node, secondSize);
       if (!g->first.name) secondNames.emplace_back(name);
-    } else {
-      *g->first.node->secondValues = row.values;
     }
+    std::copy_n(row.values.data(), secondSize, g->first.node->secondValues.data());
     const std::string_view spelled = g->first.name ? std::string_view(*g->first.name)
                                                    : secondNames[static_cast<std::size_t>(g->joined)];
     if (!g->colliding) {
@@ -273,9 +264,9 @@ JoinOutcome MergeSecondFile(bool writeReports, LineReader& file, const Forme& fo
     if (g->colliding) collisions.Add(name);
   }
   for (const NameIndex::Group* g : joined) {
-    const Values& values = *g->first.node->secondValues;
+    const ValueSpan values = g->first.node->secondValues;
     index.ForEach(*g, [&](const NameIndex::Member& m) {
-      if (m.node != g->first.node) m.node->secondValues = std::make_unique<Values>(values);
+      if (m.node != g->first.node) list.SetSecondValues(*m.node, values);
     });
   }
   collisions.Into(outcome);
@@ -297,7 +288,7 @@ JoinOutcome MergeSecondFile(bool writeReports, LineReader& file, const Forme& fo
         JoinReports reports(dataFolder, forme1, forme2, std::move(pairs));
         for (const NameIndex::Group* g : joined)
           index.ForEach(*g, [&](const NameIndex::Member& m) {
-            reports.WriteSample(*m.node, *m.node->secondValues);
+            reports.WriteSample(*m.node, m.node->secondValues);
           });
         reports.Close();
       } catch (const IoError& e) {

@@ -84,7 +84,7 @@ void AddHeaderColumn(std::string_view t, std::size_t c, Forme& forme, bool field
         return;
       }
       ++forme.fieldCount;
-      forme.fieldNames[forme.fieldCount] = t;
+      forme.fieldNames[forme.fieldCount] = Text7(t);
     } else if (!fieldsOnly) {
       ok = false;
     }
@@ -101,13 +101,13 @@ void AddHeaderColumn(std::string_view t, std::size_t c, Forme& forme, bool field
   }
   // The column number alone keeps a header within 60 element columns; the count is
   // checked too, so that no call with a column number out of step can pass the arrays.
-  if (fieldsOnly || c < forme.fieldCount || c - forme.fieldCount > kMaxElements ||
+  if (fieldsOnly || c < static_cast<std::size_t>(forme.fieldCount) || c - static_cast<std::size_t>(forme.fieldCount) > kMaxElements ||
       forme.elementCount >= kMaxElements) {
     return;
   }
   ++forme.elementCount;
   if (name.size() >= 2) name[1] = LowerAZ(name[1]);
-  forme.elementNames[forme.elementCount] = name;
+  forme.elementNames[forme.elementCount] = Text7(name);
 
   std::string code;
   if (EqualsIgnoreCaseAZ(name, "CO2")) {

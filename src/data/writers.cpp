@@ -12,8 +12,8 @@ namespace {
 
 constexpr char kTab = '\t';
 
-int FieldCount(const Forme& forme) { return std::min<int>(forme.fieldCount, kMaxFields); }
-int ElementCount(const Forme& forme) { return std::min<int>(forme.elementCount, kMaxElements); }
+int FieldCount(const Forme& forme) { return static_cast<int>(forme.fieldCount); }
+int ElementCount(const Forme& forme) { return static_cast<int>(forme.elementCount); }
 
 std::string TrimDots(std::string_view s) {
   std::string t(s);
@@ -46,26 +46,27 @@ void WriteHeader(TextWriter& file, const Forme& forme) {
   file.WriteLine(line);
 }
 
-Text7 RowStartName(const Text7& name) {
-  if (name.empty() || !(IsCommentLine(name.view()) || IsEndCharacter(name[0]))) return name;
-  return Text7("_" + name.str());
+std::string RowStartName(std::string_view name) {
+  if (name.empty() || !(IsCommentLine(name) || IsEndCharacter(name[0]))) return std::string(name);
+  // The classic reading's names are 7 characters: the "_" takes the place of the last.
+  return Text7("_" + std::string(name)).str();
 }
 
-std::string FieldValuesText(const Forme& forme, const SampleRow& row) {
+std::string FieldValuesText(const Forme& forme, RowView row) {
   std::string line;
   for (int i = 1; i <= FieldCount(forme); ++i) {
-    line += TrimDots(i == 1 ? RowStartName(row.fields[1]).view() : row.fields[i].view());
+    line += TrimDots(i == 1 ? std::string_view(RowStartName(row.fields[1].view())) : row.fields[i].view());
     line += kTab;
   }
   return line;
 }
 
-void WriteFieldValues(TextWriter& file, const Forme& forme, const SampleRow& row) {
+void WriteFieldValues(TextWriter& file, const Forme& forme, RowView row) {
   file.Write(FieldValuesText(forme, row));
 }
 
 void WriteValues(TextWriter& file, const Forme& forme, const PresentFlags& flags,
-                 const Values& values) {
+                 ValueSpan values) {
   std::string line;
   for (int k = 1; k <= ElementCount(forme); ++k) {
     if (flags[k])
@@ -78,7 +79,7 @@ void WriteValues(TextWriter& file, const Forme& forme, const PresentFlags& flags
 }
 
 void WriteRow(TextWriter& file, const Forme& forme, const PresentFlags& flags,
-              const SampleRow& row) {
+              RowView row) {
   WriteFieldValues(file, forme, row);
   if (forme.elementCount > 0) WriteValues(file, forme, flags, row.values);
   file.WriteLine("");

@@ -23,22 +23,22 @@ void WriteHeader(TextWriter& file, const Forme& forme);
 // blanks before it may begin with a comment or end mark ("." "$" "*" "!" 0xA7 and the
 // other end characters), which would make the reader skip the row or stop there: such a
 // name gets a "_" in front (and keeps 7 characters). Every other name is returned as is.
-Text7 RowStartName(const Text7& name);
+std::string RowStartName(std::string_view name);
 
 // The FIELDS part of a data row, trailing "." removed; the first FIELD as RowStartName
 // gives it, so that the row reads back.
-void WriteFieldValues(TextWriter& file, const Forme& forme, const SampleRow& row);
+void WriteFieldValues(TextWriter& file, const Forme& forme, RowView row);
 // The same cells as a text, for result files written to other streams.
-std::string FieldValuesText(const Forme& forme, const SampleRow& row);
+std::string FieldValuesText(const Forme& forme, RowView row);
 
 // The value part of a data row, three significant digits; "_" for a column whose flag
 // is cleared.
 void WriteValues(TextWriter& file, const Forme& forme, const PresentFlags& flags,
-                 const Values& values);
+                 ValueSpan values);
 
 // A whole data row and its line end.
 void WriteRow(TextWriter& file, const Forme& forme, const PresentFlags& flags,
-              const SampleRow& row);
+              RowView row);
 
 // The line holding the single byte 0xA7 that ends the data of a file, so that a reader
 // takes the last row as a row.

@@ -230,7 +230,7 @@ PyrochloreSites ComputePyrochloreSites(const CationValues& cations) {
   return s;
 }
 
-void MicaFormula(StcState& state, const SampleRow& row) {
+void MicaFormula(StcState& state, RowView row) {
   TextWriter* out = FamilyFile(state, StcFile::mica);
   if (!out) return;
   const MicaSites s = ComputeMicaSites(row.values);
@@ -241,7 +241,7 @@ void MicaFormula(StcState& state, const SampleRow& row) {
   out->WriteLine("");
 }
 
-void AmphiboleFormula(StcState& state, const SampleRow& row) {
+void AmphiboleFormula(StcState& state, RowView row) {
   TextWriter* out = FamilyFile(state, StcFile::amphibole);
   if (!out) return;
   const AmphiboleSites s = ComputeAmphiboleSites(row.values);
@@ -253,7 +253,7 @@ void AmphiboleFormula(StcState& state, const SampleRow& row) {
 
 namespace {
 
-void WriteChainLine(StcState& state, StcFile which, const SampleRow& row, const ChainSites& s) {
+void WriteChainLine(StcState& state, StcFile which, RowView row, const ChainSites& s) {
   TextWriter& out = *state.files[static_cast<int>(which)];
   WriteFieldValues(out, state.work, row);
   WriteCationCells(out, state, s.v);
@@ -263,17 +263,17 @@ void WriteChainLine(StcState& state, StcFile which, const SampleRow& row, const 
 
 }  // namespace
 
-void PyroxeneFormula(StcState& state, const SampleRow& row) {
+void PyroxeneFormula(StcState& state, RowView row) {
   if (!FamilyFile(state, StcFile::pyroxene)) return;
   WriteChainLine(state, StcFile::pyroxene, row, ComputePyroxeneSites(row.values));
 }
 
-void GarnetFormula(StcState& state, const SampleRow& row) {
+void GarnetFormula(StcState& state, RowView row) {
   if (!FamilyFile(state, StcFile::garnet)) return;
   WriteChainLine(state, StcFile::garnet, row, ComputeGarnetSites(row.values));
 }
 
-void FeldsparFormula(StcState& state, const SampleRow& row) {
+void FeldsparFormula(StcState& state, RowView row) {
   using namespace stc;
   TextWriter* out = FamilyFile(state, StcFile::feldspar);
   if (!out) return;
@@ -288,7 +288,7 @@ void FeldsparFormula(StcState& state, const SampleRow& row) {
   out->WriteLine("");
 }
 
-void ApatiteFormula(StcState& state, const SampleRow& row) {
+void ApatiteFormula(StcState& state, RowView row) {
   TextWriter* out = FamilyFile(state, StcFile::apatite);
   if (!out) return;
   WriteFieldValues(*out, state.work, row);
@@ -296,7 +296,7 @@ void ApatiteFormula(StcState& state, const SampleRow& row) {
   out->WriteLine("");
 }
 
-void SpinelFormula(StcState& state, const SampleRow& row) {
+void SpinelFormula(StcState& state, RowView row) {
   using namespace stc;
   TextWriter* out = FamilyFile(state, StcFile::spinel);
   if (!out) return;
@@ -308,7 +308,7 @@ void SpinelFormula(StcState& state, const SampleRow& row) {
   out->WriteLine("");
 }
 
-void PyrochloreFormula(StcState& state, const SampleRow& row) {
+void PyrochloreFormula(StcState& state, RowView row) {
   using namespace stc;
   TextWriter* out = FamilyFile(state, StcFile::pyrochlore);
   if (!out) return;

@@ -38,8 +38,8 @@ constexpr std::array<MajorFormula, kMajorCount> kFormulas = {{
 bool IsIron(int m) { return m == Index(Major::FeO) || m == Index(Major::Fe2O3); }
 
 // One cell: a missing cell reads 0; a negative value is remembered by its column name.
-double Cell(const Values& values, int column, std::string_view name, MajorOxides& out) {
-  if (column <= 0 || column > kMaxElements) return 0.0;
+double Cell(ValueSpan values, int column, std::string_view name, MajorOxides& out) {
+  if (column <= 0) return 0.0;
   const float v = values[static_cast<std::size_t>(column)];
   if (v == kMissing) return 0.0;
   if (v < 0.0f) {
@@ -60,7 +60,7 @@ double MajorFormulaWeight(Major m) {
 
 MajorColumns FindMajorColumns(const Forme& forme) {
   MajorColumns c;
-  const int n = std::min<int>(forme.elementCount, kMaxElements);
+  const int n = static_cast<int>(forme.elementCount);
   for (int k = 1; k <= n; ++k) {
     const std::string_view name = forme.elementNames[static_cast<std::size_t>(k)].view();
     // The iron columns all carry the code Fe: only their names tell them apart.
@@ -114,7 +114,7 @@ std::vector<std::string> MissingMajorColumns(const MajorColumns& columns) {
   return missing;
 }
 
-MajorOxides ReadMajorOxides(const MajorColumns& columns, const Values& values) {
+MajorOxides ReadMajorOxides(const MajorColumns& columns, ValueSpan values) {
   MajorOxides out;
   for (int m = 0; m < kMajorCount; ++m)
     out.wt[static_cast<std::size_t>(m)] =

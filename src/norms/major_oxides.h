@@ -66,7 +66,7 @@ struct MajorOxides {
   double Sum() const;
 };
 
-MajorOxides ReadMajorOxides(const MajorColumns& columns, const Values& values);
+MajorOxides ReadMajorOxides(const MajorColumns& columns, ValueSpan values);
 
 // The majors scaled to a sum of 100 (unchanged when their sum is not above 0).
 MajorArray RecalculatedTo100(const MajorArray& wt);

@@ -22,8 +22,8 @@ struct Expression {
   std::string numCaption;
   std::string denCaption;
   std::string caption;
-  std::array<std::uint8_t, kMaxTerms + 1> numElements{};
-  std::array<std::uint8_t, kMaxTerms + 1> denElements{};
+  std::array<std::uint32_t, kMaxTerms + 1> numElements{};
+  std::array<std::uint32_t, kMaxTerms + 1> denElements{};
   std::array<float, kMaxTerms + 1> numFactors{};
   std::array<float, kMaxTerms + 1> denFactors{};
   std::uint8_t numCount = 1;
@@ -43,7 +43,7 @@ struct Evaluation {
 
 // Value of expr for one sample. With zeroOk off a term whose value is 0, negative or
 // missing rejects the sample; a denominator within 0.00001 of zero rejects it too.
-Evaluation EvaluateExpression(const Values& values, const Rec_Atom& atoms, const Expression& expr,
+Evaluation EvaluateExpression(ValueSpan values, const Rec_Atom& atoms, const Expression& expr,
                               bool zeroOk);
 
 // Rebuilds numCaption, denCaption and caption from the terms ("2 CaO-Al2O3").
@@ -51,6 +51,6 @@ void BuildCaptions(Expression& expr, const Forme& header, const Rec_Atom& atoms)
 
 // The values that axis (0, 1, 2) reads for node in the input mode, or nullptr when the
 // sample has none there and is skipped.
-const Values* SampleValues(const SampleNode& node, int axis, InputMode inputMode);
+const ValueSpan* SampleValues(const SampleNode& node, int axis, InputMode inputMode);
 
 }  // namespace geo

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/capacities.h"
-#include "base/text7.h"
+#include "base/text.h"
 #include "plot/expression.h"
 
 namespace geo {
@@ -19,7 +19,7 @@ namespace geo {
 // 800 points of a diagram, and grow past them only while a point set keeps every
 // sample (pointLimit), by doubling, so that a million points cost linear time.
 using PointXYArray = std::vector<std::array<float, 2>>;  // [k][0] X, [k][1] Y
-using PointLabelArray = std::vector<Text7>;
+using PointLabelArray = std::vector<Text>;
 using PointCodeArray = std::vector<std::uint8_t>;
 // The sample a point was drawn from: its SampleNode::serial + 1, or 0 for a point that
 // stands for no sample (the symbol chart).

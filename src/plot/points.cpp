@@ -12,9 +12,9 @@ namespace {
 
 constexpr std::size_t kValueWidth = 7;
 
-// FIELD f of a row; FIELD numbers past the fixed capacity read as FIELD 0, the empty text.
-std::string_view FieldText(const SampleRow& row, int f) {
-  if (f < 0 || f > kMaxFields) return {};
+// FIELD f of a row; FIELD numbers past the row's FIELDS read as FIELD 0, the empty text.
+std::string_view FieldText(RowView row, int f) {
+  if (f < 0) return {};
   return row.fields[static_cast<std::size_t>(f)].view();
 }
 
@@ -37,13 +37,13 @@ void ClearPoints(PlotState& plot) {
   plot.pointsLeftOut = 0;
 }
 
-bool IsSelected(const PlotState& plot, const SampleRow& row) {
+bool IsSelected(const PlotState& plot, RowView row) {
   if (plot.selectionField == 0) return true;
   return FindSlot(7, FieldText(row, plot.selectionField), plot.selectionValues) > 0;
 }
 
 void AddLegendValue(std::uint8_t labelFieldNo, std::string_view value, std::string& values,
-                    std::string& labels, const SampleRow& row) {
+                    std::string& labels, RowView row) {
   if (values.size() >= kSlotListCapacity) return;
   if (FindSlot(7, value, values) != 0) return;
   AppendPadded(values, value);
@@ -59,13 +59,13 @@ ColourSymbol CodeColourSymbol(std::string_view code) {
   return cs;
 }
 
-ColourSymbol AutoColourSymbol(const PlotState& plot, const SampleRow& row) {
+ColourSymbol AutoColourSymbol(const PlotState& plot, RowView row) {
   const int g = FindSlot(7, FieldText(row, plot.autoField), plot.autoValues);
   return {AutoColour(g), AutoSymbol(g)};
 }
 
-Text7 PointLabel(const PlotState& plot, const SampleRow& row) {
-  Text7 label(FieldText(row, plot.labelField));
+Text PointLabel(const PlotState& plot, RowView row) {
+  Text label(FieldText(row, plot.labelField));
   CleanLabel(label);
   return label;
 }
@@ -79,7 +79,7 @@ void BeginMarks(PlotState& plot, const MarkFields& marks) {
   plot.symbolLabels.clear();
 }
 
-ColourSymbol MarkRow(PlotState& plot, const SampleRow& row, const MarkFields& marks) {
+ColourSymbol MarkRow(PlotState& plot, RowView row, const MarkFields& marks) {
   ColourSymbol cs{1, 1};
   if (marks.codes && plot.codeField != 0) {
     const std::string_view c = FieldText(row, plot.codeField);
@@ -114,11 +114,11 @@ std::uint32_t ComputeXYPoints(PlotState& plot, const SampleNode* head, const Axi
   bool first = true;
 
   for (const SampleNode* node = head; node != nullptr; node = node->next) {
-    const Values* vX = SampleValues(*node, kAxisX, axes.inputMode);
-    const Values* vY = SampleValues(*node, kAxisY, axes.inputMode);
-    const Values* vZ = SampleValues(*node, kAxisZ, axes.inputMode);
+    const ValueSpan* vX = SampleValues(*node, kAxisX, axes.inputMode);
+    const ValueSpan* vY = SampleValues(*node, kAxisY, axes.inputMode);
+    const ValueSpan* vZ = SampleValues(*node, kAxisZ, axes.inputMode);
     if (vX == nullptr || vY == nullptr || vZ == nullptr) continue;
-    const SampleRow& row = node->row;
+    const RowView& row = node->row;
     if (!IsSelected(plot, row)) continue;
 
     const ColourSymbol cs = MarkRow(plot, row, marks);

@@ -46,18 +46,18 @@ std::uint32_t ComputeProfilePoints(PlotState& plot, const SampleNode* head, int 
   ClearPoints(plot);
   std::uint32_t pointCount = 0;
   bool first = true;
-  std::array<float, kMaxElements + 1> profileMax{};
+  std::vector<float> profileMax(static_cast<std::size_t>(std::max(n, 0)) + 1);
   std::vector<std::uint8_t> pointElement(kMaxPoints + 1);  // element p of each point
 
-  const int last = std::clamp(n, 0, kMaxElements);
+  const int last = std::max(n, 0);
   for (int p = 1; p <= last; ++p) {
     const auto pi = static_cast<std::size_t>(p);
     if (!profileFlags[pi]) continue;
     yExpr.numElements[1] = static_cast<std::uint8_t>(p);
     profileMax[pi] = -30000.0f;
     for (const SampleNode* node = head; node != nullptr; node = node->next) {
-      const Values* vX = SampleValues(*node, kAxisX, inputMode);
-      const Values* vY = SampleValues(*node, kAxisY, inputMode);
+      const ValueSpan* vX = SampleValues(*node, kAxisX, inputMode);
+      const ValueSpan* vY = SampleValues(*node, kAxisY, inputMode);
       if (vX == nullptr || vY == nullptr || !IsSelected(plot, node->row)) continue;
       const Evaluation ex = EvaluateExpression(*vX, atoms[kAxisX], expressions[kAxisX], zeroOk);
       if (!ex.ok) continue;
@@ -103,18 +103,17 @@ struct HistogramSample {
 HistogramSample ClassifySample(const PlotState& plot, SeriesNames& seriesNames, const SampleNode& node,
                                const AxisInputs& axes, bool logHisto, int legendCount) {
   HistogramSample h;
-  const Values* v = SampleValues(node, kAxisX, axes.inputMode);
+  const ValueSpan* v = SampleValues(node, kAxisX, axes.inputMode);
   if (v == nullptr) return h;
   int s = 1;
   if (plot.selectionField == 0) {
-    seriesNames[1] = Text7("ALL");
+    seriesNames[1] = Text("ALL");
   } else {
-    const std::size_t f = std::min<std::size_t>(plot.selectionField, kMaxFields);
-    const Text7& text = node.row.fields[f];
+    const TextRef text = node.row.fields[plot.selectionField];
     s = FindSlot(7, text.view(), plot.selectionValues);
     // Only twelve series have a name place; the ones past 8 are not drawn anyway.
     if (s > 0 && s <= kMaxSeries) {
-      Text7 name = text;
+      Text name = text;
       CleanLabel(name);
       seriesNames[static_cast<std::size_t>(s)] = name;
     }

@@ -33,14 +33,14 @@ std::int32_t RoundToInt(double v) {
   return static_cast<std::int32_t>(r);
 }
 
-void Text(PsWriter& w, std::string_view text) {
+void PutText(PsWriter& w, std::string_view text) {
   if (!w.pageOpen) throw IoError("No PostScript page is open");
   w.page.append(text);
   w.pageOnDisk = false;
 }
 
 void Line(PsWriter& w, std::string_view text) {
-  Text(w, text);
+  PutText(w, text);
   w.page.append("\r\n");
 }
 
@@ -178,7 +178,7 @@ void WriteComment(PsWriter& w, std::uint16_t x, std::uint16_t y, std::uint8_t si
 
 void WriteProfileCaptions(PsWriter& w, std::int32_t x, std::int32_t y, const Forme& header,
                           const PresentFlags& shown) {
-  const int n = std::min<int>(header.elementCount, kMaxElements);
+  const int n = static_cast<int>(header.elementCount);
   int k = 0;
   for (int i = 1; i <= n; ++i) {
     if (!shown[static_cast<std::size_t>(i)]) continue;
@@ -427,7 +427,7 @@ void WriteTriangleFrame(PsWriter& w, const PlotState& plot, std::uint8_t t, std:
 
 void WriteElementNames(PsWriter& w, const Forme& header, const PresentFlags& shown,
                        const NormValues& normValues) {
-  const int n = std::min<int>(header.elementCount, kMaxElements);
+  const int n = static_cast<int>(header.elementCount);
   Line(w, "%%%%elements names spd " + w.plotName);
   Line(w, "gsave");
   Line(w, "10 mm 10 mm translate");
@@ -499,7 +499,7 @@ void WriteSymbols(PsWriter& w, const PlotState& plot, bool triangle, std::uint32
     WriteSymbol(w, p.px, p.py, symbol, limit, c, label);
     // A coloured filled symbol gets its outline drawn again in black over it.
     if (c > 1 && SymbolFill(symbol) == 'F') {
-      Text(w, "_colB ");
+      PutText(w, "_colB ");
       WriteSymbol(w, p.px, p.py, static_cast<std::uint8_t>(symbol + 1), limit, 1, label);
       w.lastColour = 1;
     } else {
@@ -527,7 +527,7 @@ void WriteLines(PsWriter& w, const PlotState& plot, std::int32_t m, std::int32_t
               "lineto closepath");
   Line(w, " clip");
   Line(w, "0.6 sl");
-  Text(w, "newpath");
+  PutText(w, "newpath");
   // No line has been started yet, so the first placed point always starts one: a
   // "lineto" without a current point would stop the page.
   bool broken = true;

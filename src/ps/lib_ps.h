@@ -29,8 +29,8 @@ inline constexpr const char* PageTemplateName(bool greyScale) {
 }
 
 inline constexpr int kSeriesNameCount = 12;  // legend names of spider samples or histogram series
-using SeriesNames = std::array<Text7, kSeriesNameCount + 1>;  // entry 0 unused
-using NormValues = std::array<float, kMaxElements + 1>;      // entry 0 unused
+using SeriesNames = std::array<Text, kSeriesNameCount + 1>;  // entry 0 unused
+using NormValues = Values;  // entry 0 unused
 
 // The writer state shared by every section of a plot block.
 //

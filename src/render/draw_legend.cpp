@@ -97,7 +97,7 @@ int DrawFieldLegend(const PlotState& plot, Canvas& canvas, const LegendSections&
 void DrawProfileLegend(Canvas& canvas, const Forme& dataSet, const PresentFlags& shown) {
   canvas.SetFontName(kFontName);
   const int h = canvas.TextHeight("A");
-  const int n = std::min<int>(dataSet.elementCount, kMaxElements);
+  const int n = static_cast<int>(dataSet.elementCount);
   // Names first, then the symbols over them, so that no name box hides a symbol.
   int k = 0;
   for (int i = 1; i <= n; ++i) {

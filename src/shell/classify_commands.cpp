@@ -83,15 +83,17 @@ class NormOfSample {
 
   NormativeMinerals operator()(const SampleNode& node) const {
     NormativeMinerals minerals;
-    const Values* values = nullptr;
+    const ValueSpan* values = nullptr;
     Values joined{};
+    ValueSpan joinedSpan;
     MajorColumns columns = x_;
     switch (mode_) {
       case InputMode::single: values = &node.row.values; break;
-      case InputMode::list: values = node.secondValues.get(); break;
+      case InputMode::list: values = node.Second(); break;
       case InputMode::separateXY:
         Join(node, joined, columns);
-        values = &joined;
+        joinedSpan = joined;
+        values = &joinedSpan;
         break;
     }
     if (!values) return minerals;
@@ -116,8 +118,8 @@ class NormOfSample {
       column = slot;
       if (xColumn > 0) {
         joined[static_cast<std::size_t>(slot)] = node.row.values[static_cast<std::size_t>(xColumn)];
-      } else if (yColumn > 0 && node.secondValues) {
-        joined[static_cast<std::size_t>(slot)] = (*node.secondValues)[static_cast<std::size_t>(yColumn)];
+      } else if (yColumn > 0 && node.HasSecond()) {
+        joined[static_cast<std::size_t>(slot)] = node.secondValues[static_cast<std::size_t>(yColumn)];
       } else {
         column = 0;
       }

@@ -492,7 +492,7 @@ void ProfileListClick(Session& s) {
     // names and counts them; with separate files the X header would name other columns
     // and could drop the ticks past its own count.
     const Forme& head = sh.axisHeaders[1];
-    for (int k = 1; k <= head.elementCount && k <= kMaxElements; ++k) {
+    for (int k = 1; k <= head.elementCount; ++k) {
       sh.profileFlags[k] = ticked(k);
       if (sh.profileFlags[k]) {
         title += head.elementNames[k].str() + " ";

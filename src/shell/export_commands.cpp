@@ -124,7 +124,7 @@ std::string Normalisation(const Session& s) {
 // The names of the elements flagged, from a header's element names.
 std::string FlaggedElements(const Forme& header, const PresentFlags& flags, bool mapped, const ColumnMap& map) {
   std::string out;
-  for (int k = 1; k <= header.elementCount && k <= kMaxElements; ++k) {
+  for (int k = 1; k <= header.elementCount; ++k) {
     const auto ki = static_cast<std::size_t>(k);
     if (!flags[ki] || (mapped && map[ki] == 0)) continue;
     if (!out.empty()) out += " ";

@@ -15,7 +15,7 @@ using C = ControlId;
 // element's "." becomes "_" ("K_").
 std::string AxisCode(const Expression& e, const Rec_Atom& atoms) {
   const int k = e.numElements[1];
-  std::string code = (k >= 0 && k <= kMaxElements) ? atoms.elementCode[k].substr(0, 2) : "";
+  std::string code = (k >= 0) ? atoms.elementCode[k].substr(0, 2) : "";
   if (code.size() == 2 && code[1] == '.') code[1] = '_';
   return code;
 }

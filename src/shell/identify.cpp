@@ -28,13 +28,13 @@ std::string FieldName(const std::string& name) {
 }
 
 std::string ElementName(const DiagramView& v, int element) {
-  if (element < 1 || element > kMaxElements) return "?";
+  if (element < 1) return "?";
   return Unpadded(v.elementNames[static_cast<std::size_t>(element)].view());
 }
 
 // The X value of a histogram point: the sample's own, not the class it is stacked in.
 float HistogramValue(const Session& s, const SampleNode& node, float fallback) {
-  const Values* v = SampleValues(node, kAxisX, s.shell.inputMode);
+  const ValueSpan* v = SampleValues(node, kAxisX, s.shell.inputMode);
   if (v == nullptr) return fallback;
   const Evaluation e = EvaluateExpression(*v, s.axisAtoms[kAxisX], s.axisExpressions[kAxisX], s.zeroOk);
   if (!e.ok) return fallback;
@@ -139,9 +139,9 @@ void KeepDiagramView(Session& s) {
     if (v.kind == K::spider) {
       // Element b of the normalisation stands at b - 1 on the X axis.
       const long b = std::lround(picked.x) + 1;
-      picked.element = static_cast<std::uint8_t>(b >= 1 && b <= kMaxElements ? b : 0);
+      picked.element = static_cast<std::uint32_t>(b >= 1 ? b : 0);
     } else if (v.kind == K::profile) {
-      picked.element = static_cast<std::uint8_t>(ProfileElementOf(plot.pointSymbol[ki], plot.pointColour[ki]));
+      picked.element = static_cast<std::uint32_t>(ProfileElementOf(plot.pointSymbol[ki], plot.pointColour[ki]));
     } else if (v.kind == K::histogram && picked.sample > 0) {
       if (const SampleNode* node = s.samples.NodeAt(picked.sample - 1)) picked.x = HistogramValue(s, *node, picked.x);
     }
@@ -163,7 +163,7 @@ std::optional<SampleIdentity> IdentifyAt(const Session& s, int x, int y) {
   if (node == nullptr) return std::nullopt;
   SampleIdentity identity;
   identity.row = static_cast<std::size_t>(p.sample);
-  const int fieldCount = std::min<int>(static_cast<int>(v.fieldNames.size()), kMaxFields);
+  const int fieldCount = static_cast<int>(v.fieldNames.size());
   for (int f = 1; f <= fieldCount; ++f) {
     const std::string value = Unpadded(node->row.fields[static_cast<std::size_t>(f)].view());
     if (f == v.labelField) identity.label = value;

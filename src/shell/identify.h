@@ -28,7 +28,7 @@ struct PickedPoint {
   std::uint32_t sample = 0;
   float x = 0;
   float y = 0;
-  std::uint8_t element = 0;
+  std::uint32_t element = 0;
 };
 
 // What the diagram window shows, as DRAW left it.

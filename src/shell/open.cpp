@@ -17,13 +17,13 @@ constexpr const char* kBadFormat = "??? Problem in Input File Format???";
 
 std::vector<std::string> FieldNames(const Forme& head) {
   std::vector<std::string> names;
-  for (int f = 1; f <= head.fieldCount && f <= kMaxFields; ++f) names.push_back(head.fieldNames[f].str());
+  for (int f = 1; f <= head.fieldCount; ++f) names.push_back(head.fieldNames[f].str());
   return names;
 }
 
 std::vector<std::string> ElementNames(const Forme& head) {
   std::vector<std::string> names;
-  for (int k = 1; k <= head.elementCount && k <= kMaxElements; ++k)
+  for (int k = 1; k <= head.elementCount; ++k)
     names.push_back(head.elementNames[k].str());
   return names;
 }

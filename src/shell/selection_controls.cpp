@@ -87,7 +87,7 @@ void SelectionsCommand(Session& s, MenuId item) {
 void FieldListClick(Session& s, int field) {
   ShellState& sh = s.shell;
   PlotState& plot = s.plot;
-  if (field < 1 || field > kMaxFields) return;
+  if (field < 1 || field > std::max<int>(kMaxFields, static_cast<int>(s[C::ListBoxField].items.size()))) return;
   const auto f = static_cast<std::uint8_t>(field);
   s[C::lisBoxSpd].visible = false;
   const std::string v = s.fieldValueLists[f];

@@ -146,9 +146,9 @@ TEST(SampleValues, EachInputMode) {
   SampleList list;
   SampleNode* plain = list.Append(BlankRow());
   SampleNode* joined = list.Append(BlankRow());
-  joined->secondValues = std::make_unique<Values>();
-  const Values* own = &joined->row.values;
-  const Values* second = joined->secondValues.get();
+  list.AddSecondValues(*joined, kMaxElements + 1);
+  const ValueSpan* own = &joined->row.values;
+  const ValueSpan* second = joined->secondValues.get();
   for (int axis = 0; axis < 3; ++axis) {
     EXPECT_EQ(SampleValues(*plain, axis, InputMode::single), &plain->row.values);
     EXPECT_EQ(SampleValues(*joined, axis, InputMode::single), own);

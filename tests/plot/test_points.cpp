@@ -265,8 +265,8 @@ TEST_F(XYFixture, InvalidSamplesAndMissingSecondValues) {
 
   axes.zeroOk = true;
   axes.inputMode = InputMode::separateXY;
-  list.head->next->secondValues = std::make_unique<Values>(list.head->next->row.values);
-  (*list.head->next->secondValues)[2] = 7;
+  list.SetSecondValues(*list.head->next, list.head->next->row.values);
+  list.head->next->secondValues.data()[2] = 7;
   ASSERT_EQ(Compute(), 1);
   EXPECT_EQ(plot->pointLabel[1].view(), "B");
   EXPECT_FLOAT_EQ(plot->pointXY[1][0], 500);
