@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include "classify/geometry.h"
+#include "geochem/geometry.h"
 #include "classify/template_drawing.h"
 
 namespace geo {

@@ -4,7 +4,7 @@
 
 #include "chem/elements.h"
 #include "base/text_utils.h"
-#include "classify/iron.h"
+#include "geochem/iron.h"
 #include "classify/template_expression.h"
 
 namespace geo {
@@ -297,7 +297,7 @@ void Classifier::Classify(const SampleSource& sample, const NormativeMinerals* n
   sample.Gather(gather_.data(), gather_.size(), cells);
 
   IronOxides iron;
-  if (needIron_) iron = ResolveIron({Cell(cells[0]), Cell(cells[1]), Cell(cells[2]), Cell(cells[3])});
+  if (needIron_) iron = ResolveIron({Cell(cells[0]), Cell(cells[1]), Cell(cells[2]), Cell(cells[3])}, kElementTableIron);
   const bool haveNorm = norm && norm->available;
   // A recalculated oxide the analysis lacks counts as 0; the missing bits remember it.
   std::uint64_t missing = 0;
@@ -318,8 +318,8 @@ void Classifier::Classify(const SampleSource& sample, const NormativeMinerals* n
     switch (r.read) {
       case Read::feo: x = iron.present ? iron.feo : NAN; break;
       case Read::fe2o3: x = iron.present ? iron.fe2o3 : NAN; break;
-      case Read::totalFeO: x = iron.present ? TotalIronAsFeO(iron) : NAN; break;
-      case Read::totalFe2O3: x = iron.present ? TotalIronAsFe2O3(iron) : NAN; break;
+      case Read::totalFeO: x = iron.present ? TotalIronAsFeO(iron, kElementTableIron) : NAN; break;
+      case Read::totalFe2O3: x = iron.present ? TotalIronAsFe2O3(iron, kElementTableIron) : NAN; break;
       case Read::norm: x = haveNorm ? (*norm)[tpl_.operands[r.operand].mineral] : NAN; break;
       case Read::column:
       case Read::absent: break;
@@ -354,7 +354,7 @@ void Classifier::Classify(const SampleSource& sample, const NormativeMinerals* n
       if (feoRecalculated_) scaled.feo *= f;
       if (fe2o3Recalculated_) scaled.fe2o3 *= f;
       for (const OtherRead& r : totalsAfter_)
-        v[r.operand] = r.read == Read::totalFeO ? TotalIronAsFeO(scaled) : TotalIronAsFe2O3(scaled);
+        v[r.operand] = r.read == Read::totalFeO ? TotalIronAsFeO(scaled, kElementTableIron) : TotalIronAsFe2O3(scaled, kElementTableIron);
     }
   }
 

@@ -10,7 +10,7 @@
 
 #include "classify/field_locator.h"
 #include "classify/frame.h"
-#include "classify/geometry.h"
+#include "geochem/geometry.h"
 #include "classify/sample_source.h"
 #include "classify/template.h"
 #include "base/text7.h"

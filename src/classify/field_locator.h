@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "classify/geometry.h"
+#include "geochem/geometry.h"
 
 namespace geo {
 

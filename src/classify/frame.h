@@ -7,7 +7,7 @@
 #include <cmath>
 #include <optional>
 
-#include "classify/geometry.h"
+#include "geochem/geometry.h"
 #include "classify/template.h"
 
 namespace geo {

@@ -6,7 +6,7 @@
 
 #include "chem/elements.h"
 #include "base/text_utils.h"
-#include "classify/iron.h"
+#include "geochem/iron.h"
 
 namespace geo {
 

@@ -10,7 +10,8 @@
 #include "base/io.h"
 #include "base/text_utils.h"
 #include "classify/frame.h"
-#include "classify/geometry.h"
+#include "geochem/geometry.h"
+#include "geochem/point_list.h"
 #include "classify/template_expression.h"
 
 namespace geo {
@@ -55,13 +56,7 @@ std::vector<std::string_view> Words(std::string_view s) {
   return words;
 }
 
-std::optional<double> Number(std::string_view s) {
-  if (!s.empty() && s[0] == '+') s.remove_prefix(1);
-  double v = 0;
-  const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
+std::optional<double> Number(std::string_view s) { return TemplateNumber(s); }
 
 bool IsCodeCharacter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '-' ||
@@ -383,29 +378,19 @@ class Parser {
   // "x y; x y; ..." (triangles: "x y z; ..."), appended to points.
   void Points(int n, std::string_view value, std::vector<TemplatePoint>& points) {
     const std::size_t parts = tpl_.kind == TemplateKind::triangle ? 3 : 2;
-    std::string_view rest = value;
-    while (!rest.empty()) {
-      const std::size_t semi = rest.find(';');
-      const std::string_view chunk = rest.substr(0, semi);
-      rest = semi == std::string_view::npos ? std::string_view() : rest.substr(semi + 1);
-      const std::vector<std::string_view> w = Words(chunk);
-      if (w.empty()) continue;
-      if (w.size() != parts)
-        Fail(n, "'" + std::string(Trim(chunk)) + "' is not a point: " +
-                    (parts == 3 ? "three numbers, the parts of x, y and z" : "two numbers, x and y") +
-                    ", points separated by ';'");
-      double v[3] = {0, 0, 0};
-      for (std::size_t i = 0; i < parts; ++i) {
-        const std::optional<double> d = Number(w[i]);
-        if (!d) Fail(n, "'" + std::string(w[i]) + "' is not a number");
-        v[i] = *d;
-      }
+    std::vector<PointParts> read;
+    std::vector<std::string_view> texts;
+    const std::string fault = ParsePointList(
+        value, parts, parts == 3 ? "three numbers, the parts of x, y and z" : "two numbers, x and y", read, &texts);
+    if (!fault.empty()) Fail(n, fault);
+    for (std::size_t k = 0; k < read.size(); ++k) {
+      const PointParts& v = read[k];
       if (parts == 3) {
-        for (double part : v)
-          if (part < -kTriangleSumTolerance || part > 100 + kTriangleSumTolerance)
-            Fail(n, "'" + std::string(Trim(chunk)) + "': the parts of a triangle point lie between 0 and 100");
+        for (std::size_t i = 0; i < 3; ++i)
+          if (v[i] < -kTriangleSumTolerance || v[i] > 100 + kTriangleSumTolerance)
+            Fail(n, "'" + std::string(texts[k]) + "': the parts of a triangle point lie between 0 and 100");
         if (std::fabs(v[0] + v[1] + v[2] - 100) > kTriangleSumTolerance)
-          Fail(n, "'" + std::string(Trim(chunk)) + "': the parts of a triangle point sum to 100");
+          Fail(n, "'" + std::string(texts[k]) + "': the parts of a triangle point sum to 100");
       }
       if (points.size() == kMaxPoints) Fail(n, "more than 2000 points");
       points.push_back({v[0], v[1], v[2]});

@@ -85,7 +85,7 @@ std::string UnitNote(const ColumnInfo& c) {
   if (c.kind == ChemicalKind::other) return "";
   const std::string unit = UnitWord(c.split.unit, c.split.unitText);
   if (c.factor == 1.0) {
-    if (c.split.unit == ColumnUnit::none)
+    if (c.split.unit == HeaderUnit::none)
       return c.kind == ChemicalKind::oxide ? "; no unit written: read as wt%" : "; no unit written: read as ppm";
     return "; " + unit;
   }

@@ -30,21 +30,21 @@ std::string UnitKey(std::string_view s) {
 }
 
 // The unit a text names, or none when it names no unit.
-ColumnUnit UnitOf(std::string_view text) {
+HeaderUnit UnitOf(std::string_view text) {
   const std::string k = UnitKey(text);
   static const std::array<std::string_view, 7> kWt = {"WT%", "%", "WEIGHT%", "MASS%", "PCT", "WTPCT", "%M/M"};
   static const std::array<std::string_view, 6> kPpm = {"PPM", "\xB5G/G", "UG/G", "MG/KG", "G/T", "\xB5GG"};
   static const std::array<std::string_view, 5> kPpb = {"PPB", "NG/G", "UG/KG", "\xB5G/KG", "MG/T"};
-  for (auto u : kWt) if (k == u) return ColumnUnit::wtPercent;
-  for (auto u : kPpm) if (k == u) return ColumnUnit::ppm;
-  for (auto u : kPpb) if (k == u) return ColumnUnit::ppb;
+  for (auto u : kWt) if (k == u) return HeaderUnit::wtPercent;
+  for (auto u : kPpm) if (k == u) return HeaderUnit::ppm;
+  for (auto u : kPpb) if (k == u) return HeaderUnit::ppb;
   // Units that say what a column holds but that the program cannot convert from.
   static const std::array<std::string_view, 13> kOther = {
       "MOL%", "MOL", "AT%", "ATOM%", "PPT", "PG/G", "CPS", "PERMIL", "\x89", "MMOL/KG", "MOL/KG", "VOL%", "NORM"};
-  for (auto u : kOther) if (k == u) return ColumnUnit::unreadable;
+  for (auto u : kOther) if (k == u) return HeaderUnit::unreadable;
   if (k.find('%') != std::string::npos || k.find('/') != std::string::npos || k.find('\x89') != std::string::npos)
-    return ColumnUnit::unreadable;
-  return ColumnUnit::none;
+    return HeaderUnit::unreadable;
+  return HeaderUnit::none;
 }
 
 bool IsTotalMark(std::string_view s) {
@@ -62,9 +62,9 @@ std::size_t OpeningOf(std::string_view t, char open, char close) {
   return std::string_view::npos;
 }
 
-void SetUnit(SplitName& s, ColumnUnit unit, std::string_view text) {
-  if (s.unit != ColumnUnit::none && s.unit != unit) {
-    s.unit = ColumnUnit::unreadable;  // two units that disagree
+void SetUnit(SplitName& s, HeaderUnit unit, std::string_view text) {
+  if (s.unit != HeaderUnit::none && s.unit != unit) {
+    s.unit = HeaderUnit::unreadable;  // two units that disagree
   } else {
     s.unit = unit;
   }
@@ -116,8 +116,8 @@ SplitName SplitUnit(std::string_view header) {
       const std::size_t open = OpeningOf(v, '[', ']');
       if (open == std::string_view::npos || open == 0) break;
       const std::string_view inside = Trim(v.substr(open + 1, v.size() - open - 2));
-      const ColumnUnit unit = UnitOf(inside);
-      if (unit != ColumnUnit::none) {
+      const HeaderUnit unit = UnitOf(inside);
+      if (unit != HeaderUnit::none) {
         SetUnit(s, unit, inside);
       } else {
         s.method = s.method.empty() ? std::string(inside) : std::string(inside) + " " + s.method;
@@ -132,10 +132,10 @@ SplitName SplitUnit(std::string_view header) {
         t = before + "T";
         continue;
       }
-      const ColumnUnit unit = UnitOf(inside);
+      const HeaderUnit unit = UnitOf(inside);
       // Parentheses that hold no unit are part of the name: LATITUDE (MIN.) and
       // LATITUDE (MAX.) are two columns.
-      if (unit == ColumnUnit::none) break;
+      if (unit == HeaderUnit::none) break;
       SetUnit(s, unit, inside);
       t = before;
     } else {
@@ -146,8 +146,8 @@ SplitName SplitUnit(std::string_view header) {
   const std::size_t cut = t.find_last_of("_ ");
   if (cut != std::string::npos && cut > 0) {
     const std::string_view word = std::string_view(t).substr(cut + 1);
-    const ColumnUnit unit = UnitOf(word);
-    if (unit != ColumnUnit::none && !word.empty()) {
+    const HeaderUnit unit = UnitOf(word);
+    if (unit != HeaderUnit::none && !word.empty()) {
       SetUnit(s, unit, word);
       t = std::string(Trim(std::string_view(t).substr(0, cut)));
     }
@@ -166,28 +166,28 @@ ChemicalKind KindOfName(std::string_view base) {
   return ChemicalKind::other;
 }
 
-double UnitFactor(ChemicalKind kind, ColumnUnit unit) {
+double UnitFactor(ChemicalKind kind, HeaderUnit unit) {
   if (kind == ChemicalKind::other) return 1.0;
-  if (unit == ColumnUnit::unreadable) return 0.0;
+  if (unit == HeaderUnit::unreadable) return 0.0;
   if (kind == ChemicalKind::oxide) {
     switch (unit) {
-      case ColumnUnit::ppm: return 1e-4;
-      case ColumnUnit::ppb: return 1e-7;
+      case HeaderUnit::ppm: return 1e-4;
+      case HeaderUnit::ppb: return 1e-7;
       default: return 1.0;
     }
   }
   switch (unit) {
-    case ColumnUnit::wtPercent: return 1e4;
-    case ColumnUnit::ppb: return 1e-3;
+    case HeaderUnit::wtPercent: return 1e4;
+    case HeaderUnit::ppb: return 1e-3;
     default: return 1.0;
   }
 }
 
-std::string UnitWord(ColumnUnit unit, std::string_view written) {
+std::string UnitWord(HeaderUnit unit, std::string_view written) {
   switch (unit) {
-    case ColumnUnit::wtPercent: return "wt%";
-    case ColumnUnit::ppm: return "ppm";
-    case ColumnUnit::ppb: return "ppb";
+    case HeaderUnit::wtPercent: return "wt%";
+    case HeaderUnit::ppm: return "ppm";
+    case HeaderUnit::ppb: return "ppb";
     default: return std::string(written);
   }
 }

@@ -9,7 +9,9 @@
 
 namespace geo {
 
-enum class ColumnUnit {
+// The units of the classic reading of a header (the whole-data reading has its own, in
+// chem/column_reading.h).
+enum class HeaderUnit {
   none,        // no unit written
   wtPercent,   // wt%, %, mass%
   ppm,         // ppm, µg/g, mg/kg, g/t
@@ -27,7 +29,7 @@ struct SplitName {
   std::string base;      // the name without unit and method, blanks trimmed
   std::string unitText;  // the unit as written, empty when none
   std::string method;    // the method as written ("EMP (EPMA)"), empty when none
-  ColumnUnit unit = ColumnUnit::none;
+  HeaderUnit unit = HeaderUnit::none;
 };
 
 // Takes the unit and the method off a header cell (Windows-1252). Brackets at the end
@@ -44,10 +46,10 @@ ChemicalKind KindOfName(std::string_view base);
 
 // The factor that brings a column to the program's unit; 0 when the unit cannot be read
 // with certainty (the column is then not guessed at). Other measures keep factor 1.
-double UnitFactor(ChemicalKind kind, ColumnUnit unit);
+double UnitFactor(ChemicalKind kind, HeaderUnit unit);
 
 // The unit in the program's words: "wt%", "ppm", "ppb", or the unit text as written.
-std::string UnitWord(ColumnUnit unit, std::string_view written);
+std::string UnitWord(HeaderUnit unit, std::string_view written);
 
 // Position of a name among the major oxides, in the order SiO2 TiO2 Al2O3 Fe2O3 (Fe2O3T)
 // FeO FeOT MnO MgO CaO Na2O K2O P2O5 H2O CO2 LOI; -1 when it is none.

@@ -294,7 +294,7 @@ MajorArray AdjustIron(const MajorArray& reported, int ironOxides, const CipwOpti
   }
   // Total iron as FeO is kept: FeO = r X and Fe2O3 = (1 - r) X with FeO + Fe2O3 as FeO
   // equal to the total.
-  const double total = wt[I(Major::FeO)] + wt[I(Major::Fe2O3)] * kFeOPerFe2O3;
+  const double total = TotalIronAsFeO(wt[I(Major::FeO)], wt[I(Major::Fe2O3)], kNormIron);
   const double x = total / (r + (1.0 - r) * kFeOPerFe2O3);
   wt[I(Major::FeO)] = r * x;
   wt[I(Major::Fe2O3)] = (1.0 - r) * x;

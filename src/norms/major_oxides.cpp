@@ -9,32 +9,6 @@ namespace geo {
 
 namespace {
 
-struct MajorFormula {
-  std::string_view name;
-  std::string_view code;  // element code as the header gives it
-  double cationWeight;    // atomic weight of the cation
-  std::uint8_t cations;
-  std::uint8_t oxygens;
-};
-
-// Atomic weights as SINCLAS uses them (Verma, Torres-Alvarado & Sotelo-Rodriguez 2003,
-// Computers & Geosciences 29, 1213-1222); every formula weight of the norm follows from
-// these, so that a norm keeps the mass of the oxides it allocates.
-constexpr double kOxygen = 15.9994;
-constexpr std::array<MajorFormula, kMajorCount> kFormulas = {{
-    {"SiO2", "Si", 28.0855, 1, 2},
-    {"TiO2", "Ti", 47.867, 1, 2},
-    {"Al2O3", "Al", 26.98154, 2, 3},
-    {"Fe2O3", "Fe", 55.845, 2, 3},
-    {"FeO", "Fe", 55.845, 1, 1},
-    {"MnO", "Mn", 54.93804, 1, 1},
-    {"MgO", "Mg", 24.305, 1, 1},
-    {"CaO", "Ca", 40.078, 1, 1},
-    {"Na2O", "Na", 22.98977, 2, 1},
-    {"K2O", "K.", 39.0983, 2, 1},
-    {"P2O5", "P.", 30.97376, 2, 5},
-}};
-
 bool IsIron(int m) { return m == Index(Major::FeO) || m == Index(Major::Fe2O3); }
 
 // One cell: a missing cell reads 0; a negative value is remembered by its column name.
@@ -51,13 +25,6 @@ double Cell(ValueSpan values, int column, std::string_view name, MajorOxides& ou
 
 }  // namespace
 
-std::string_view MajorName(Major m) { return kFormulas[static_cast<std::size_t>(m)].name; }
-
-double MajorFormulaWeight(Major m) {
-  const MajorFormula& f = kFormulas[static_cast<std::size_t>(m)];
-  return f.cations * f.cationWeight + f.oxygens * kOxygen;
-}
-
 MajorColumns FindMajorColumns(const Forme& forme) {
   MajorColumns c;
   const int n = static_cast<int>(forme.elementCount);
@@ -67,31 +34,22 @@ MajorColumns FindMajorColumns(const Forme& forme) {
     auto take = [k](int& slot) {
       if (slot == 0) slot = k;
     };
-    if (EqualsIgnoreCaseAZ(name, "FeO")) {
-      take(c.column[Index(Major::FeO)]);
-      continue;
-    }
-    if (EqualsIgnoreCaseAZ(name, "Fe2O3")) {
-      take(c.column[Index(Major::Fe2O3)]);
-      continue;
-    }
-    if (EqualsIgnoreCaseAZ(name, "FeOT") || EqualsIgnoreCaseAZ(name, "FeO*")) {
-      take(c.feoTotal);
-      continue;
-    }
-    if (EqualsIgnoreCaseAZ(name, "Fe2O3T") || EqualsIgnoreCaseAZ(name, "Fe2O3*")) {
-      take(c.fe2o3Total);
-      continue;
+    switch (IronColumnOf(name)) {
+      case IronColumn::feo: take(c.column[Index(Major::FeO)]); continue;
+      case IronColumn::fe2o3: take(c.column[Index(Major::Fe2O3)]); continue;
+      case IronColumn::feoTotal: take(c.feoTotal); continue;
+      case IronColumn::fe2o3Total: take(c.fe2o3Total); continue;
+      case IronColumn::none: break;
     }
     const std::size_t at = 2 * static_cast<std::size_t>(k - 1);
     if (forme.codes.size() < at + 2) continue;
     const std::string_view code = std::string_view(forme.codes).substr(at, 2);
     const ElementFormula formula = ParseElementName(name);
     for (int m = 0; m < kMajorCount; ++m) {
-      const MajorFormula& f = kFormulas[static_cast<std::size_t>(m)];
-      if (IsIron(m) || !EqualsIgnoreCaseAZ(code, f.code)) continue;
+      const Major major = static_cast<Major>(m);
+      if (IsIron(m) || !EqualsIgnoreCaseAZ(code, MajorElementCode(major))) continue;
       // The same element given as itself (Ti in ppm) or as another oxide is not the major.
-      if (formula.cations != f.cations || formula.oxygens != f.oxygens) continue;
+      if (formula.cations != MajorCations(major) || formula.oxygens != MajorOxygens(major)) continue;
       take(c.column[static_cast<std::size_t>(m)]);
     }
   }
@@ -109,7 +67,7 @@ std::vector<std::string> MissingMajorColumns(const MajorColumns& columns) {
       continue;
     }
     if (columns.column[static_cast<std::size_t>(m)] == 0)
-      missing.emplace_back(kFormulas[static_cast<std::size_t>(m)].name);
+      missing.emplace_back(MajorName(static_cast<Major>(m)));
   }
   return missing;
 }
@@ -118,59 +76,28 @@ MajorOxides ReadMajorOxides(const MajorColumns& columns, ValueSpan values) {
   MajorOxides out;
   for (int m = 0; m < kMajorCount; ++m)
     out.wt[static_cast<std::size_t>(m)] =
-        Cell(values, columns.column[static_cast<std::size_t>(m)],
-             kFormulas[static_cast<std::size_t>(m)].name, out);
-  const double feoTotal = Cell(values, columns.feoTotal, "FeOT", out);
-  const double fe2o3Total = Cell(values, columns.fe2o3Total, "Fe2O3T", out);
-
-  double& feo = out.wt[Index(Major::FeO)];
-  double& fe2o3 = out.wt[Index(Major::Fe2O3)];
-  // A total given as FeO is taken before one given as Fe2O3.
-  const double total = feoTotal > 0.0 ? feoTotal : fe2o3Total * kFeOPerFe2O3;
-  if (feo > 0.0 && fe2o3 > 0.0) {
-    out.ironOxides = 2;
-  } else if (feo > 0.0) {
-    out.ironOxides = total > 0.0 ? 2 : 1;
-    if (total > 0.0) {
-      fe2o3 = (total - feo) / kFeOPerFe2O3;
-      if (fe2o3 < 0.0) {
-        out.ironAboveTotal = true;
-        fe2o3 = 0.0;
-      }
-    }
-  } else if (fe2o3 > 0.0) {
-    out.ironOxides = total > 0.0 ? 2 : 1;
-    if (total > 0.0) {
-      feo = total - fe2o3 * kFeOPerFe2O3;
-      if (feo < 0.0) {
-        out.ironAboveTotal = true;
-        feo = 0.0;
-      }
-    }
-  } else if (total > 0.0) {
-    out.ironOxides = 1;
-    feo = total;
-  }
+        Cell(values, columns.column[static_cast<std::size_t>(m)], MajorName(static_cast<Major>(m)), out);
+  IronCells cells;
+  cells.feo = out.wt[Index(Major::FeO)];
+  cells.fe2o3 = out.wt[Index(Major::Fe2O3)];
+  cells.feoTotal = Cell(values, columns.feoTotal, "FeOT", out);
+  cells.fe2o3Total = Cell(values, columns.fe2o3Total, "Fe2O3T", out);
+  const IronOxides iron = ResolveIron(cells, kNormIron);
+  out.wt[Index(Major::FeO)] = iron.feo;
+  out.wt[Index(Major::Fe2O3)] = iron.fe2o3;
+  out.ironOxides = iron.ironOxides;
+  out.ironAboveTotal = iron.aboveTotal;
   return out;
 }
 
 double MajorOxides::TotalIronAsFeO() const {
-  return wt[Index(Major::FeO)] + wt[Index(Major::Fe2O3)] * kFeOPerFe2O3;
+  return geo::TotalIronAsFeO(wt[Index(Major::FeO)], wt[Index(Major::Fe2O3)], kNormIron);
 }
 
 double MajorOxides::Sum() const {
   double s = 0.0;
   for (double v : wt) s += v;
   return s;
-}
-
-MajorArray RecalculatedTo100(const MajorArray& wt) {
-  double sum = 0.0;
-  for (double v : wt) sum += v;
-  if (!(sum > 0.0)) return wt;
-  MajorArray out;
-  for (std::size_t m = 0; m < wt.size(); ++m) out[m] = wt[m] * 100.0 / sum;
-  return out;
 }
 
 }  // namespace geo

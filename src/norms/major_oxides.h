@@ -1,8 +1,7 @@
 #pragma once
-// The eleven major oxides of a whole-rock analysis as the norms and the classifications
-// read them from a data set: where their columns are, what one sample holds (a missing
-// cell counts as 0), how its iron is reported, and the recalculation to 100 % without
-// volatiles.
+// The eleven major oxides of a whole-rock analysis as the norms read them from a data
+// set: where their columns are and what one sample holds (a missing cell counts as 0),
+// its iron read by the one rule of geochem/iron.h.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -10,32 +9,19 @@
 #include <vector>
 
 #include "base/forme.h"
+#include "geochem/iron.h"
+#include "geochem/oxides.h"
 
 namespace geo {
 
-// The majors in the order of the norm and of the result files.
-enum class Major : std::uint8_t { SiO2, TiO2, Al2O3, Fe2O3, FeO, MnO, MgO, CaO, Na2O, K2O, P2O5 };
-inline constexpr int kMajorCount = 11;
-using MajorArray = std::array<double, kMajorCount>;
-
-constexpr int Index(Major m) { return static_cast<int>(m); }
-
-// The oxide formula of a major ("SiO2", "Fe2O3").
-std::string_view MajorName(Major m);
-// Formula weight of a major from the atomic weights of Verma et al. (2003).
-double MajorFormulaWeight(Major m);
-
-// FeO per unit of Fe2O3 by mass (2 FeO / Fe2O3): a total given as Fe2O3 counts as FeO
-// with this factor, and the iron adjustments split total iron with it.
-inline constexpr double kFeOPerFe2O3 = 0.899815;
-
 // Where the majors of a data file are: element column numbers 1 to 60, 0 when absent.
 // The oxides are found by their element codes and their oxide formulas (a column Ti in
-// ppm is not TiO2); the iron columns share the code Fe and are found by their names.
+// ppm is not TiO2); the iron columns share the code Fe and are found by their names
+// (IronColumnOf); the first column of each kind is taken.
 struct MajorColumns {
   std::array<int, kMajorCount> column{};  // FeO and Fe2O3 as analysed
-  int feoTotal = 0;                      // total iron as FeO: FeOT, FeOt, FeO*
-  int fe2o3Total = 0;                    // total iron as Fe2O3: Fe2O3T, Fe2O3t, Fe2O3*
+  int feoTotal = 0;                      // total iron as FeO: FeOT, FeOt, FeO*, FeOtot
+  int fe2o3Total = 0;                    // total iron as Fe2O3: Fe2O3T, Fe2O3t, Fe2O3*, Fe2O3to
 };
 
 MajorColumns FindMajorColumns(const Forme& forme);
@@ -67,8 +53,5 @@ struct MajorOxides {
 };
 
 MajorOxides ReadMajorOxides(const MajorColumns& columns, ValueSpan values);
-
-// The majors scaled to a sum of 100 (unchanged when their sum is not above 0).
-MajorArray RecalculatedTo100(const MajorArray& wt);
 
 }  // namespace geo

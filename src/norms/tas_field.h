@@ -1,7 +1,8 @@
 #pragma once
 // The field of the total-alkali-silica diagram a volcanic analysis falls in (Le Bas,
 // Le Maitre, Streckeisen & Zanettin 1986, J. Petrol. 27, 745-750), as far as the iron
-// adjustment of Middlemost (1989) needs it.
+// adjustment of Middlemost (1989) needs it. The fields are those of the shipped TAS
+// template (geochem/tas.h).
 #include <cstdint>
 #include <string_view>
 #include <vector>

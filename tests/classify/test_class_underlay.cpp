@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "classify/class_underlay.h"
-#include "classify/geometry.h"
+#include "geochem/geometry.h"
 #include "classify_test_support.h"
 
 namespace geo {

@@ -8,7 +8,6 @@
 #include <cmath>
 
 #include "classify/classify_test_support.h"
-#include "classify/iron.h"
 
 namespace geo {
 namespace {
@@ -250,42 +249,21 @@ TEST(ClassifierTas, AMajorTheAnalysisLacksCountsAs0OnTheAxesButNamesNothing) {
   EXPECT_TRUE(low.note.empty());
 }
 
-TEST(Iron, ReportedOxidesFirstThenATotalColumn) {
-  const IronOxides both = ResolveIron({1.5, 3, 9, 10});
-  EXPECT_TRUE(both.present);
-  EXPECT_EQ(both.feo, 1.5);
-  EXPECT_EQ(both.fe2o3, 3);
-  const IronOxides feoOnly = ResolveIron({7, NAN, NAN, 10});
-  EXPECT_EQ(feoOnly.feo, 7);
-  EXPECT_EQ(feoOnly.fe2o3, 0);
-  const IronOxides total = ResolveIron({NAN, NAN, 9, 10});
-  EXPECT_EQ(total.feo, 0);
-  EXPECT_EQ(total.fe2o3, 10);
-  const IronOxides totalFeO = ResolveIron({NAN, NAN, 9, NAN});
-  EXPECT_EQ(totalFeO.feo, 9);
-  EXPECT_EQ(totalFeO.fe2o3, 0);
-  EXPECT_FALSE(ResolveIron({}).present);
-  // 10 % Fe2O3 holds the iron of 8.998 % FeO (Fe 55.85, O 16).
-  EXPECT_NEAR(TotalIronAsFeO({true, 1, 10}), 1 + 8.998121, 1e-6);
-  EXPECT_NEAR(TotalIronAsFe2O3({true, 8.998121, 0}), 10, 1e-6);
-
-  for (const char* name : {"FeOt", "FEOT", "FeO*", "FeOtot"}) EXPECT_EQ(IronColumnOf(name), IronColumn::feoTotal);
-  for (const char* name : {"Fe2O3t", "Fe2O3T", "Fe2O3to", "Fe2O3(t"}) EXPECT_EQ(IronColumnOf(name), IronColumn::fe2o3Total);
-  EXPECT_EQ(IronColumnOf("FeO"), IronColumn::feo);
-  EXPECT_EQ(IronColumnOf("FE2O3"), IronColumn::fe2o3);
-  EXPECT_EQ(IronColumnOf("Fe"), IronColumn::none);
-  EXPECT_EQ(IronColumnOf("FeOx"), IronColumn::none);
-}
-
-TEST(ClassifierTas, ATotalIronColumnCountsOnlyWhereNeitherOxideIsGiven) {
-  // 45 SiO2 and 5 alkalis in 100 with the total iron (basalt / S1 / U1 vertex region);
-  // without it the recalculation would double SiO2.
-  const ClassResult total = ClassifyOne(Tas(), NamedSample({{"SiO2", 45}, {"Na2O", 3}, {"K2O", 1}, {"Fe2O3T", 51}}));
+TEST(ClassifierTas, ATotalIronColumnCountsAsFeOOrGivesTheOxideLeft) {
+  // 45 SiO2 and 4 alkalis in 100 with 51 FeO of total iron; without it the recalculation
+  // would double SiO2.
+  const ClassResult total = ClassifyOne(Tas(), NamedSample({{"SiO2", 45}, {"Na2O", 3}, {"K2O", 1}, {"FeOT", 51}}));
   EXPECT_NEAR(total.values[0], 45, 1e-9);
-  // A reported FeO takes its place: the total holds the same iron and is not added.
+  // A total as Fe2O3 alone counts as the FeO that holds its iron: 56.68 Fe2O3 are 51 FeO
+  // (Fe 55.85, O 16).
+  const ClassResult asFe2O3 =
+      ClassifyOne(Tas(), NamedSample({{"SiO2", 45}, {"Na2O", 3}, {"K2O", 1}, {"Fe2O3T", 51 / 0.8998121}}));
+  EXPECT_NEAR(asFe2O3.values[0], 45, 1e-4);
+  // A reported FeO with a total beside it: the total is not added, the Fe2O3 it leaves is
+  // (60 - 40 / 0.8998121 = 15.546 Fe2O3 beside 40 FeO, a sum of 104.546).
   const ClassResult reported =
-      ClassifyOne(Tas(), NamedSample({{"SiO2", 45}, {"Na2O", 3}, {"K2O", 1}, {"FeO", 51}, {"Fe2O3T", 60}}));
-  EXPECT_NEAR(reported.values[0], 45, 1e-9);
+      ClassifyOne(Tas(), NamedSample({{"SiO2", 45}, {"Na2O", 3}, {"K2O", 1}, {"FeO", 40}, {"Fe2O3T", 60}}));
+  EXPECT_NEAR(reported.values[0], 45 * 100 / 104.5463, 1e-3);
   const ClassResult missingFeO =
       ClassifyOne(Tas(), NamedSample({{"SiO2", 45}, {"Na2O", 3}, {"K2O", 1}, {"FeO", -1}, {"FeOT", 51}}));
   EXPECT_NEAR(missingFeO.values[0], 45, 1e-9);
@@ -405,7 +383,7 @@ TEST(Classifier, ReadsNamesFromTheProgramsDataSet) {
   forme.elementNames[1] = "SiO2";
   forme.elementNames[2] = "Na2O";
   forme.elementNames[3] = "K2O";
-  forme.elementNames[4] = "Fe2O3T";
+  forme.elementNames[4] = "FeOT";
   FormeSampleSource source(forme);
   Values v{};
   v[1] = 45;

@@ -1,7 +1,7 @@
 // The plane geometry under the classification and its drawing: clipping outlines to a
 // frame, placing names inside bent fields, refusing outlines that cross themselves, and
 // each shared boundary drawn once.
-#include "classify/geometry.h"
+#include "geochem/geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -11,24 +11,24 @@ TEST(ColumnNames, UnitAndMethodComeOffTheName) {
   struct Case {
     const char* header;
     const char* base;
-    ColumnUnit unit;
+    HeaderUnit unit;
     const char* method;
   } cases[] = {
-      {"SIO2(WT%)", "SIO2", ColumnUnit::wtPercent, ""},
-      {"RB(PPM)", "RB", ColumnUnit::ppm, ""},
-      {"MGO [EMP (EPMA)]", "MGO", ColumnUnit::none, "EMP (EPMA)"},
-      {"MGO(WT%) [EMP (EPMA)]", "MGO", ColumnUnit::wtPercent, "EMP (EPMA)"},
-      {"Rb_ppm", "Rb", ColumnUnit::ppm, ""},
-      {"SiO2 wt%", "SiO2", ColumnUnit::wtPercent, ""},
-      {"SiO2 wt.%", "SiO2", ColumnUnit::wtPercent, ""},
-      {"Ag (ppb)", "Ag", ColumnUnit::ppb, ""},
-      {"Cu (\xB5g/g)", "Cu", ColumnUnit::ppm, ""},
-      {"FEO(T)(WT%)", "FEOT", ColumnUnit::wtPercent, ""},
-      {"NIO(mol%)", "NIO", ColumnUnit::unreadable, ""},
-      {"SIO2(WT%) [ppm]", "SIO2", ColumnUnit::unreadable, ""},  // two units that disagree
-      {"LATITUDE (MIN.)", "LATITUDE (MIN.)", ColumnUnit::none, ""},
-      {"H2O_PLUS", "H2O_PLUS", ColumnUnit::none, ""},
-      {"  BA  ", "BA", ColumnUnit::none, ""},
+      {"SIO2(WT%)", "SIO2", HeaderUnit::wtPercent, ""},
+      {"RB(PPM)", "RB", HeaderUnit::ppm, ""},
+      {"MGO [EMP (EPMA)]", "MGO", HeaderUnit::none, "EMP (EPMA)"},
+      {"MGO(WT%) [EMP (EPMA)]", "MGO", HeaderUnit::wtPercent, "EMP (EPMA)"},
+      {"Rb_ppm", "Rb", HeaderUnit::ppm, ""},
+      {"SiO2 wt%", "SiO2", HeaderUnit::wtPercent, ""},
+      {"SiO2 wt.%", "SiO2", HeaderUnit::wtPercent, ""},
+      {"Ag (ppb)", "Ag", HeaderUnit::ppb, ""},
+      {"Cu (\xB5g/g)", "Cu", HeaderUnit::ppm, ""},
+      {"FEO(T)(WT%)", "FEOT", HeaderUnit::wtPercent, ""},
+      {"NIO(mol%)", "NIO", HeaderUnit::unreadable, ""},
+      {"SIO2(WT%) [ppm]", "SIO2", HeaderUnit::unreadable, ""},  // two units that disagree
+      {"LATITUDE (MIN.)", "LATITUDE (MIN.)", HeaderUnit::none, ""},
+      {"H2O_PLUS", "H2O_PLUS", HeaderUnit::none, ""},
+      {"  BA  ", "BA", HeaderUnit::none, ""},
   };
   for (const Case& c : cases) {
     const SplitName s = SplitUnit(c.header);
@@ -42,25 +42,25 @@ TEST(ColumnNames, KindsAndUnitFactors) {
   struct Case {
     const char* base;
     ChemicalKind kind;
-    ColumnUnit unit;
+    HeaderUnit unit;
     double factor;
   } cases[] = {
-      {"SIO2", ChemicalKind::oxide, ColumnUnit::wtPercent, 1},
-      {"SiO2", ChemicalKind::oxide, ColumnUnit::ppm, 1e-4},
-      {"FE2O3T", ChemicalKind::oxide, ColumnUnit::none, 1},
-      {"FeO*", ChemicalKind::oxide, ColumnUnit::ppb, 1e-7},
-      {"LOI", ChemicalKind::oxide, ColumnUnit::wtPercent, 1},
-      {"CO2", ChemicalKind::oxide, ColumnUnit::ppm, 1e-4},
-      {"H2O-", ChemicalKind::oxide, ColumnUnit::none, 1},
-      {"RB", ChemicalKind::element, ColumnUnit::ppm, 1},
-      {"K", ChemicalKind::element, ColumnUnit::wtPercent, 1e4},
-      {"Ag", ChemicalKind::element, ColumnUnit::ppb, 1e-3},
-      {"CO", ChemicalKind::element, ColumnUnit::ppm, 1},  // cobalt, not an oxide
-      {"Ni", ChemicalKind::element, ColumnUnit::unreadable, 0},
-      {"NIO", ChemicalKind::oxide, ColumnUnit::unreadable, 0},
-      {"Au", ChemicalKind::other, ColumnUnit::ppb, 1},  // not in the element table
-      {"87SR/86SR", ChemicalKind::other, ColumnUnit::none, 1},
-      {"LATITUDE", ChemicalKind::other, ColumnUnit::unreadable, 1},
+      {"SIO2", ChemicalKind::oxide, HeaderUnit::wtPercent, 1},
+      {"SiO2", ChemicalKind::oxide, HeaderUnit::ppm, 1e-4},
+      {"FE2O3T", ChemicalKind::oxide, HeaderUnit::none, 1},
+      {"FeO*", ChemicalKind::oxide, HeaderUnit::ppb, 1e-7},
+      {"LOI", ChemicalKind::oxide, HeaderUnit::wtPercent, 1},
+      {"CO2", ChemicalKind::oxide, HeaderUnit::ppm, 1e-4},
+      {"H2O-", ChemicalKind::oxide, HeaderUnit::none, 1},
+      {"RB", ChemicalKind::element, HeaderUnit::ppm, 1},
+      {"K", ChemicalKind::element, HeaderUnit::wtPercent, 1e4},
+      {"Ag", ChemicalKind::element, HeaderUnit::ppb, 1e-3},
+      {"CO", ChemicalKind::element, HeaderUnit::ppm, 1},  // cobalt, not an oxide
+      {"Ni", ChemicalKind::element, HeaderUnit::unreadable, 0},
+      {"NIO", ChemicalKind::oxide, HeaderUnit::unreadable, 0},
+      {"Au", ChemicalKind::other, HeaderUnit::ppb, 1},  // not in the element table
+      {"87SR/86SR", ChemicalKind::other, HeaderUnit::none, 1},
+      {"LATITUDE", ChemicalKind::other, HeaderUnit::unreadable, 1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(KindOfName(c.base), c.kind) << c.base;

@@ -33,23 +33,24 @@ TEST(MajorColumns, OxidesByCodeAndFormulaIronByName) {
 }
 
 TEST(MajorColumns, EverySpellingOfTheIronTotals) {
-  for (const char* name : {"FeOT", "FeOt", "FEOT", "feot", "FeO*"}) {
+  for (const char* name : {"FeOT", "FeOt", "FEOT", "feot", "FeO*", "FeOtot"}) {
     test::DataSet ds;
     test::LoadText(std::string(".N\tSiO2\t") + name + "\r\n\xA7\r\n", ds);
     const MajorColumns c = FindMajorColumns(ds.forme);
     EXPECT_EQ(c.feoTotal, 2) << name;
     EXPECT_EQ(c.fe2o3Total, 0) << name;
   }
-  for (const char* name : {"Fe2O3T", "Fe2O3t", "FE2O3T", "Fe2O3*"}) {
+  // Fe2O3to: a download's Fe2O3tot cut to the 7 characters of a column name.
+  for (const char* name : {"Fe2O3T", "Fe2O3t", "FE2O3T", "Fe2O3*", "Fe2O3to"}) {
     test::DataSet ds;
     test::LoadText(std::string(".N\tSiO2\t") + name + "\r\n\xA7\r\n", ds);
     const MajorColumns c = FindMajorColumns(ds.forme);
     EXPECT_EQ(c.fe2o3Total, 2) << name;
     EXPECT_EQ(c.feoTotal, 0) << name;
   }
-  // Iron by any other name (Fe in ppm, FeOtot) is not taken.
+  // Iron by any other name (Fe in ppm, FeOx) is not taken.
   test::DataSet ds;
-  test::LoadText(".N\tSiO2\tFe\tFeOtot\r\n\xA7\r\n", ds);
+  test::LoadText(".N\tSiO2\tFe\tFeOx\r\n\xA7\r\n", ds);
   const MajorColumns c = FindMajorColumns(ds.forme);
   EXPECT_EQ(c.column[Index(Major::FeO)] + c.column[Index(Major::Fe2O3)] + c.feoTotal + c.fe2o3Total, 0);
 }

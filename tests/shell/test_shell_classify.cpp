@@ -395,6 +395,47 @@ class ProgressHost final : public ScriptHost, public Progress {
   std::vector<std::pair<std::string, double>> reports;
 };
 
+// Iron as a download gives it: a total in a column the import cut to Fe2O3to, alone (N-3)
+// or beside a FeO (B-1). The norm and the diagrams read it by one rule: a total alone
+// counts as FeO, a total beside FeO gives Fe2O3 as the difference. So the CIPW norm
+// (iron as analysed, recalculated) and TAS place each sample at the same SiO2.
+TEST(ShellIron, TheNormAndTheDiagramsReadADownloadsIronAlike) {
+  ClassifyRun run;
+  run.dir.AddFixture("shell_iron_totals.txt", "_xy.txt");
+  ASSERT_EQ(run.Run("menu \"Single File\"\nclose\nmenu \"CIPW Norm\"\n"
+                    "choose rgpCipwIron \"None: FeO and Fe2O3 as analysed\"\nclick BitBtnOK\nclose\n"
+                    "menu \"TAS (Le Bas et al. 1986)\"\n"),
+            0)
+      << run.err;
+  EXPECT_EQ(run.out.find("No column for"), std::string::npos) << run.out;
+  const auto norm = FileLines(run.dir.Read("DAT/CIPW.TXT"));
+  const auto tas = FileLines(run.dir.Read("DAT/CLASS_TAS.TXT"));
+  ASSERT_EQ(norm.size(), 5u);
+  ASSERT_EQ(tas.size(), 5u);
+  struct Expected {
+    const char* sample;
+    const char* silica;  // of the analysis recalculated with its iron, 5 digits
+    const char* fe2o3;
+    const char* feo;
+  };
+  // N-3: 13.87 Fe2O3 of total iron are 12.4804 FeO, in a sum of 100.78.
+  // B-1: 12.9 - 9.1 / 0.899815 = 2.7868 Fe2O3 beside the 9.1 FeO, in a sum of 100.02.
+  const Expected expected[] = {{"N-3", "42.568", "0", "12.384"}, {"B-1", "48.492", "2.7863", "9.0985"}};
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(expected[i].sample);
+    const auto n = Cells(norm[2 + i]);
+    ASSERT_GE(n.size(), 7u);
+    EXPECT_EQ(n[0], expected[i].sample);
+    EXPECT_EQ(n[2], expected[i].silica);
+    EXPECT_EQ(n[5], expected[i].fe2o3);
+    EXPECT_EQ(n[6], expected[i].feo);
+    const auto t = Cells(tas[2 + i]);
+    ASSERT_EQ(t.size(), 7u);
+    EXPECT_EQ(t[4], expected[i].silica);
+  }
+  EXPECT_EQ(Cells(tas[2])[1].substr(0, 2), "U1");
+}
+
 TEST(ShellClassify, ClassifyingAndWritingReportTheirProgress) {
   TempProgramFolder dir;
   test::AddAllResources(dir);

@@ -301,9 +301,8 @@ TEST(GeodrawScriptClassify, TheWholeRockSuitesThroughEveryTemplate) {
 
 // The ten analyses of the SINCLAS examples (Verma et al. 2003) get the TAS names SINCLAS
 // gave them, their sub-divisions decided by our own CIPW norm. From the analyses SINCLAS
-// classified (recalculated after its iron adjustment) all ten; from the analyses as
-// published, where the template recalculates iron as reported, the peralkaline rhyolite
-// lands on the other side of the 69 % SiO2 edge, by a margin that says how close it is.
+// classified (recalculated after its iron adjustment) all ten, and from the analyses as
+// published all ten again, a total iron alone counting as FeO as in the norm.
 TEST(GeodrawScriptClassify, TheSinclasAnalysesGetTheirTasNamesWithOurNorm) {
   const Table table(std::string(GEODRAW_SOURCE_DIR) + "/../shared/data/cipw/sinclas_examples.tsv");
   ASSERT_EQ(table.rows.size(), 10u);
@@ -364,14 +363,7 @@ TEST(GeodrawScriptClassify, TheSinclasAnalysesGetTheirTasNamesWithOurNorm) {
     const auto result = ResultRows(dir.Read("DAT/CLASS_TAS.TXT"));
     ASSERT_EQ(result.size(), 10u);
     for (std::size_t i = 0; i < 10; ++i) {
-      const std::string& want = expected.at(table.rows[i][tas]);
-      if (want == "R-pal") {
-        EXPECT_EQ(result[i][1], "T-ptr");
-        EXPECT_EQ(result[i][2], "R");
-        EXPECT_LT(std::strtod(result[i][6].c_str(), nullptr), 0.005);
-      } else {
-        EXPECT_EQ(result[i][1], want) << table.rows[i][name] << " " << table.rows[i][tas];
-      }
+      EXPECT_EQ(result[i][1], expected.at(table.rows[i][tas])) << table.rows[i][name] << " " << table.rows[i][tas];
     }
   }
 }

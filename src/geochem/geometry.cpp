@@ -1,4 +1,4 @@
-#include "classify/geometry.h"
+#include "geochem/geometry.h"
 
 #include <algorithm>
 #include <cmath>

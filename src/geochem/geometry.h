@@ -1,5 +1,5 @@
 #pragma once
-// Plane geometry of classification fields: points in polygons, distances to outlines,
+// Plane geometry of the fields of a diagram: points in polygons, distances to outlines,
 // clipping of outlines to a frame and the placing of a field's name. Everything works on
 // double coordinates of the frame scaled to a unit square (or to the triangle of side 1).
 #include <cmath>
