@@ -73,6 +73,7 @@ void SampleList::Clear() {
   used_ = 0;
   values_.Clear();
   texts_.Clear();
+  censored.Clear();
   head = tail = nullptr;
   count = 0;
   alive_ = std::make_shared<const char>('\0');

@@ -7,16 +7,20 @@
 // way holds at most 10 FIELDS of 7 characters and 60 element columns; the whole-data
 // reading keeps every column and every text whole. Both fill the same records.
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/capacities.h"
 #include "base/indexed.h"
+#include "base/slot_list.h"
 #include "base/text.h"
 #include "base/text7.h"
 
@@ -24,11 +28,66 @@ namespace geo {
 
 inline constexpr float kMissing = -1.0f;  // a cell that is not a number, classic reading
 
+// The whole-data reading keeps a missing cell (empty, "n.d.", no number) as a value of its
+// own, never -1: a quiet NaN, which no comparison takes for a number, so that it is never
+// drawn, counted, summed or converted. A cell below detection ("<0.01", "bdl") is a NaN
+// too, with a payload that names its entry in the data set's table of such cells (the
+// limit and the text as written): every value stays 4 bytes.
+inline constexpr std::uint32_t kMissingBits = 0x7FC00000u;
+inline constexpr std::uint32_t kCensoredBits = 0x7FE00000u;  // quiet NaN, payload bit 21
+inline constexpr std::uint32_t kCensoredIndexMask = 0x001FFFFFu;
+inline float MissingValue() { return std::bit_cast<float>(kMissingBits); }
+// True for a value that is no number: missing or below detection (whole-data reading).
+inline bool IsNoValue(float v) { return std::isnan(v); }
+inline bool IsCensored(float v) { return (std::bit_cast<std::uint32_t>(v) & 0xFFE00000u) == kCensoredBits; }
+inline std::uint32_t CensoredIndex(float v) { return std::bit_cast<std::uint32_t>(v) & kCensoredIndexMask; }
+
+// A cell below detection as the file wrote it: its limit (NaN when the cell gives none,
+// as "bdl") and its text.
+struct CensoredCell {
+  float limit = 0;
+  std::string text;
+};
+
+// The cells below detection of a data set, each distinct text once ("<0.01" of a
+// thousand samples is one entry).
+class CensoredCells {
+ public:
+  static constexpr std::size_t kCapacity = kCensoredIndexMask + 1;
+  // The value that stands for the cell text with limit; MissingValue() once the table
+  // holds kCapacity texts (the cell then counts as missing).
+  float Add(std::string_view text, float limit) {
+    auto it = index_.find(std::string(text));
+    if (it != index_.end()) return std::bit_cast<float>(kCensoredBits | it->second);
+    if (cells_.size() >= kCapacity) return MissingValue();
+    const auto i = static_cast<std::uint32_t>(cells_.size());
+    cells_.push_back({limit, std::string(text)});
+    index_.emplace(std::string(text), i);
+    return std::bit_cast<float>(kCensoredBits | i);
+  }
+  // The cell a value stands for; nullptr for any other value.
+  const CensoredCell* Find(float v) const {
+    if (!IsCensored(v)) return nullptr;
+    const std::uint32_t i = CensoredIndex(v);
+    return i < cells_.size() ? &cells_[i] : nullptr;
+  }
+  std::size_t size() const { return cells_.size(); }
+  void Clear() {
+    cells_.clear();
+    index_.clear();
+  }
+
+ private:
+  std::vector<CensoredCell> cells_;
+  std::unordered_map<std::string, std::uint32_t> index_;
+};
+
 using FieldTexts = Indexed<Text, kMaxFields + 1>;      // entry 0 empty
 using ElementTexts = Indexed<Text, kMaxElements + 1>;  // entry 0 empty
 using PresentFlags = Indexed<bool, kMaxElements + 1>;  // entry 0 false
-// For each FIELD, its distinct upper-cased values as 7-wide slots.
-using FieldValueLists = Indexed<std::string, kMaxFields + 1>;
+// For each FIELD, its distinct values (SlotList: upper-cased 7-wide slots in the classic
+// reading, whole values in the whole-data reading).
+using FieldValueLists = Indexed<SlotList, kMaxFields + 1>;
 
 // Description of one data file: title, FIELDS names, element names and codes.
 struct Forme {
@@ -37,6 +96,7 @@ struct Forme {
   int fieldCount = 0;
   int elementCount = 0;
   std::string codes;           // 2 characters per element column
+  bool whole = false;          // read by the whole-data reading
   FieldTexts fieldNames{};
   ElementTexts elementNames{};
 };
@@ -225,6 +285,8 @@ class SampleList {
   SampleNode* head = nullptr;
   SampleNode* tail = nullptr;
   std::size_t count = 0;
+  // The cells below detection of the samples' values (whole-data reading).
+  CensoredCells censored;
 
   // Links a new node holding FIELDS 1 to fields.size() and values 0 to values.size() - 1
   // after the tail and returns it.

@@ -15,6 +15,7 @@ using PerColumn = Indexed<T, kMaxElements + 1>;
 // Forme; entry k belongs to element column k, entry 0 is empty or 0.
 struct Rec_Atom {
   int elementCount = 0;
+  bool whole = false;  // built from a header of the whole-data reading
   std::string codes;
   PerColumn<std::string> elementCode{};  // "Si", "K.", "H."
   PerColumn<std::string> suffix{};       // "3" for Fe_3
@@ -26,6 +27,9 @@ struct Rec_Atom {
   PerColumn<std::uint8_t> valence{};
   PerColumn<std::uint8_t> oxygens{};
   PerColumn<std::uint8_t> cations{};
+  // Whole-data reading: 1 for a column that holds no element (an isotope ratio, a
+  // volatile, a plain number), which no conversion changes.
+  PerColumn<std::uint8_t> noElement{};
 };
 
 // Maps output column i to its source column (0: none).

@@ -4,6 +4,8 @@
 
 #include "base/extended.h"
 #include "base/text_utils.h"
+#include "chem/column_reading.h"
+#include "chem/periodic_table.h"
 
 namespace geo {
 
@@ -89,8 +91,91 @@ ElementFormula ParseElementName(std::string_view name) {
   return f;
 }
 
+std::string WholeColumnCode(std::string_view name) {
+  const ColumnReading r = ReadColumnName(name);
+  switch (r.kind) {
+    case ColumnKind::oxide:
+    case ColumnKind::element:
+      if (r.element) {
+        const std::string_view symbol = r.element->symbol;
+        return {UpperAZ(symbol[0]), symbol.size() > 1 ? LowerAZ(symbol[1]) : '.'};
+      }
+      break;
+    case ColumnKind::volatiles:
+      // The codes the classic reading gives these two, so that the re-ordered columns
+      // keep them in their place after the majors.
+      if (r.name == "LOI") return "Lo";
+      if (r.name == "H2O-") return "Hu";
+      break;
+    case ColumnKind::isotopeRatio:
+    case ColumnKind::isotopeNotation:
+    case ColumnKind::plain:
+      break;
+  }
+  return "..";
+}
+
+namespace {
+
+// The formula of the usual oxide of e: "SiO2", "K2O", "Pr2O3"; the symbol alone when it
+// has none.
+std::string UsualOxideName(const ElementData& e) {
+  std::string t(e.symbol);
+  if (e.cations == 0) return t;
+  if (e.cations > 1) t += static_cast<char>('0' + e.cations);
+  t += 'O';
+  if (e.oxygens > 1) t += std::to_string(e.oxygens);
+  return t;
+}
+
+void BuildWholeAtomRecord(const Forme& forme, Rec_Atom& atoms) {
+  const ElementData* oxygen = FindElementSymbol("O");
+  const long double o = oxygen ? oxygen->weight : 15.999;
+  const int n = std::max(forme.elementCount, 0);
+  for (int k = 1; k <= n; ++k) {
+    const std::string_view name = forme.elementNames[static_cast<std::size_t>(k)].view();
+    const ColumnReading r = ReadColumnName(name);
+    const std::string code = WholeColumnCode(name);
+    atoms.codes += code;
+    atoms.elementCode[k] = code;
+    const bool element = (r.kind == ColumnKind::oxide || r.kind == ColumnKind::element) && r.element;
+    if (!element) {
+      atoms.noElement[k] = 1;
+      atoms.weight[k] = 1.0f;
+      atoms.cations[k] = 1;
+      atoms.toPpm[k] = 1.0f;
+      atoms.toOxide[k] = 1.0f;
+      atoms.oxideName[k] = Text(name);
+      continue;
+    }
+    const ElementData& e = *r.element;
+    const long double weight = e.weight;
+    atoms.weight[k] = static_cast<float>(weight);
+    atoms.cations[k] = r.cations;
+    atoms.oxygens[k] = r.oxygens;
+    const long double mass = r.cations * weight + r.oxygens * o;
+    atoms.formulaMass[k] = static_cast<float>(mass);
+    // The factor of the stated unit takes the value to wt % (an oxide) or ppm (an
+    // element); an unreadable unit (factor 0) is taken as the usual one.
+    const long double unit = r.toUsualUnit > 0 ? r.toUsualUnit : 1.0L;
+    atoms.toPpm[k] = static_cast<float>(
+        r.oxygens != 0 && r.cations != 0 ? unit * r.cations * 10000.0L * weight / mass : unit);
+    atoms.valence[k] = e.valence;
+    atoms.toOxide[k] = e.cations > 0 ? static_cast<float>(OxideMassPerAtom(e) / weight * 0.0001L) : 1.0f;
+    atoms.oxideName[k] = Text(UsualOxideName(e));
+  }
+}
+
+}  // namespace
+
 void BuildAtomRecord(const Forme& forme, Rec_Atom& atoms) {
   atoms = Rec_Atom{};
+  if (forme.whole) {
+    atoms.whole = true;
+    atoms.elementCount = std::max(forme.elementCount, 0);
+    BuildWholeAtomRecord(forme, atoms);
+    return;
+  }
   const int n = ClampCount(forme.elementCount);
   atoms.elementCount = n;
   for (int k = 1; k <= n; ++k) {
@@ -127,6 +212,7 @@ void BuildAtomRecord(const Forme& forme, Rec_Atom& atoms) {
 }
 
 void BuildOxideNames(Rec_Atom& atoms) {
+  if (atoms.whole) return;  // named from the element table as the record is built
   const int n = ClampCount(atoms.elementCount);
   for (int k = 1; k <= n; ++k) {
     std::string t = atoms.elementCode[k];
@@ -141,6 +227,7 @@ void BuildOxideNames(Rec_Atom& atoms) {
 void ConvertValues(ConversionMode mode, const Rec_Atom& atoms, std::size_t n, Values& values) {
   const int count = ClampCount(n);
   for (int k = 1; k <= count; ++k) {
+    if (atoms.whole && (IsNoValue(values[k]) || atoms.noElement[k])) continue;
     if (!(values[k] > 0.0f)) {
       values[k] = 0.0f;
       continue;
@@ -156,7 +243,8 @@ void ConvertValues(ConversionMode mode, const Rec_Atom& atoms, std::size_t n, Va
         break;
       case ConversionMode::atom: {
         const long double cations = atoms.cations[k];
-        const long double mass = cations * atoms.weight[k] + atoms.oxygens[k] * 16.0L;
+        const long double mass =
+            atoms.whole ? atoms.formulaMass[k] : cations * atoms.weight[k] + atoms.oxygens[k] * 16.0L;
         // A formula with neither cation nor oxygen (a name such as X0) has no mass;
         // it gives no atoms rather than a value that is not a number.
         values[k] = mass > 0.0L ? static_cast<float>(10.0L * cations * v / mass) : 0.0f;

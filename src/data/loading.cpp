@@ -174,7 +174,7 @@ void LoadSampleList(bool listFile, LineReader& file, const Forme& forme, SampleL
   flags.fill(false);
   const int fieldCount = static_cast<int>(forme.fieldCount);
   const int elementCount = static_cast<int>(forme.elementCount);
-  for (int i = 1; i <= fieldCount; ++i) fieldValueLists[i].clear();
+  for (int i = 1; i <= fieldCount; ++i) fieldValueLists[i].Reset(forme.whole);
   list.Clear();
   if (names) names->clear();
 
@@ -184,22 +184,38 @@ void LoadSampleList(bool listFile, LineReader& file, const Forme& forme, SampleL
   std::uint32_t counter = 0;
   SampleRow row;
   std::string_view name;
+  // The whole-data reading fills a FIELD's list of values when the FIELD is first chosen
+  // (FillFieldValueList): a million samples of a dozen FIELDS then cost nothing here.
+  const bool valueLists = !forme.whole;
   for (;;) {
     bool end = false;
-    ReadRow(file, forme, row, counter, end, zeroOk, names ? &name : nullptr);
+    ReadRow(file, forme, row, counter, end, zeroOk, names ? &name : nullptr, &list.censored);
     ticker.Advance(file.Offset() - read);
     read = file.Offset();
     if (end) break;
     if (names) names->emplace_back(name);
-    for (int i = 1; i <= fieldCount; ++i)
-      if (fieldValueLists[i].size() < kFullValueList)
-        AddSlot(7, row.fields[i].view(), fieldValueLists[i]);
+    if (valueLists)
+      for (int i = 1; i <= fieldCount; ++i)
+        if (fieldValueLists[i].size() < kFullValueList) fieldValueLists[i].Add(row.fields[i].view());
     if (!listFile)
       for (int k = 1; k <= elementCount; ++k)
         if (row.values[k] > 0.0f) flags[k] = true;
-    list.Append(RowView(row).fields, ValueSpan(row.values.data(), static_cast<std::size_t>(forme.elementCount) + 1));
+    // The classic reading's rows hold the 10 FIELDS of its capacity ("z" past the
+    // header's); the whole-data reading's rows exactly the header's.
+    list.Append(forme.whole ? FieldSpan::Texts(row.fields.data(), static_cast<std::size_t>(forme.fieldCount))
+                            : RowView(row).fields,
+                ValueSpan(row.values.data(), static_cast<std::size_t>(forme.elementCount) + 1));
   }
   ticker.Finish();
+}
+
+bool FillFieldValueList(const SampleList& list, int f, SlotList& values) {
+  values.Reset(true);
+  for (std::size_t i = 0; i < list.count; ++i) {
+    if (values.Full()) return false;
+    values.Add(list.NodeAt(i)->row.fields[static_cast<std::size_t>(f)].view());
+  }
+  return true;
 }
 
 JoinOutcome MergeSecondFile(bool writeReports, LineReader& file, const Forme& forme1,
@@ -227,7 +243,7 @@ JoinOutcome MergeSecondFile(bool writeReports, LineReader& file, const Forme& fo
   std::string_view name;
   for (;;) {
     bool end = false;
-    ReadRow(file, forme2, row, counter, end, zeroOk, &name);
+    ReadRow(file, forme2, row, counter, end, zeroOk, &name, &list.censored);
     ticker.Advance(file.Offset() - read);
     read = file.Offset();
     if (end) break;

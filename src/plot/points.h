@@ -18,6 +18,19 @@ struct AxisInputs {
   const AxisAtoms& atoms;
   InputMode inputMode;
   bool zeroOk;
+  // The whole-data reading (ValueRules): terms that are no number, and the cells below
+  // detection of the data set when they are drawn at their limit.
+  bool whole = false;
+  bool showCensored = false;
+  const CensoredCells* censored = nullptr;
+
+  ValueRules Rules() const {
+    ValueRules r(zeroOk);
+    r.whole = whole;
+    r.showCensored = showCensored;
+    r.censored = censored;
+    return r;
+  }
 };
 
 // Where the points take their colours and symbols from, as chosen in the Selections
@@ -42,8 +55,8 @@ bool IsSelected(const PlotState& plot, RowView row);
 
 // Appends value to the slot list values (and the row's labelFieldNo FIELD to labels)
 // when the list is not full (245 characters) and does not hold value yet.
-void AddLegendValue(std::uint8_t labelFieldNo, std::string_view value, std::string& values,
-                    std::string& labels, RowView row);
+void AddLegendValue(std::uint32_t labelFieldNo, std::string_view value, SlotList& values,
+                    SlotList& labels, RowView row);
 
 // Colour and symbol of a combined code such as "RSF": the colour letter, then the shape
 // and fill letters. 0 for a part that is not recognised.

@@ -38,7 +38,7 @@ int ProfileElementOf(std::uint8_t symbol, std::uint8_t colour) {
 
 std::uint32_t ComputeProfilePoints(PlotState& plot, const SampleNode* head, int n,
                                    AxisExpressions& expressions, const AxisAtoms& atoms,
-                                   InputMode inputMode, bool zeroOk, bool profileMax100,
+                                   InputMode inputMode, const ValueRules& rules, bool profileMax100,
                                    const PresentFlags& profileFlags) {
   Expression& yExpr = expressions[kAxisY];
   yExpr.numCount = 1;
@@ -47,21 +47,21 @@ std::uint32_t ComputeProfilePoints(PlotState& plot, const SampleNode* head, int 
   std::uint32_t pointCount = 0;
   bool first = true;
   std::vector<float> profileMax(static_cast<std::size_t>(std::max(n, 0)) + 1);
-  std::vector<std::uint8_t> pointElement(kMaxPoints + 1);  // element p of each point
+  std::vector<std::uint32_t> pointElement(kMaxPoints + 1);  // element p of each point
 
   const int last = std::max(n, 0);
   for (int p = 1; p <= last; ++p) {
     const auto pi = static_cast<std::size_t>(p);
     if (!profileFlags[pi]) continue;
-    yExpr.numElements[1] = static_cast<std::uint8_t>(p);
+    yExpr.numElements[1] = static_cast<std::uint32_t>(p);
     profileMax[pi] = -30000.0f;
     for (const SampleNode* node = head; node != nullptr; node = node->next) {
       const ValueSpan* vX = SampleValues(*node, kAxisX, inputMode);
       const ValueSpan* vY = SampleValues(*node, kAxisY, inputMode);
       if (vX == nullptr || vY == nullptr || !IsSelected(plot, node->row)) continue;
-      const Evaluation ex = EvaluateExpression(*vX, atoms[kAxisX], expressions[kAxisX], zeroOk);
+      const Evaluation ex = EvaluateExpression(*vX, atoms[kAxisX], expressions[kAxisX], rules);
       if (!ex.ok) continue;
-      const Evaluation ey = EvaluateExpression(*vY, atoms[kAxisY], yExpr, zeroOk);
+      const Evaluation ey = EvaluateExpression(*vY, atoms[kAxisY], yExpr, rules);
       if (!ey.ok) continue;
       WidenRange(plot, first, ex.value, ey.value);
       profileMax[pi] = std::max(profileMax[pi], ey.value);
@@ -73,7 +73,9 @@ std::uint32_t ComputeProfilePoints(PlotState& plot, const SampleNode* head, int 
         plot.pointSymbol[pointCount] = ProfileSymbol(p);
         plot.pointColour[pointCount] = ProfileColour(p);
         plot.pointSample[pointCount] = PointSampleOf(*node);
-        pointElement[pointCount] = static_cast<std::uint8_t>(p);
+        pointElement[pointCount] = static_cast<std::uint32_t>(p);
+        MarkCensored(plot, pointCount,
+                     static_cast<std::uint8_t>((ex.censored ? kCensoredX : 0) | (ey.censored ? kCensoredY : 0)));
       }
     }
   }
@@ -119,7 +121,7 @@ HistogramSample ClassifySample(const PlotState& plot, SeriesNames& seriesNames, 
     }
   }
   if (s < 1 || s > legendCount) return h;
-  const Evaluation e = EvaluateExpression(*v, axes.atoms[kAxisX], axes.expressions[kAxisX], axes.zeroOk);
+  const Evaluation e = EvaluateExpression(*v, axes.atoms[kAxisX], axes.expressions[kAxisX], axes.Rules());
   if (!e.ok) return h;
   float x = e.value;
   if (logHisto) {

@@ -25,7 +25,7 @@ using SeriesNames = std::array<Text, kMaxSeries + 1>;
 // pointsLeftOut).
 std::uint32_t ComputeProfilePoints(PlotState& plot, const SampleNode* head, int n,
                                    AxisExpressions& expressions, const AxisAtoms& atoms,
-                                   InputMode inputMode, bool zeroOk, bool profileMax100,
+                                   InputMode inputMode, const ValueRules& rules, bool profileMax100,
                                    const PresentFlags& profileFlags);
 
 // The symbol and colour of the profile of element p, and back: the element whose profile

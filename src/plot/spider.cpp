@@ -108,10 +108,24 @@ SpiderBatch ComputeSpiderPoints(PlotState& plot, SpiderState& spider, SampleCurs
     const ValueSpan* v = SampleValues(*node, kAxisX, axes.inputMode);
     if (v == nullptr || !IsSelected(plot, node->row)) continue;
 
-    // The sample's ppm value of each normalisation element.
+    // The sample's ppm value of each normalisation element. With "Show Below Detection"
+    // a cell below detection stands at its limit, and its point is marked.
     Values w = *v;
+    Values atLimit;
+    bool anyAtLimit = false;
+    if (axes.whole && axes.showCensored && axes.censored) {
+      atLimit = Values(w.size());
+      atLimit.fill(0.0f);
+      for (std::size_t k = 1; k < w.size(); ++k)
+        if (const CensoredCell* c = axes.censored->Find(w[k]); c && !IsNoValue(c->limit)) {
+          w[k] = c->limit;
+          atLimit[k] = 1.0f;
+          anyAtLimit = true;
+        }
+    }
     ConvertValues(ConversionMode::ppm, atoms, atoms.elementCount, w);
     ReorderValues(spider.spiderMap, w);
+    if (anyAtLimit) ReorderValues(spider.spiderMap, atLimit);
     bool ok = false;
     for (int b = 1; b <= n; ++b) ok = ok || w[static_cast<std::size_t>(b)] > 0;
 
@@ -145,6 +159,7 @@ SpiderBatch ComputeSpiderPoints(PlotState& plot, SpiderState& spider, SampleCurs
         plot.pointColour[pointCount] = cs.colour;
         plot.pointSymbol[pointCount] = cs.symbol;
         plot.pointSample[pointCount] = PointSampleOf(*node);
+        if (anyAtLimit && atLimit[bi] > 0) MarkCensored(plot, pointCount, kCensoredY);
       }
     }
     more = fieldColours ? pointCount < plot.pointLimit : legendCount < kMaxSeries;

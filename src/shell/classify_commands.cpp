@@ -442,7 +442,7 @@ void ClassifyCommand(Session& s, int item) {
   // and the page of small diagrams being filled: a set of classification diagrams of
   // one data set is a page a geochemist wants to print together.
   const std::uint8_t selectionField = s.plot.selectionField;
-  const std::string selectionValues = s.plot.selectionValues;
+  const SlotList selectionValues = s.plot.selectionValues;
   DiagramCommand(s, triangle ? DiagramKind::triangle : DiagramKind::xy, true);
   s.plot.selectionField = selectionField;
   s.plot.selectionValues = selectionValues;

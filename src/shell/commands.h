@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/data_reading.h"
 #include "chem/elements.h"
 #include "render/canvas.h"
 #include "render/draw_symbols.h"
@@ -47,6 +48,17 @@ void PrepareAxes(Session& s);
 void ResetDiagramSettings(Session& s);
 void ReloadCommand(Session& s);
 void TestCommand(Session& s);
+// How the data sets are read, as File > "Whole Data" and "Show Below Detection" stand.
+DataReading ReadingOf(const Session& s);
+// File > "Whole Data": the setting turns over and the data set that is open is read
+// again with it. When that reading refuses the data set, the setting turns back and the
+// data set stays as it was, its message shown.
+void WholeDataCommand(Session& s);
+// File > "Show Below Detection": the setting turns over and the point set of the diagram
+// is made again.
+void ShowCensoredCommand(Session& s);
+// The checks and the visibility of the two settings' menu items.
+void RefreshReadingMenus(Session& s);
 
 // Refreshes.
 void RefreshMenus(Session& s, bool opened);
@@ -61,7 +73,8 @@ void FillProfileList(Session& s);
 // diagram after another fills a page); every menu command starts a new page.
 void DiagramCommand(Session& s, DiagramKind kind, bool keepPage = false);
 void RecomputePoints(Session& s);
-// The point sets keep the first 800 points, or every one with "Draw every sample".
+// The point sets keep the first 800 points, or every one with "Draw every sample" or in
+// the whole-data reading.
 void SetPointLimit(Session& s);
 // The Diagram window's status line for the point set drawn: "800 of 3978 samples drawn"
 // ("points" for a profile or a spider) when points were left out, else empty.

@@ -227,6 +227,13 @@ constexpr MenuDef kMenuDefs[] = {
     // Offered while the diagram window shows the diagram as the settings stand.
     {M::mnExportDiagram, "mnExportDiagram", "Export Diagram...",
      "Write the diagram and its legend as a PDF, SVG or PNG figure", P(M::mnFile), true, false},
+    {M::mnWholeData, "mnWholeData", "Whole Data",
+     "Read data sets whole: every column and every FIELD, names of any length, missing values left out",
+     P(M::mnFile), true, true},
+    // Offered with Whole Data on.
+    {M::mnShowCensored, "mnShowCensored", "Show Below Detection",
+     "Draw the cells below detection (<0.01) at their limit, hollow, with an arrow toward lower values",
+     P(M::mnFile), false, true},
 };
 static_assert(std::size(kMenuDefs) == kMenuCount);
 
@@ -306,6 +313,8 @@ ControlModel ControlModel::Defined() {
     item.visible = d.visible;
     item.enabled = d.enabled;
   }
+  m[M::mnWholeData].checkable = true;
+  m[M::mnShowCensored].checkable = true;
   for (std::size_t i = 0; i < kWindowCount; ++i) {
     const WindowDef& d = kWindowDefs[i];
     WindowModel& w = m.windows[i];

@@ -23,6 +23,9 @@ bool TakeKey(std::string& line, std::string_view key) {
 // The line that keeps "Draw every sample" on; a file without it keeps the setting off,
 // so the files of runs that never turned it on stay as they were.
 constexpr std::string_view kEverySampleLine = "SAMPLES=ALL";
+// The same for "Whole Data" and "Show Below Detection".
+constexpr std::string_view kWholeDataLine = "DATA=WHOLE";
+constexpr std::string_view kShowCensoredLine = "CENSORED=SHOW";
 
 bool CanOpenForReading(const std::string& path) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
@@ -51,6 +54,8 @@ void ReadEnvironment(const std::string& programFolder, EnvironmentSettings& sett
   settings.listFileName = kExampleListFile;
   settings.xFileName = kExampleDataFile;
   settings.drawEverySample = false;
+  settings.wholeData = false;
+  settings.showCensored = false;
   std::string lis, x, y;
 
   LineReader file;
@@ -67,6 +72,14 @@ void ReadEnvironment(const std::string& programFolder, EnvironmentSettings& sett
     line = UpperAZ(line);
     if (line == kEverySampleLine) {
       settings.drawEverySample = true;
+      continue;
+    }
+    if (line == kWholeDataLine) {
+      settings.wholeData = true;
+      continue;
+    }
+    if (line == kShowCensoredLine) {
+      settings.showCensored = true;
       continue;
     }
     // Each test works on what the previous one left: LIS=X=ABC sets LIS to X=ABC and
@@ -125,6 +138,8 @@ void WriteEnvironment(const std::string& programFolder, const EnvironmentSetting
   out.WriteLine("X=" + x);
   out.WriteLine("Y=" + y);
   if (settings.drawEverySample) out.WriteLine(kEverySampleLine);
+  if (settings.wholeData) out.WriteLine(kWholeDataLine);
+  if (settings.showCensored) out.WriteLine(kShowCensoredLine);
   out.WriteLine("#environment parameters and last files used");
   out.WriteLine("#do not insert blank characters !!");
   out.Close();

@@ -39,6 +39,12 @@ struct EnvironmentSettings {
   // "Draw every sample" of the output options: the point sets keep every sample instead
   // of the first 800. Kept in the file only when on, as the line "SAMPLES=ALL".
   bool drawEverySample = false;
+  // File > "Whole Data": data sets are read whole (every column, texts of any length,
+  // missing values as missing). Kept in the file only when on, as "DATA=WHOLE".
+  bool wholeData = false;
+  // File > "Show Below Detection": cells below detection are drawn at their limit. Kept
+  // in the file only when on, as "CENSORED=SHOW".
+  bool showCensored = false;
 };
 
 // The folders and files beside the program; programFolder ends with "/" (one is added
@@ -53,8 +59,9 @@ std::string StcFolder(const std::string& programFolder);   // programFolder + "D
 // PS and DAT/STC folders when missing (failures ignored). Names read are upper-cased.
 void ReadEnvironment(const std::string& programFolder, EnvironmentSettings& settings);
 
-// Writes the six lines of the environment file (seven with "Draw every sample" on), as a
-// whole: a write that fails leaves the file as it was. Raises IoError when it cannot.
+// Writes the six lines of the environment file (one more for each of "Draw every sample",
+// "Whole Data" and "Show Below Detection" that is on), as a whole: a write that fails
+// leaves the file as it was. Raises IoError when it cannot.
 void WriteEnvironment(const std::string& programFolder, const EnvironmentSettings& settings);
 
 // True when both PostScript page templates can be opened for reading.

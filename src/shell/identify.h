@@ -29,6 +29,7 @@ struct PickedPoint {
   float x = 0;
   float y = 0;
   std::uint32_t element = 0;
+  std::uint8_t censored = 0;  // kCensoredX, kCensoredY: the value stands at a limit of detection
 };
 
 // What the diagram window shows, as DRAW left it.
@@ -48,6 +49,7 @@ struct DiagramView {
   ElementTexts elementNames{};  // spider: the normalisation's; profile: the data set's
   bool profileMax100 = false;
   bool logHistogram = false;
+  bool whole = false;  // the data set was read whole: its texts show as they are
 };
 
 // A name and the text of its value.

@@ -85,7 +85,9 @@ struct StagedFile {
 
 // Opens the file and reads its header; nothing of the session changes. A file that
 // cannot be opened, cannot be read, is no text file (a device, a line too long) or whose
-// header is refused shows its message and gives false.
+// header is refused shows its message and gives false. The whole-data reading also
+// tells what it found odd in a header it reads (a column without a name, two columns of
+// one name), and why it refuses one.
 bool StageDataFile(Session& s, StagedFile& staged) {
   bool opened = false;
   try {
@@ -98,12 +100,16 @@ bool StageDataFile(Session& s, StagedFile& staged) {
     s.ShowMessage(staged.file.Refused() ? kBadFormat : kFileCurrentlyOpen);
     return false;
   }
-  bool read = ReadHeader(staged.file, staged.header, staged.role == FileRole::list);
+  const DataReading reading = ReadingOf(s);
+  std::vector<std::string> notes;
+  bool read = ReadHeader(staged.file, staged.header, staged.role == FileRole::list, reading, &notes);
   if (staged.role == FileRole::list && staged.header.fieldCount >= 1) read = true;
+  const std::string name = BaseName(staged.path);
   if (!read) {
-    s.ShowMessage(kBadFormat);
+    s.ShowMessage(reading.whole && !notes.empty() ? name + ": " + notes.back() : kBadFormat);
     return false;
   }
+  for (const std::string& n : notes) s.ShowMessage(name + ": " + n);
   return true;
 }
 
@@ -250,6 +256,9 @@ std::string OpenDataSet(Session& s) {
 void PrepareAxes(Session& s) {
   ClassifyDataSetOpened(s);
   ShellState& sh = s.shell;
+  // The value lists of the plot hold the texts as the data set was read; a classic
+  // opening keeps them as they stand.
+  if (sh.axisHeaders[0].whole || s.plot.wholeTexts) SetWholeTexts(s.plot, sh.axisHeaders[0].whole);
   if (sh.inputMode == InputMode::list) {
     sh.axisHeaders[2] = sh.axisHeaders[1];
     sh.axisHeaders[0] = sh.axisHeaders[1];
@@ -297,6 +306,34 @@ void ResetDiagramSettings(Session& s) {
 void ReloadCommand(Session& s) {
   if (const std::optional<std::string> caption = TryOpenDataSet(s))
     s[WindowId::TMainForm].caption = *caption;
+}
+
+DataReading ReadingOf(const Session& s) { return {s.shell.wholeData, s.shell.wholeData && s.shell.showCensored}; }
+
+void RefreshReadingMenus(Session& s) {
+  s[M::mnWholeData].checked = s.shell.wholeData;
+  s[M::mnShowCensored].checked = s.shell.showCensored;
+  s[M::mnShowCensored].visible = s.shell.wholeData;
+}
+
+void WholeDataCommand(Session& s) {
+  ShellState& sh = s.shell;
+  sh.wholeData = !sh.wholeData;
+  // A data set is open once the Diagrams menu shows; it is read again as the setting
+  // now says, and stays as it was (the setting turned back) when that reading fails.
+  if (s[M::mnDiagrams].visible) {
+    if (const std::optional<std::string> caption = TryOpenDataSet(s))
+      s[WindowId::TMainForm].caption = *caption;
+    else
+      sh.wholeData = !sh.wholeData;
+  }
+  RefreshReadingMenus(s);
+}
+
+void ShowCensoredCommand(Session& s) {
+  s.shell.showCensored = !s.shell.showCensored;
+  RefreshReadingMenus(s);
+  if (s.shell.diagramKind != DiagramKind::none && s.shell.diagramKind != DiagramKind::spider) RecomputePoints(s);
 }
 
 void TestCommand(Session& s) {

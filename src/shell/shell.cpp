@@ -190,6 +190,8 @@ bool Shell::RunMenu(MenuId id) {
       case MenuId::mnRecordSession: RecordSessionCommand(s); break;
       case MenuId::mnStopRecording: StopRecordingCommand(s); break;
       case MenuId::mnExportDiagram: ExportCommand(s); break;
+      case MenuId::mnWholeData: WholeDataCommand(s); break;
+      case MenuId::mnShowCensored: ShowCensoredCommand(s); break;
       default:
         if (ClassifyItemIndex(id) >= 0) ClassifyCommand(s, ClassifyItemIndex(id));
         break;

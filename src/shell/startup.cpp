@@ -47,6 +47,7 @@ void StartUp(Session& s) {
   s[ControlId::lbList].visible = true;
   RefreshMenus(s, false);
   RefreshControls(s);
+  RefreshReadingMenus(s);
   s[MenuId::mnQuit].visible = true;
   s[WindowId::TMainForm].visible = true;
   LoadClassification(s);

@@ -286,18 +286,18 @@ TEST_F(XYFixture, PointsOfAnEarlierSetAreCleared) {
 }
 
 TEST(AddLegendValue, AtMostThirtyFiveValues) {
-  std::string values;
-  std::string labels;
+  SlotList values;
+  SlotList labels;
   for (int i = 1; i <= 40; ++i) {
     const SampleRow row = Row({"n" + std::to_string(i)}, {});
     AddLegendValue(1, "v" + std::to_string(i) + ".....", values, labels, row);
   }
   EXPECT_EQ(values.size(), 245u);
   EXPECT_EQ(labels.size(), 245u);
-  EXPECT_EQ(labels.substr(238), "n35....");
+  EXPECT_EQ(labels.Text().substr(238), "n35....");
   // A FIELD number past the capacity names the entry with an empty label.
-  std::string v2;
-  std::string l2;
+  SlotList v2;
+  SlotList l2;
   AddLegendValue(200, "x", v2, l2, Row({"n"}, {}));
   EXPECT_EQ(v2, "x......");
   EXPECT_EQ(l2, ".......");

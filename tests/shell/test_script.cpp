@@ -176,7 +176,7 @@ TEST(ScriptErrors, NameTheLineAndWhatWasExpected) {
       {"menu \"Tset\"\n",
        "line 1: no menu item \"Tset\"; the items offered now are \"Single File\", \"List / Data Files\", "
        "\"Separate X Y Files\", \"&Reload\", \"&Test\", \"Show Symbols/Colors\", \"&Quit\", \"Import Table...\", "
-       "\"Check Header...\", \"Record Session...\"\n"},
+       "\"Check Header...\", \"Record Session...\", \"Whole Data\"\n"},
       {"menu \"triangle\"\n", "line 1: no menu item \"triangle\"; did you mean \"&Triangle \"?\n"},
       {"menu \"&X-Y draw\"\n", "line 1: menu item \"&X-Y draw\" is hidden\n"},
       {"menu \"&Test\"\nmenu \"&OutputSelections\"\n",
@@ -241,7 +241,8 @@ TEST(ScriptDump, DumpLeavesTheNewerMenuItemsOutAndDumpAllHasThem) {
   for (const char* line : {"menu:Check Header...\tvisible=1\tenabled=1\n", "menu:Import Table...\tvisible=1\tenabled=1\n",
                            "menu:CIPW Norm\tvisible=1\tenabled=1\n", "menu:Export Diagram...\tvisible=1\tenabled=0\n",
                            "menu:Record Session...\tvisible=1\tenabled=1\n", "menu:Stop Recording\tvisible=0\tenabled=1\n",
-                           "menu:&Classify\tvisible=0\tenabled=1\n"}) {
+                           "menu:&Classify\tvisible=0\tenabled=1\n", "menu:Whole Data\tvisible=1\tenabled=1\tchecked=0\n",
+                           "menu:Show Below Detection\tvisible=0\tenabled=1\tchecked=0\n"}) {
     const std::size_t at = rest.find(line);
     ASSERT_NE(at, std::string::npos) << line;
     rest.erase(at, std::string(line).size());
