@@ -236,6 +236,23 @@ void AppWindows::DropFile(const std::string& path) {
   Apply();
 }
 
+void AppWindows::OpenFile(const std::vector<std::string>& paths) {
+  if (paths.empty()) return;
+  if (!shell_.OpenFile(paths.front())) {
+    ShowMessageBox(main_.get(), QFile::decodeName(paths.front().c_str()) +
+                                    QStringLiteral(" is neither a data file of the program (.sav, or .txt "
+                                                   "beginning with its title line) nor a table (.csv, .tsv, "
+                                                   ".txt, .xlsx), and was not opened."));
+  }
+  Apply();
+  if (paths.size() > 1) {
+    QStringList left;
+    for (std::size_t i = 1; i < paths.size(); ++i) left << QFile::decodeName(paths[i].c_str());
+    ShowMessageBox(main_.get(), QStringLiteral("The program opens one file at a time; these were left: ") +
+                                    left.join(QStringLiteral(", ")) + QLatin1Char('.'));
+  }
+}
+
 void AppWindows::Radio(ControlId id, int item) {
   shell_.ChooseRadio(id, item);
   Apply();

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/control_widgets.h"
 #include "app/progress_dialog.h"
@@ -92,6 +93,9 @@ class AppWindows final : public EventSink {
   void UpDown(ControlId id, int direction) override;
   void CloseModal() override;
   void DropFile(const std::string& path) override;
+  // The files given to the program to open (its command line): the first opens as
+  // Shell::OpenFile takes it, and a message names the others, which are left.
+  void OpenFile(const std::vector<std::string>& paths);
 
  private:
   void Mirror();

@@ -72,10 +72,16 @@ TImportForm::TImportForm(const ControlModel& defined, EventSink& sink, QWidget* 
   bottom->addWidget(Control(C::BitBtnImportOK));
   bottom->addWidget(Control(C::BitBtnImportCancel));
 
+  // The plan's choices, under the line that describes the table.
+  auto* choices = new QHBoxLayout;
+  for (C box : {C::cbImportWholeData, C::cbImportKeysOff, C::cbImportMergeRows}) choices->addWidget(Control(box));
+  choices->addStretch(1);
+
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(8, 8, 8, 8);
   page->setSpacing(6);
   page->addWidget(Control(C::lbImportTable));
+  page->addLayout(choices);
   page->addLayout(middle, 1);
   page->addWidget(Control(C::lbImportCounts));
   page->addLayout(bottom);

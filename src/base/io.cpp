@@ -244,13 +244,15 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
 std::string ResolveFileName(const std::string& folder, const std::string& name) {
   // The folders of the program end with their separator; one given without it is still
   // taken as a folder.
-  const std::string base = WithSeparator(folder);
-  const std::string whole = base + name;
+  // A name from the root (a data file opened from elsewhere) stands on its own.
+  const bool fromRoot = !name.empty() && name[0] == '/';
+  const std::string base = fromRoot ? std::string("/") : WithSeparator(folder);
+  const std::string whole = fromRoot ? name : base + name;
   std::error_code ec;
   if (name.empty() || std::filesystem::exists(whole, ec)) return whole;
   // Names may hold sub-folders ("DAT/OXY.TXT"): each part is matched in turn.
   std::string resolved = base;
-  std::size_t start = 0;
+  std::size_t start = fromRoot ? 1 : 0;
   while (start <= name.size()) {
     std::size_t slash = name.find('/', start);
     if (slash == std::string::npos) slash = name.size();

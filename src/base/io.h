@@ -97,7 +97,8 @@ std::string JoinPath(const std::string& folder, const std::string& name);
 
 // JoinPath (folder, name), where name is matched to an existing entry of folder whatever
 // its letter case (the environment file stores names upper-cased); when no entry
-// matches, JoinPath (folder, name) as given.
+// matches, JoinPath (folder, name) as given. A name that begins with "/" is a path from
+// the root, matched in the same way and not joined to the folder.
 std::string ResolveFileName(const std::string& folder, const std::string& name);
 
 }  // namespace geo

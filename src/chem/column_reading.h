@@ -3,8 +3,8 @@
 // ratio, an epsilon or delta value, a volatile, or a plain number (a coordinate, an age,
 // an identifier). This is the whole-data reading of column names, the one rule of the
 // program for it: the import proposes its columns by it and the whole-data data set reads
-// its headers by it. The classic reading keeps the 7-character codes of its first
-// description (chem/elements.h).
+// its headers by it. The classic reading keeps its own 7-character codes
+// (chem/elements.h).
 //
 // Names are read as geochemists and databases write them: in any letter case (SIO2,
 // Cr2O3), with a unit in parentheses or brackets or as a last word (TIO2(WT%), "SiO2

@@ -11,6 +11,8 @@
 #include "base/forme.h"
 #include "data/reader.h"
 #include "import/cells.h"
+#include "import/reference_keys.h"
+#include "import/whole_plan.h"
 
 namespace geo {
 
@@ -20,6 +22,31 @@ bool EndsData(const std::vector<std::string_view>& cells, bool decimalComma) {
   }
   const std::string_view first = cells.empty() ? std::string_view() : TrimCell(cells[0]);
   return first.empty() || !IsNumberText(first, decimalComma);
+}
+
+HeaderFound FindHeader(TableSource& source, std::vector<std::string_view>& cells, bool decimalComma) {
+  HeaderFound h;
+  std::size_t blankWidth = 0, blankPosition = 0;
+  bool first = true;
+  while (source.Next(cells)) {
+    if (IsEmptyRecord(cells)) {
+      if (first && cells.size() > 1) blankWidth = cells.size(), blankPosition = source.Position();
+      first = false;
+      continue;
+    }
+    h.found = true;
+    h.width = cells.size();
+    h.position = source.Position();
+    if (blankWidth > 1 && std::any_of(cells.begin(), cells.end(), [&](std::string_view c) {
+          return IsNumberText(TrimCell(c), decimalComma);
+        })) {
+      h.empty = true;
+      h.width = std::max(blankWidth, cells.size());
+      h.position = blankPosition;
+    }
+    return h;
+  }
+  return h;
 }
 
 std::string HeaderCode(const std::string& name) {
@@ -96,6 +123,62 @@ std::string UnitNote(const ColumnInfo& c) {
 
 namespace {
 
+// FNV-1a over the bytes of a sample name: the names are counted, not kept.
+std::uint64_t NameHash(std::string_view s) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return h;
+}
+
+// The footer blocks are kept up to these: a footer is a few hundred lines, and a table
+// that goes on after its end is not kept whole in memory.
+constexpr std::size_t kFooterLines = 100000;
+constexpr std::size_t kFooterBytes = 16u << 20;
+
+// A footer line after "References:": "[1021] INVENTED A., EXAMPLE B. (2003): ..." gives
+// the key and the citation; after "Abbreviations:", the line itself.
+void ReadFooter(TableSource& source, std::vector<std::string_view>& cells, bool utf8, TableAnalysis& a,
+                std::string& scratch) {
+  enum class Block { none, abbreviations, references } block = Block::none;
+  std::size_t bytes = 0;
+  bool first = true;
+  do {
+    if (!first) ++a.recordsAfterEnd;
+    first = false;
+    std::string line;
+    for (std::string_view cell : cells) {
+      const std::string& text = CleanText(cell, utf8, scratch, nullptr);
+      if (text.empty()) continue;
+      if (!line.empty()) line += ' ';
+      line += text;
+    }
+    if (line.empty()) continue;
+    if (EqualsIgnoreCaseAZ(line, "Abbreviations:")) {
+      block = Block::abbreviations;
+      continue;
+    }
+    if (EqualsIgnoreCaseAZ(line, "References:")) {
+      block = Block::references;
+      continue;
+    }
+    if (block == Block::none || a.abbreviations.size() + a.references.size() >= kFooterLines ||
+        bytes + line.size() > kFooterBytes)
+      continue;
+    bytes += line.size();
+    if (block == Block::abbreviations) {
+      a.abbreviations.push_back(std::move(line));
+      continue;
+    }
+    const std::size_t close = line.find(']');
+    if (line[0] == '[' && close != std::string::npos && close > 1 &&
+        line.find_first_not_of("0123456789", 1) == close) {
+      a.references.emplace_back(line.substr(0, close + 1), std::string(TrimCell(std::string_view(line).substr(close + 1))));
+    } else if (!a.references.empty()) {
+      a.references.back().second += " " + line;  // a citation that goes on in the next record
+    }
+  } while (source.Next(cells));
+}
+
 // One pass over the whole table: the header, the counts of every column, the repeats,
 // where the data end. The cells are read in the encoding the source gives at the start.
 void CountColumns(TableSource& source, TableAnalysis& a, Progress& progress) {
@@ -112,29 +195,46 @@ void CountColumns(TableSource& source, TableAnalysis& a, Progress& progress) {
     reported = read;
   };
   std::vector<std::string_view> cells;
-  bool found = false;
-  while (source.Next(cells)) {
-    if (!IsEmptyRecord(cells)) {
-      found = true;
-      break;
-    }
-  }
-  if (!found) throw ImportError(sourceName + " is empty");
-  a.headerPosition = source.Position();
+  const HeaderFound header = FindHeader(source, cells, dc);
+  if (!header.found) throw ImportError(sourceName + " is empty");
+  a.headerPosition = header.position;
+  a.emptyHeader = header.empty;
 
   std::string scratch;
-  for (std::size_t j = 0; j < cells.size(); ++j) {
+  for (std::size_t j = 0; j < header.width; ++j) {
     ColumnInfo c;
     c.index = j;
-    c.header = CleanText(cells[j], utf8, scratch, &a.headerReplacements);
+    if (!header.empty) c.header = CleanText(cells[j], utf8, scratch, &a.headerReplacements);
     c.split = SplitUnit(c.header);
     // A column without a name is named by its place, as a spreadsheet names it.
     if (c.split.base.empty()) c.split.base = "C" + std::to_string(j + 1);
     c.kind = KindOfName(c.split.base);
     c.factor = UnitFactor(c.kind, c.split.unit);
+    c.reading = ReadColumnName(c.header.empty() ? c.split.base : c.header);
+    // A name the classic header rules cannot read for the mark or method after its unit
+    // ("Ni (ppm*)", "Yb(ppm) ICP-MS") is read as the whole-data reading reads it: the
+    // element in its unit, the method noted.
+    const bool chemical = c.reading.kind == ColumnKind::oxide || c.reading.kind == ColumnKind::element;
+    if (c.kind == ChemicalKind::other && chemical && !c.reading.method.empty() && c.reading.toUsualUnit > 0) {
+      const SplitName read = SplitUnit(c.reading.name + (c.reading.unitStated ? " (" + c.reading.unitText + ")" : ""));
+      c.split.base = read.base;
+      c.split.unit = read.unit;
+      c.split.unitText = read.unitText;
+      c.split.method = c.reading.method;
+      c.kind = KindOfName(c.split.base);
+      c.factor = UnitFactor(c.kind, c.split.unit);
+    }
     a.columns.push_back(std::move(c));
   }
   const std::size_t n = a.columns.size();
+
+  // The sample name, by the header alone: its names are counted to find a long table.
+  int bestRank = 99;
+  for (const ColumnInfo& c : a.columns) {
+    const int r = SampleNameRank(c.split.base);
+    if (r >= 0 && r < bestRank) bestRank = r, a.sampleColumn = static_cast<long>(c.index);
+  }
+  std::vector<std::uint64_t> names;
 
   // Columns of the same name: each later one is compared with the first, row by row.
   std::vector<std::string> keys(n);
@@ -155,7 +255,17 @@ void CountColumns(TableSource& source, TableAnalysis& a, Progress& progress) {
     if (a.columns[j].repeatOf >= 0) repeats.push_back(j);
   }
 
-  while (source.Next(cells)) {
+  std::string unkeyed;
+  // The counters of the pass, apart from the columns' descriptions: a few bytes a column
+  // that stay in the nearest cache however wide the table is.
+  struct Counts {
+    std::size_t numbers = 0, texts = 0, markers = 0, empties = 0, keyed = 0, keyNumbers = 0, keysOnly = 0;
+  };
+  std::vector<Counts> counts(n);
+  // With a header of empty names, the record read after it is already the first sample.
+  bool pending = header.empty;
+  while (pending || source.Next(cells)) {
+    pending = false;
     if (EndsData(cells, dc)) {
       a.endPosition = source.Position();
       if (IsEmptyRecord(cells)) {
@@ -163,15 +273,21 @@ void CountColumns(TableSource& source, TableAnalysis& a, Progress& progress) {
       } else {
         a.endReason = "\"" + CleanText(cells[0], utf8, scratch, nullptr) + "\" has text in its first cell only";
       }
-      while (source.Next(cells)) ++a.recordsAfterEnd;
+      ReadFooter(source, cells, utf8, a, scratch);
       break;
     }
     ++a.rows;
     if (a.rows == 1) a.firstPosition = source.Position();
     a.lastPosition = source.Position();
     if (cells.size() > n) ++a.longRecords;
+    if (a.sampleColumn >= 0) {
+      const auto k = static_cast<std::size_t>(a.sampleColumn);
+      const std::string_view name = k < cells.size() ? TrimCell(cells[k]) : std::string_view();
+      names.push_back(NameHash(name));
+      if (HasSampleMark(name)) ++a.columns[k].marked;
+    }
     for (std::size_t j = 0; j < n; ++j) {
-      ColumnInfo& c = a.columns[j];
+      Counts& c = counts[j];
       const std::string_view raw = j < cells.size() ? TrimCell(cells[j]) : std::string_view();
       if (raw.empty()) {
         ++c.empties;
@@ -193,10 +309,24 @@ void CountColumns(TableSource& source, TableAnalysis& a, Progress& progress) {
       }
       ++c.texts;
       if (IsMissingMarker(raw)) ++c.markers;
-      if (c.firstTexts.size() < kFirstTexts) {
+      if (raw.find('[') != std::string_view::npos && HasReferenceKeys(raw)) {
+        if (HoldsKeysOnly(raw)) {
+          ++c.keysOnly;
+        } else {
+          ++c.keyed;
+          // Only a cell that begins as a number can be one once its keys are off.
+          const char f = raw[0];
+          if ((f >= '0' && f <= '9') || f == '-' || f == '+' || f == '.' || f == ',' || f == '[') {
+            unkeyed.clear();
+            AppendWithoutKeys(unkeyed, raw);
+            if (IsNumberText(unkeyed, dc)) ++c.keyNumbers;
+          }
+        }
+      }
+      std::vector<std::string>& firstTexts = a.columns[j].firstTexts;
+      if (firstTexts.size() < kFirstTexts) {
         const std::string& text = CleanText(raw, utf8, scratch, nullptr);
-        if (std::find(c.firstTexts.begin(), c.firstTexts.end(), text) == c.firstTexts.end())
-          c.firstTexts.push_back(text);
+        if (std::find(firstTexts.begin(), firstTexts.end(), text) == firstTexts.end()) firstTexts.push_back(text);
       }
     }
     for (std::size_t j : repeats) {
@@ -211,6 +341,14 @@ void CountColumns(TableSource& source, TableAnalysis& a, Progress& progress) {
     }
     tick();
   }
+  for (std::size_t j = 0; j < n; ++j) {
+    ColumnInfo& c = a.columns[j];
+    const Counts& k = counts[j];
+    c.numbers = k.numbers, c.texts = k.texts, c.markers = k.markers, c.empties = k.empties;
+    c.keyed = k.keyed, c.keyNumbers = k.keyNumbers, c.keysOnly = k.keysOnly;
+  }
+  std::sort(names.begin(), names.end());
+  a.distinctSamples = static_cast<std::size_t>(std::unique(names.begin(), names.end()) - names.begin());
   tick();
   ticker.Finish();
 }
@@ -235,6 +373,24 @@ TableAnalysis AnalyseTable(TableSource& source, const std::string& sourceName, c
   a.description = source.Description();
   if (a.rows == 0) throw ImportError(sourceName + " holds no data below its header");
 
+  a.traceOrder = options.traceOrder;
+  ProposeColumns(a, ImportChoices());
+  return a;
+}
+
+namespace {
+
+// Every column back to no role, before a proposal.
+void ResetRoles(TableAnalysis& a) {
+  for (ColumnInfo& c : a.columns) {
+    c.role = ColumnRole::skipped;
+    c.position = -1;
+    c.reason.clear();
+    c.name.clear();
+  }
+}
+
+void ProposeClassic(TableAnalysis& a) {
   // Roles. Repeats and columns without any value first.
   for (ColumnInfo& c : a.columns) {
     if (c.repeatOf >= 0) {
@@ -275,12 +431,20 @@ TableAnalysis AnalyseTable(TableSource& source, const std::string& sourceName, c
   // Element columns: majors, trace elements in the multi-element order, then the rest by
   // their count of numbers.
   std::vector<std::string> order;
-  for (const std::string& code : options.traceOrder) order.push_back(UpperAZ(code));
+  for (const std::string& code : a.traceOrder) order.push_back(UpperAZ(code));
   std::vector<std::tuple<int, long, long, std::size_t>> candidates;  // group, rank, -numbers, index
   for (ColumnInfo& c : a.columns) {
     if (!open(c)) continue;
     if (c.factor == 0) {
       c.reason = "unit " + c.split.unitText + " cannot be read with certainty as wt% or ppm: not guessed";
+      c.role = ColumnRole::skipped;
+      continue;
+    }
+    // Carbon monoxide (GEOROC's CO1(WT%), CO in wt %) would read as cobalt in the classic
+    // reading, whose codes are the first two letters: it is left for the user to tick.
+    if (c.reading.kind == ColumnKind::oxide && c.reading.element && c.reading.element->number == 6 &&
+        c.reading.cations == 1 && c.reading.oxygens == 1) {
+      c.reason = "carbon monoxide, which the classic reading would take as cobalt (Co): not proposed";
       c.role = ColumnRole::skipped;
       continue;
     }
@@ -324,18 +488,14 @@ TableAnalysis AnalyseTable(TableSource& source, const std::string& sourceName, c
   }
 
   // Names, for every column: the one it gets in its role, or would get if ticked.
-  std::set<std::string> fieldNames;
+  std::vector<std::string> fieldNames;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     ColumnInfo& c = a.columns[fields[i]];
     c.role = ColumnRole::field;
     c.position = static_cast<int>(i);
-    std::string name = FieldColumnName(c.split.base);
     // Two FIELDS of one name could not be told apart in the FIELDS lists.
-    for (char d = '2'; fieldNames.count(UpperAZ(name)) && d <= '9'; ++d) {
-      name = name.substr(0, kTextWidth - 1) + d;
-    }
-    fieldNames.insert(UpperAZ(name));
-    c.name = name;
+    c.name = UniqueName(FieldColumnName(c.split.base), true, fieldNames);
+    fieldNames.push_back(c.name);
   }
   for (std::size_t i = 0; i < elements.size(); ++i) {
     ColumnInfo& c = a.columns[elements[i]];
@@ -347,7 +507,27 @@ TableAnalysis AnalyseTable(TableSource& source, const std::string& sourceName, c
     if (c.role != ColumnRole::skipped) continue;
     c.name = c.Numeric() ? StoredElementName(ElementColumnName(c.split.base)) : FieldColumnName(c.split.base);
   }
-  return a;
+}
+
+}  // namespace
+
+ImportChoices DefaultChoices(const TableAnalysis& a) {
+  ImportChoices c;
+  c.wholeData = true;
+  c.keysOff = a.HasKeys() || (a.sampleColumn >= 0 && a.columns[static_cast<std::size_t>(a.sampleColumn)].marked > 0);
+  c.mergeRows = a.RepeatsSamples();
+  return c;
+}
+
+void ProposeColumns(TableAnalysis& a, const ImportChoices& choices) {
+  ResetRoles(a);
+  a.choices = choices;
+  if (choices.wholeData) {
+    ProposeWhole(a);
+  } else {
+    a.choices = ImportChoices();
+    ProposeClassic(a);
+  }
 }
 
 ImportPlan DefaultPlan(const TableAnalysis& analysis) {
@@ -357,21 +537,55 @@ ImportPlan DefaultPlan(const TableAnalysis& analysis) {
     auto& list = c.role == ColumnRole::field ? plan.fields : plan.elements;
     const auto at = static_cast<std::size_t>(c.position);
     if (list.size() <= at) list.resize(at + 1);
-    list[at] = {c.index, c.name, c.role == ColumnRole::field ? 1.0 : c.factor};
+    list[at] = {c.index, c.name, c.role == ColumnRole::field ? 1.0 : ProposedFactor(analysis, c)};
   }
+  plan.choices = analysis.choices;
+  AddReferenceField(analysis, plan);
   return plan;
 }
 
+double ProposedFactor(const TableAnalysis& analysis, const ColumnInfo& c) {
+  if (!analysis.choices.wholeData) return c.factor;
+  return c.reading.toUsualUnit > 0 ? c.reading.toUsualUnit : 1.0;
+}
+
+void AddReferenceField(const TableAnalysis& analysis, ImportPlan& plan) {
+  if (!plan.choices.keysOff || analysis.sampleColumn < 0 || plan.fields.empty()) return;
+  const auto sample = static_cast<std::size_t>(analysis.sampleColumn);
+  if (plan.fields[0].source != sample || analysis.columns[sample].keyed == 0) return;
+  for (const PlanColumn& f : plan.fields)
+    if (f.part == CellPart::keys) return;
+  std::vector<std::string> taken;
+  for (const PlanColumn& f : plan.fields) taken.push_back(f.name);
+  PlanColumn refs{sample, UniqueName("REFS", !plan.choices.wholeData, taken), 1.0, CellPart::keys};
+  plan.fields.insert(plan.fields.begin() + 1, refs);
+}
+
+std::string UniqueName(const std::string& name, bool classic, const std::vector<std::string>& taken) {
+  auto isTaken = [&](const std::string& n) {
+    return std::any_of(taken.begin(), taken.end(), [&](const std::string& t) { return EqualsIgnoreCaseAZ(t, n); });
+  };
+  if (!isTaken(name)) return name;
+  for (std::size_t k = 2;; ++k) {
+    const std::string number = std::to_string(k);
+    const std::string candidate =
+        classic ? name.substr(0, kTextWidth > number.size() ? kTextWidth - number.size() : 0) + number : name + " " + number;
+    if (!isTaken(candidate)) return candidate;
+  }
+}
+
 std::string CheckPlan(const TableAnalysis& analysis, const ImportPlan& plan) {
-  if (plan.fields.size() > static_cast<std::size_t>(kMaxFields)) return "At most 10 FIELDS can be chosen.";
-  if (plan.elements.size() > static_cast<std::size_t>(kMaxElements)) return "At most 60 element columns can be chosen.";
-  if (plan.elements.empty()) return "Choose at least one element column.";
+  const bool whole = plan.choices.wholeData;
+  if (!whole && plan.fields.size() > static_cast<std::size_t>(kMaxFields)) return "At most 10 FIELDS can be chosen.";
+  if (!whole && plan.elements.size() > static_cast<std::size_t>(kMaxElements))
+    return "At most 60 element columns can be chosen.";
+  if (plan.elements.empty()) return whole ? "Choose at least one column of numbers." : "Choose at least one element column.";
   std::set<std::size_t> used;
   for (const auto* list : {&plan.fields, &plan.elements}) {
     for (const PlanColumn& p : *list) {
       if (p.source >= analysis.columns.size()) return "A chosen column is not in the table.";
       const std::string& header = analysis.columns[p.source].header;
-      if (!used.insert(p.source).second) return "Column " + header + " is chosen twice.";
+      if (p.part == CellPart::whole && !used.insert(p.source).second) return "Column " + header + " is chosen twice.";
       if (TrimCell(p.name).empty()) return "Column " + header + " has no name.";
       if (p.name.find_first_of("\t\r\n") != std::string::npos) return "Column " + header + ": a name holds no TAB or line break.";
       if (list == &plan.elements) {

@@ -35,11 +35,16 @@ bool IsEmptyRecord(const std::vector<std::string_view>& cells) {
 void AppendCleanText(std::string& out, std::string_view cell, bool utf8, ReplacementLog* log) {
   cell = Trim(cell);
   const std::size_t start = out.size();
-  if (utf8 && HasHighBytes(cell)) {
-    Utf8ToWindows1252(cell, out, log);
-  } else {
+  if (!(utf8 && HasHighBytes(cell))) {
+    // The text as it is: its ends are trimmed already, and a TAB or line break inside it
+    // becomes a blank that is no end.
     out.append(cell);
+    for (std::size_t i = start; i < out.size(); ++i) {
+      if (out[i] == '\t' || out[i] == '\r' || out[i] == '\n') out[i] = ' ';
+    }
+    return;
   }
+  Utf8ToWindows1252(cell, out, log);
   for (std::size_t i = start; i < out.size(); ++i) {
     if (out[i] == '\t' || out[i] == '\r' || out[i] == '\n') out[i] = ' ';
   }
@@ -81,7 +86,10 @@ double ParseNumber(std::string_view text) {
 }
 
 void AppendNumberText(std::string& out, std::string_view text) {
-  if (!text.empty() && text[0] >= '0' && text[0] <= '9' && text.find(',') == std::string_view::npos) {
+  // Number texts are short: a plain loop looks for the comma sooner than a call would.
+  bool comma = false;
+  for (char c : text) comma |= c == ',';
+  if (!text.empty() && text[0] >= '0' && text[0] <= '9' && !comma) {
     out.append(text);  // the common case: nothing to change
     return;
   }

@@ -68,8 +68,123 @@ std::vector<std::string> ElementReadings(const std::string& storedName, bool che
   return notes;
 }
 
+namespace {
+
+// What a column of numbers of a whole-data file is, for the report's Code column.
+std::string KindWord(const ColumnReading& r) {
+  switch (r.kind) {
+    case ColumnKind::oxide:
+    case ColumnKind::element: return r.element ? std::string(r.element->symbol) : std::string();
+    case ColumnKind::isotopeRatio: return "isotope ratio";
+    case ColumnKind::isotopeNotation: return "isotope notation";
+    case ColumnKind::volatiles: return "volatile";
+    case ColumnKind::plain: return "";
+  }
+  return "";
+}
+
+// The name a column gets in the classic reading, in capitals: 7 characters of it.
+std::string ClassicName(const ColumnInfo& c, bool field) {
+  return UpperAZ(field ? FieldColumnName(c.split.base) : StoredElementName(ElementColumnName(c.split.base)));
+}
+
+HeaderCheck CheckWholeImport(const TableAnalysis& a, const ImportPlan& plan, const ImportResult& result,
+                             const std::string& dataFileName) {
+  HeaderCheck check;
+  check.wholeData = true;
+  check.title = "Header check of " + a.sourceName;
+  check.positionWord = a.positionWord;
+  const std::string& w = a.positionWord;
+  check.facts.push_back({"Read as", a.description + "; whole data"});
+  check.facts.push_back({"Header", w + " " + std::to_string(a.headerPosition) +
+                                       (a.emptyHeader ? ": no column has a name; they are named C1, C2, ..." : "")});
+  check.facts.push_back({"Samples", std::to_string(a.rows) + ", " + w + "s " + std::to_string(a.firstPosition) +
+                                        " to " + std::to_string(a.lastPosition)});
+  if (!a.endReason.empty()) {
+    check.facts.push_back({"End of data", w + " " + std::to_string(a.endPosition) + ": " + a.endReason + "; " +
+                                              std::to_string(a.recordsAfterEnd) + " records after it not read as samples"});
+  }
+  if (a.longRecords > 0)
+    check.facts.push_back({"Long records", std::to_string(a.longRecords) +
+                                               " samples have more cells than the header: the extra cells are not read"});
+  check.merged = plan.choices.mergeRows && a.sampleColumn >= 0;
+  if (check.merged)
+    check.facts.push_back({"Merged rows", std::to_string(result.records) + " rows of " + std::to_string(result.rows) +
+                                              " samples, merged into one row a sample"});
+  if (plan.choices.keysOff)
+    check.facts.push_back({"Reference keys", "taken off every cell but those of keys only; the sample names' keys are in REFS"});
+  check.facts.push_back({"Written", dataFileName + ": " + std::to_string(plan.fields.size()) + " FIELDS, " +
+                                        std::to_string(plan.elements.size()) + " columns of numbers, " +
+                                        std::to_string(result.rows) + " samples"});
+  if (result.guardedFirstCells > 0)
+    check.facts.push_back({"First cells", std::to_string(result.guardedFirstCells) +
+                                              (result.guardedFirstCells == 1 ? " row begins" : " rows begin") +
+                                              " with \"_\" added: the first cell began with a character that "
+                                              "makes a comment line or ends the data"});
+
+  std::map<std::size_t, std::pair<std::string, const PlanColumn*>> chosen;
+  for (std::size_t i = 0; i < plan.fields.size(); ++i) {
+    if (plan.fields[i].part == CellPart::whole)
+      chosen[plan.fields[i].source] = {"FIELD " + std::to_string(i + 1), &plan.fields[i]};
+  }
+  for (std::size_t i = 0; i < plan.elements.size(); ++i)
+    chosen[plan.elements[i].source] = {"column " + std::to_string(i + 1), &plan.elements[i]};
+
+  // Names that meet in the classic reading, and units to check.
+  std::map<std::string, std::string> firstOfClassic;
+  for (const ColumnInfo& c : a.columns) {
+    CheckColumn r;
+    r.number = c.index + 1;
+    r.source = c.header;
+    r.numbers = c.numbers + (plan.choices.keysOff ? c.keyNumbers : 0);
+    r.texts = c.firstTexts;
+    const auto it = chosen.find(c.index);
+    if (it == chosen.end()) {
+      r.became = "skipped";
+      r.why = c.role == ColumnRole::skipped ? c.reason : "not chosen";
+      r.missing = a.rows - c.numbers;
+      check.columns.push_back(std::move(r));
+      continue;
+    }
+    const PlanColumn& p = *it->second.second;
+    const bool field = it->second.first.starts_with("FIELD");
+    r.became = it->second.first;
+    r.name = p.name;
+    if (!field) {
+      r.code = KindWord(c.reading);
+      r.unit = ColumnUnitWord(c.reading);
+      r.factor = FactorText(p.factor);
+      r.missing = a.rows - r.numbers;
+    } else {
+      r.missing = c.empties;
+    }
+    r.why = c.role == ColumnRole::skipped ? "chosen" : c.reason;
+    check.columns.push_back(std::move(r));
+
+    const std::string classic = ClassicName(c, field);
+    const auto [first, added] = firstOfClassic.try_emplace(classic, p.name);
+    if (!added)
+      check.readings.push_back({p.name, "meets " + first->second + " in the classic reading: both read as " +
+                                            std::string(field ? FieldColumnName(c.split.base)
+                                                              : StoredElementName(ElementColumnName(c.split.base)))});
+    if (!field && c.reading.unusualUnit) check.readings.push_back({p.name, "an unusual unit: " + c.reading.why});
+  }
+  for (const MergeConflict& k : result.conflicts) {
+    const auto it = chosen.find(k.column);
+    check.conflicts.push_back({it != chosen.end() ? it->second.second->name : a.columns[k.column].header, k});
+  }
+  check.references = a.references;
+  check.abbreviations = a.abbreviations;
+  check.clashes = result.clashes;
+  check.replacements = result.replacements;
+  return check;
+}
+
+}  // namespace
+
 HeaderCheck CheckImport(const TableAnalysis& a, const ImportPlan& plan, const ImportResult& result,
                         const std::string& dataFileName) {
+  if (plan.choices.wholeData) return CheckWholeImport(a, plan, result, dataFileName);
   HeaderCheck check;
   check.title = "Header check of " + a.sourceName;
   check.positionWord = a.positionWord;
@@ -318,6 +433,24 @@ void WriteHeaderCheck(const HeaderCheck& check, std::ostream& out) {
     end();
   }
   end();
+  if (check.merged) {
+    cell("Values that differ between the merged rows of a sample: the first is kept");
+    end();
+    if (check.conflicts.empty()) {
+      cell("none");
+      end();
+    }
+    for (const auto& [name, k] : check.conflicts) {
+      cell(name);
+      cell(std::to_string(k.samples) + (k.samples == 1 ? " sample" : " samples"));
+      std::string examples;
+      for (const std::string& e : k.examples) examples += (examples.empty() ? "" : ", ") + e;
+      if (k.samples > k.examples.size()) examples += ", ...";
+      cell(examples);
+      end();
+    }
+    end();
+  }
   cell("Sample names not unique in their first 7 characters");
   end();
   if (check.clashes.empty()) {
@@ -342,6 +475,25 @@ void WriteHeaderCheck(const HeaderCheck& check, std::ostream& out) {
     cell(r.with.empty() ? std::string("(removed)") : "\"" + r.with + "\"");
     cell(std::to_string(r.count) + (r.count == 1 ? " time" : " times"));
     end();
+  }
+  if (check.wholeData && (!check.references.empty() || !check.abbreviations.empty())) {
+    end();
+    cell("References of the download");
+    end();
+    for (const auto& [key, citation] : check.references) {
+      cell(key);
+      cell(citation);
+      end();
+    }
+    if (!check.abbreviations.empty()) {
+      end();
+      cell("Abbreviations of the download");
+      end();
+      for (const std::string& line : check.abbreviations) {
+        cell(line);
+        end();
+      }
+    }
   }
   out.write(s.data(), static_cast<std::streamsize>(s.size()));
   out.flush();

@@ -36,6 +36,14 @@ struct HeaderCheck {
   std::vector<NameClash> clashes;
   ReplacementLog replacements;
   std::string positionWord = "line";
+
+  // Of a whole-data import only: the values that differed between merged rows (column,
+  // samples, the first few of them), and the footer of the download.
+  bool wholeData = false;
+  bool merged = false;
+  std::vector<std::pair<std::string, MergeConflict>> conflicts;
+  std::vector<std::pair<std::string, std::string>> references;
+  std::vector<std::string> abbreviations;
 };
 
 // The report of an import: what became of every source column of analysis under plan,

@@ -244,6 +244,9 @@ bool IsMissingMarker(std::string_view cell) {
   if (cell.empty()) return false;
   if (cell[0] == '<' || cell[0] == '>') return true;
   if (cell.size() > 12) return false;  // longer than any of the words below with its dots
+  // Every word below begins with n, b or l: a text that begins with another letter is none.
+  const char f = LowerAZ(cell[0]);
+  if (IsLetter(cell[0]) && f != 'n' && f != 'b' && f != 'l') return false;
   bool dashes = true;
   char buf[12];
   std::size_t n = 0;

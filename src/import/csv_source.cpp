@@ -122,6 +122,22 @@ inline std::uint64_t MatchingBytes(std::uint64_t w, std::uint64_t mask) {
   return (x - kOnes) & ~x & kHigh;
 }
 
+// Where a run of plain characters inside quotes that goes on at p ends: at the next
+// quote or line end, or at end; a word at a time, as CellEnd.
+inline std::size_t QuotedRunEnd(const char* buf, std::size_t p, std::size_t end) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  const std::uint64_t quoteMask = kOnes * '"', crMask = kOnes * '\r', lfMask = kOnes * '\n';
+  while (p + 8 <= end) {
+    std::uint64_t w;
+    std::memcpy(&w, buf + p, 8);
+    const std::uint64_t m = MatchingBytes(w, quoteMask) | MatchingBytes(w, crMask) | MatchingBytes(w, lfMask);
+    if (m != 0) return p + static_cast<std::size_t>(std::countr_zero(m) >> 3);
+    p += 8;
+  }
+  while (p < end && buf[p] != '"' && buf[p] != '\r' && buf[p] != '\n') ++p;
+  return p;
+}
+
 // Where an unquoted cell that begins at p ends: at the separator or line end after it,
 // or at end. A download's value cells are short and many, so they are scanned a word at
 // a time.
@@ -327,8 +343,7 @@ CsvSource::Parse CsvSource::ParseRecord() {
           continue;
         }
         // A run of plain characters is copied at once.
-        std::size_t r = q + 1;
-        while (r < end && buf[r] != '"' && buf[r] != '\r' && buf[r] != '\n') ++r;
+        const std::size_t r = QuotedRunEnd(buf, q + 1, end);
         quoted_.append(buf + q, r - q);
         q = r;
       }

@@ -1,6 +1,7 @@
 #include "import/import_writer.h"
 
 #include <cstdint>
+#include <memory>
 #include <cstring>
 #include <filesystem>
 #include <unordered_map>
@@ -8,6 +9,8 @@
 #include "base/text_utils.h"
 #include "data/reader.h"
 #include "import/cells.h"
+#include "import/merge.h"
+#include "import/reference_keys.h"
 
 namespace geo {
 
@@ -65,11 +68,101 @@ void Put(std::ostream& out, const std::string& line) {
 
 }  // namespace
 
+namespace {
+
+// Writes the rows of a plan, one a sample.
+class RowWriter {
+ public:
+  RowWriter(const TableAnalysis& a, const ImportPlan& plan, bool decimalComma, ImportResult& result)
+      : plan_(plan), utf8_(a.encoding == TextEncoding::utf8), dc_(decimalComma), result_(result),
+        keysOff_(plan.choices.keysOff),
+        sampleMark_(plan.choices.keysOff && !plan.fields.empty() && a.sampleColumn >= 0 &&
+                    plan.fields[0].source == static_cast<std::size_t>(a.sampleColumn)) {}
+
+  void Write(const std::vector<std::string_view>& cells, std::size_t position, NameIndex& names, std::ostream& out) {
+    const std::string_view none;
+    line_.clear();
+    for (const PlanColumn& f : plan_.fields) {
+      std::string_view cell = f.source < cells.size() ? cells[f.source] : none;
+      const std::size_t start = line_.size();
+      if (f.part == CellPart::keys) {
+        AppendKeys(line_, cell);
+      } else {
+        cell = Unkeyed(TrimCell(cell));
+        if (&f == &plan_.fields.front() && sampleMark_ && HasSampleMark(cell)) cell.remove_prefix(2);
+        AppendCleanText(line_, cell, utf8_, &result_.replacements);
+      }
+      if (&f == &plan_.fields.front()) names.Add(std::string_view(line_).substr(start), position, result_.clashes);
+      line_ += '\t';
+    }
+    for (const PlanColumn& e : plan_.elements) {
+      std::string_view cell = e.source < cells.size() ? TrimCell(cells[e.source]) : none;
+      if (cell.empty()) {
+        line_ += '\t';  // a missing value stays an empty cell
+        continue;
+      }
+      // A number holds no key: only a text is looked at for keys.
+      bool isNumber = IsNumberText(cell, dc_);
+      if (!isNumber && keysOff_) {
+        cell = Unkeyed(cell);
+        isNumber = IsNumberText(cell, dc_);
+      }
+      if (isNumber) {
+        if (e.factor == 1.0 && !dc_ && cell[0] >= '0' && cell[0] <= '9') {
+          line_.append(cell);  // written as it stands: nothing to change
+        } else if (e.factor == 1.0) {
+          AppendNumberText(line_, cell);
+        } else {
+          AppendScaled(line_, cell, e.factor);
+        }
+      } else {
+        const std::size_t start = line_.size();
+        AppendCleanText(line_, cell, utf8_, &result_.replacements);
+        const std::string_view text(line_.data() + start, line_.size() - start);
+        // A number written with characters beyond ASCII (the minus sign U+2212).
+        if (IsNumberText(text, dc_)) {
+          const std::string number(text);
+          line_.resize(start);
+          if (e.factor == 1.0) {
+            AppendNumberText(line_, number);
+          } else {
+            AppendScaled(line_, number, e.factor);
+          }
+        }
+      }
+      line_ += '\t';
+    }
+    if (!line_.empty() && (IsCommentLine(line_) || IsEndCharacter(line_[0]))) {
+      line_.insert(0, 1, '_');
+      ++result_.guardedFirstCells;
+    }
+    line_ += "\r\n";
+    Put(out, line_);
+    ++result_.rows;
+  }
+
+ private:
+  // The cell without GEOROC's reference keys, when they are taken off.
+  std::string_view Unkeyed(std::string_view cell) {
+    if (!keysOff_ || cell.find('[') == std::string_view::npos) return cell;
+    unkeyed_.clear();
+    AppendWithoutKeys(unkeyed_, cell);
+    return unkeyed_;
+  }
+
+  const ImportPlan& plan_;
+  bool utf8_, dc_;
+  ImportResult& result_;
+  bool keysOff_, sampleMark_;
+  std::string line_, unkeyed_;
+};
+
+}  // namespace
+
 ImportResult WriteImportedTable(TableSource& source, const TableAnalysis& analysis, const ImportPlan& plan,
                                 std::ostream& out, Progress* progress) {
   ImportResult result;
   result.replacements = analysis.headerReplacements;
-  const bool utf8 = analysis.encoding == TextEncoding::utf8;
   const bool dc = source.DecimalComma();
 
   std::string line = "_";
@@ -93,69 +186,47 @@ ImportResult WriteImportedTable(TableSource& source, const TableAnalysis& analys
                         source.TotalBytes());
   std::uint64_t reported = 0;
   std::vector<std::string_view> cells;
-  bool found = false;
-  while (source.Next(cells)) {
-    if (!IsEmptyRecord(cells)) {
-      found = true;
-      break;
-    }
-  }
-  if (!found || cells.size() != analysis.columns.size())
+  const HeaderFound header = FindHeader(source, cells, dc);
+  if (!header.found || header.width != analysis.columns.size() || header.empty != analysis.emptyHeader)
     throw ImportError(analysis.sourceName + " changed since it was read: import it again");
 
   NameIndex names;
-  const std::string_view none;
-  while (source.Next(cells)) {
+  RowWriter writer(analysis, plan, dc, result);
+  const bool merge = plan.choices.mergeRows && analysis.sampleColumn >= 0;
+  std::unique_ptr<RowMerger> merger;
+  if (merge) {
+    std::vector<bool> joined;
+    for (const ColumnInfo& c : analysis.columns) joined.push_back(JoinsWhenMerged(c.header));
+    merger = std::make_unique<RowMerger>(analysis.columns.size(), std::move(joined), dc);
+  }
+  const auto sample = static_cast<std::size_t>(std::max(0L, analysis.sampleColumn));
+  bool pending = header.empty;  // the first sample is read already
+  while (pending || source.Next(cells)) {
+    pending = false;
     if (EndsData(cells, dc)) break;
-    ++result.rows;
-    line.clear();
-    for (const PlanColumn& f : plan.fields) {
-      const std::string_view cell = f.source < cells.size() ? cells[f.source] : none;
-      const std::size_t start = line.size();
-      AppendCleanText(line, cell, utf8, &result.replacements);
-      if (&f == &plan.fields.front()) {
-        names.Add(std::string_view(line).substr(start), source.Position(), result.clashes);
-      }
-      line += '\t';
+    ++result.records;
+    if (merger) {
+      merger->Add(cells, sample < cells.size() ? cells[sample] : std::string_view(), source.Position());
+    } else {
+      writer.Write(cells, source.Position(), names, out);
     }
-    for (const PlanColumn& e : plan.elements) {
-      const std::string_view cell = e.source < cells.size() ? TrimCell(cells[e.source]) : none;
-      if (IsNumberText(cell, dc)) {
-        if (e.factor == 1.0) {
-          AppendNumberText(line, cell);
-        } else {
-          AppendScaled(line, cell, e.factor);
-        }
-      } else {
-        const std::size_t start = line.size();
-        AppendCleanText(line, cell, utf8, &result.replacements);
-        const std::string_view text(line.data() + start, line.size() - start);
-        // A number written with characters beyond ASCII (the minus sign U+2212).
-        if (IsNumberText(text, dc)) {
-          const std::string number(text);
-          line.resize(start);
-          if (e.factor == 1.0) {
-            AppendNumberText(line, number);
-          } else {
-            AppendScaled(line, number, e.factor);
-          }
-        }
-      }
-      line += '\t';
-    }
-    if (!line.empty() && (IsCommentLine(line) || IsEndCharacter(line[0]))) {
-      line.insert(0, 1, '_');
-      ++result.guardedFirstCells;
-    }
-    line += "\r\n";
-    Put(out, line);
     const std::uint64_t read = source.BytesRead();
     ticker.Advance(read - reported);
     reported = read;
   }
-  ticker.Finish();
-  if (result.rows != analysis.rows)
+  if (result.records != analysis.rows)
     throw ImportError(analysis.sourceName + " changed since it was read: import it again");
+  if (merger) {
+    for (std::size_t i = 0; i < merger->Samples(); ++i) {
+      merger->Cells(i, cells);
+      writer.Write(cells, merger->Position(i), names, out);
+    }
+    for (std::size_t j = 0; j < merger->Conflicts().size(); ++j) {
+      const RowMerger::Conflict& k = merger->Conflicts()[j];
+      if (k.samples > 0) result.conflicts.push_back({j, k.samples, k.examples});
+    }
+  }
+  ticker.Finish();
   Put(out, "\xA7\r\n");
   out.flush();
   if (!out) throw IoError("The data file cannot be written");

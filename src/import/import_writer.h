@@ -20,11 +20,20 @@ struct NameClash {
   std::vector<std::size_t> positions;   // where each was met
 };
 
+// A column whose values differed between the merged rows of some samples.
+struct MergeConflict {
+  std::size_t column = 0;             // 0-based in the source
+  std::size_t samples = 0;
+  std::vector<std::string> examples;  // the first few sample names
+};
+
 struct ImportResult {
-  std::size_t rows = 0;
+  std::size_t rows = 0;               // the samples written
+  std::size_t records = 0;            // the data records read: more than rows when merged
   ReplacementLog replacements;        // in the header and the cells written
   std::vector<NameClash> clashes;
   std::size_t guardedFirstCells = 0;  // rows whose first cell got a "_" in front
+  std::vector<MergeConflict> conflicts;
 };
 
 // Reads source again from its first record and writes the columns of plan (which
@@ -36,6 +45,11 @@ struct ImportResult {
 // "_" in front. The cells are read in the encoding the analysis found. The pass reports
 // how far it has got to progress when one is given. Raises ImportError when the table is
 // no longer what the analysis read, and the errors of out as IoError.
+//
+// The plan's choices: with reference keys off, GEOROC's keys are taken off every cell but
+// the cells of keys only, the sample name loses its "s_" and the FIELD REFS gets its keys;
+// with rows merged, each sample is one row (import/merge.h), written once every row is
+// read.
 ImportResult WriteImportedTable(TableSource& source, const TableAnalysis& analysis, const ImportPlan& plan,
                                 std::ostream& out, Progress* progress = nullptr);
 

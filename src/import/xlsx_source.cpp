@@ -27,6 +27,7 @@ struct XlsxArchive {
   std::vector<Sheet> sheets;
   std::vector<std::string> sharedStrings;  // UTF-8
   std::vector<bool> dateStyles;            // per cell style: a date or time format
+  XlsxLimits limits;
 
   ~XlsxArchive() {
     if (zip) zip_discard(zip);
@@ -247,8 +248,10 @@ XlsxWorkbook::XlsxWorkbook(const std::string& path) : archive_(std::make_shared<
   Load();
 }
 
-XlsxWorkbook::XlsxWorkbook(std::string bytes, const std::string& name) : archive_(std::make_shared<XlsxArchive>()) {
+XlsxWorkbook::XlsxWorkbook(std::string bytes, const std::string& name, const XlsxLimits& limits)
+    : archive_(std::make_shared<XlsxArchive>()) {
   archive_->name = name;
+  archive_->limits = limits;
   archive_->bytes = std::move(bytes);
   zip_error_t error;
   zip_error_init(&error);
@@ -327,6 +330,10 @@ void XlsxWorkbook::Load() {
     // Rich text is a list of runs whose texts join; phonetic runs (rPh) are no text.
     std::string current;
     int inT = 0, inPhonetic = 0;
+    std::size_t bytes = 0;
+    const XlsxLimits& limit = a.limits;
+    // A limit passed is said once the part is read: an exception may not cross expat.
+    std::string refusal;
     XmlHandlers h;
     h.start = [&](std::string_view n, const XML_Char**) {
       if (n == "si") current.clear();
@@ -334,14 +341,34 @@ void XlsxWorkbook::Load() {
       if (n == "t") ++inT;
     };
     h.end = [&](std::string_view n) {
-      if (n == "si") a.sharedStrings.push_back(current);
+      if (n == "si" && refusal.empty()) {
+        bytes += current.size();
+        if (a.sharedStrings.size() >= limit.sharedStrings) {
+          refusal = a.name + " holds more than " + std::to_string(limit.sharedStrings) +
+                    " shared strings, the most the program reads from a workbook";
+        } else if (bytes > limit.sharedBytes) {
+          refusal = a.name + " holds more than " + std::to_string(limit.sharedBytes >> 20) +
+                    " MB of shared strings, the most the program reads from a workbook";
+        } else {
+          a.sharedStrings.push_back(current);
+        }
+        if (!refusal.empty()) a.sharedStrings = {};
+      }
       if (n == "rPh") --inPhonetic;
       if (n == "t") --inT;
     };
     h.text = [&](std::string_view s) {
-      if (inT > 0 && inPhonetic == 0) current += s;
+      if (inT == 0 || inPhonetic > 0 || !refusal.empty()) return;
+      if (current.size() + s.size() > limit.cellBytes) {
+        refusal = a.name + ": a shared string longer than " + std::to_string(limit.cellBytes >> 20) +
+                  " MB; the program reads cells up to " + std::to_string(limit.cellBytes >> 20) + " MB";
+        current.clear();
+        return;
+      }
+      current += s;
     };
     ParsePart(a, sharedPart, h, false);
+    if (!refusal.empty()) throw ImportError(refusal);
   }
   if (!stylesPart.empty()) {
     std::unordered_map<long, bool> customDate;
@@ -493,7 +520,13 @@ class XlsxSheetSource : public TableSource {
   void StartElement(std::string_view n, const XML_Char** atts);
   void EndElement(std::string_view n);
   void Text(std::string_view s) {
-    if (inValue_ || (inT_ > 0 && inPhonetic_ == 0)) text_ += s;
+    if (!(inValue_ || (inT_ > 0 && inPhonetic_ == 0))) return;
+    if (text_.size() + s.size() > archive_->limits.cellBytes) {
+      tooLong_ = true;
+      XML_StopParser(parser_, XML_FALSE);
+      return;
+    }
+    text_ += s;
   }
   void Fail(const std::string& what) {
     error_ = what;
@@ -506,6 +539,7 @@ class XlsxSheetSource : public TableSource {
   XML_Parser parser_ = nullptr;
   bool suspended_ = false, finished_ = false, finalFed_ = false;
   std::string error_;
+  bool tooLong_ = false;  // a cell beyond the limit: refused, as a record of a text table
 
   // The row being read and the row ready to hand out.
   std::vector<std::string> row_, ready_;
@@ -535,7 +569,7 @@ void XlsxSheetSource::Rewind() {
   XML_SetCharacterDataHandler(parser_, [](void* d, const XML_Char* s, int len) {
     static_cast<XlsxSheetSource*>(d)->Text(std::string_view(s, static_cast<std::size_t>(len)));
   });
-  suspended_ = finished_ = finalFed_ = haveReady_ = false;
+  suspended_ = finished_ = finalFed_ = haveReady_ = tooLong_ = false;
   error_.clear();
   row_.clear();
   ready_.clear();
@@ -635,6 +669,11 @@ bool XlsxSheetSource::Next(std::vector<std::string_view>& cells) {
       const std::size_t got = entry_->Read(static_cast<char*>(buf), 1 << 16);
       finalFed_ = got == 0;
       status = XML_ParseBuffer(parser_, static_cast<int>(got), finalFed_);
+    }
+    if (status == XML_STATUS_ERROR && tooLong_) {
+      const std::size_t mb = archive_->limits.cellBytes >> 20;
+      throw ImportError(archive_->name + ", row " + std::to_string(rowNumber_) + ": a cell longer than " +
+                        std::to_string(mb) + " MB; the program reads cells up to " + std::to_string(mb) + " MB");
     }
     if (status == XML_STATUS_ERROR) {
       const std::string where = archive_->sheets[sheet_].part + ", line " + std::to_string(XML_GetCurrentLineNumber(parser_));

@@ -14,13 +14,22 @@ namespace geo {
 
 struct XlsxArchive;  // the open zip archive, shared by the workbook and its sheets
 
+// What a workbook may hold before it is refused: a cell of at most 64 MB, as a record
+// of a text table; shared strings (the texts a workbook keeps once for all its cells,
+// which are held in memory while a sheet is read) up to ten million, and 1 GB in all.
+struct XlsxLimits {
+  std::size_t cellBytes = 64u << 20;
+  std::size_t sharedStrings = 10000000;
+  std::size_t sharedBytes = 1u << 30;
+};
+
 class XlsxWorkbook {
  public:
   // Opens a workbook file. Raises ImportError when it is not a zip archive, is no
   // workbook, or is damaged.
   explicit XlsxWorkbook(const std::string& path);
   // A workbook held in memory (tests, fuzzing); name is used in messages.
-  XlsxWorkbook(std::string bytes, const std::string& name);
+  XlsxWorkbook(std::string bytes, const std::string& name, const XlsxLimits& limits = {});
   ~XlsxWorkbook();
   XlsxWorkbook(const XlsxWorkbook&) = delete;
   XlsxWorkbook& operator=(const XlsxWorkbook&) = delete;

@@ -59,6 +59,11 @@ void WholeDataCommand(Session& s);
 void ShowCensoredCommand(Session& s);
 // The checks and the visibility of the two settings' menu items.
 void RefreshReadingMenus(Session& s);
+// A data file of the program's own format opened as a single file, from wherever it is
+// (the program's command line); a file that cannot be opened changes nothing.
+void OpenSingleFileCommand(Session& s, const std::string& path);
+// Help > About: the program, its version and the program folder.
+void AboutCommand(Session& s);
 
 // Refreshes.
 void RefreshMenus(Session& s, bool opened);

@@ -82,6 +82,8 @@ enum class ControlId : std::uint8_t {
   btnColumnUp, btnColumnDown, btnColumnsAll, btnColumnsNone,
   rgpColumnRole, lbColumnName, edColumnName, lbColumnFactor, edColumnFactor,
   lbImportCounts, lbImportName, edImportName, cbImportReplace,
+  // the whole-data plan, GEOROC's reference keys off, the rows of one sample merged
+  cbImportWholeData, cbImportKeysOff, cbImportMergeRows,
   BitBtnImportOK, BitBtnImportCancel,
   // TExportForm: the file, the figure's width and the PNG resolution, OK and cancel
   lbExportFile, lbExportWidth, edExportWidth, lbExportDpi, edExportDpi, btnExportOK, btnExportCancel,
@@ -108,6 +110,7 @@ enum class MenuId : std::uint8_t {
   // File: recording a session as a script (one of the two is shown at a time)
   mnRecordSession, mnStopRecording,
   mnExportDiagram,  // File: the diagram drawn as a PDF, SVG or PNG figure
+  mnHelp, mnAbout,  // Help > About: the program, its version and its folder
   // File: the whole-data reading of data sets, and the drawing of cells below detection
   // (checkable items)
   mnWholeData, mnShowCensored,

@@ -8,6 +8,7 @@
 #include "base/io.h"
 #include "base/numbers.h"
 #include "base/text_utils.h"
+#include "base/version.h"
 #include "shell/commands.h"
 #include "shell/shell.h"
 
@@ -185,6 +186,7 @@ std::string FigureNotes(const Session& s, const FigureRequest& request) {
   const PlotState& plot = s.plot;
   NotesText notes;
   notes.Text(kNotesSignature);
+  notes.Line("Program", "geodraw " + std::string(ProgramVersion()));
   notes.Line("Figure", WholePath(request.path));
   switch (request.format) {
     case FigureFormat::pdf: notes.Line("Format", "PDF, " + FormatGeneral5(request.widthMm) + " mm wide"); break;

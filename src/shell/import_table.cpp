@@ -21,6 +21,7 @@
 #include "import/encoding.h"
 #include "import/import_writer.h"
 #include "import/open_table.h"
+#include "import/whole_plan.h"
 #include "ps/lib_ps.h"
 #include "shell/commands.h"
 #include "shell/environment.h"
@@ -58,24 +59,32 @@ std::vector<std::size_t>* ListOf(ImportChooser& ch, ColumnRole role) {
   return nullptr;
 }
 
+bool Whole(const ImportChooser& ch) { return ch.choices.wholeData; }
+
 // A FIELD name that no other FIELD has: the FIELDS lists could not tell two apart.
-std::string UniqueFieldName(const ImportChooser& ch, std::size_t col, std::string name) {
-  auto taken = [&](const std::string& n) {
-    for (std::size_t f : ch.fields)
-      if (f != col && EqualsIgnoreCaseAZ(ch.columns[f].name, n)) return true;
-    return false;
-  };
-  for (char d = '2'; taken(name) && d <= '9'; ++d) name = name.substr(0, kTextWidth - 1) + d;
-  return name;
+std::string UniqueFieldName(const ImportChooser& ch, std::size_t col, const std::string& name) {
+  std::vector<std::string> taken;
+  for (std::size_t f : ch.fields)
+    if (f != col) taken.push_back(ch.columns[f].name);
+  return UniqueName(name, !Whole(ch), taken);
 }
+
+bool NumericColumn(const ImportChooser& ch, const ColumnInfo& c) { return c.NumericAs(ch.choices.keysOff); }
+
+// GEOROC's decorations in the table: reference keys, or sample names marked "s_".
+bool TableHasKeys(const TableAnalysis& a) { return DefaultChoices(a).keysOff; }
 
 // The name a column gets in a role, unless the user typed one.
 void NameForRole(ImportChooser& ch, std::size_t col) {
   Choice& k = ch.columns[col];
   if (k.nameTyped) return;
   const ColumnInfo& c = ch.analysis.columns[col];
-  const bool field = k.role == ColumnRole::field || (k.role == ColumnRole::skipped && !c.Numeric());
-  k.name = field ? FieldColumnName(c.split.base) : StoredElementName(ElementColumnName(c.split.base));
+  const bool field = k.role == ColumnRole::field || (k.role == ColumnRole::skipped && !NumericColumn(ch, c));
+  if (Whole(ch)) {
+    k.name = field ? WholeFieldName(c) : WholeColumnName(c);
+  } else {
+    k.name = field ? FieldColumnName(c.split.base) : StoredElementName(ElementColumnName(c.split.base));
+  }
   if (k.role == ColumnRole::field) k.name = UniqueFieldName(ch, col, k.name);
 }
 
@@ -93,7 +102,7 @@ std::string RowText(const ImportChooser& ch, std::size_t col) {
   const Choice& k = ch.columns[col];
   std::string becomes = RoleWord(k.role);
   std::string factor;
-  if (k.role != ColumnRole::field && (k.role == ColumnRole::element || c.Numeric()))
+  if (k.role != ColumnRole::field && (k.role == ColumnRole::element || NumericColumn(ch, c)))
     factor = k.factor > 0 ? NumberText(k.factor) : "?";
   if (k.role != ColumnRole::skipped) {
     const auto& list = k.role == ColumnRole::field ? ch.fields : ch.elements;
@@ -173,10 +182,21 @@ void Refresh(Session& s, bool edits) {
     s[C::edColumnName].text = any ? k->name : "";
     s[C::edColumnFactor].text = any && k->role != ColumnRole::field ? (k->factor > 0 ? NumberText(k->factor) : "") : "";
   }
-  s[C::lbImportCounts].caption = std::to_string(ch.fields.size()) + " of " + std::to_string(kMaxFields) + " FIELDS, " +
-                                 std::to_string(ch.elements.size()) + " of " + std::to_string(kMaxElements) +
-                                 " element columns ticked; " + std::to_string(ch.columns.size()) +
-                                 " columns in the table";
+  if (Whole(ch)) {
+    s[C::lbImportCounts].caption = std::to_string(ch.fields.size()) + " FIELDS, " + std::to_string(ch.elements.size()) +
+                                   " columns of numbers ticked; " + std::to_string(ch.columns.size()) +
+                                   " columns in the table";
+  } else {
+    s[C::lbImportCounts].caption = std::to_string(ch.fields.size()) + " of " + std::to_string(kMaxFields) +
+                                   " FIELDS, " + std::to_string(ch.elements.size()) + " of " +
+                                   std::to_string(kMaxElements) + " element columns ticked; " +
+                                   std::to_string(ch.columns.size()) + " columns in the table";
+  }
+  s[C::cbImportWholeData].checked = Whole(ch);
+  s[C::cbImportKeysOff].checked = ch.choices.keysOff;
+  s[C::cbImportKeysOff].visible = Whole(ch) && TableHasKeys(ch.analysis);
+  s[C::cbImportMergeRows].checked = ch.choices.mergeRows;
+  s[C::cbImportMergeRows].visible = Whole(ch) && ch.analysis.RepeatsSamples();
 }
 
 // The column of a row of the table (from 1), or -1.
@@ -192,12 +212,12 @@ bool SetRole(Session& s, std::size_t col, ColumnRole role) {
   Choice& k = ch.columns[col];
   if (k.role == role) return true;
   const ColumnInfo& c = ch.analysis.columns[col];
-  if (role == ColumnRole::field && ch.fields.size() >= static_cast<std::size_t>(kMaxFields)) {
+  if (!Whole(ch) && role == ColumnRole::field && ch.fields.size() >= static_cast<std::size_t>(kMaxFields)) {
     s.ShowMessage("At most 10 FIELDS: untick one before you tick " + c.header + ".");
     return false;
   }
   if (role == ColumnRole::element) {
-    if (ch.elements.size() >= static_cast<std::size_t>(kMaxElements)) {
+    if (!Whole(ch) && ch.elements.size() >= static_cast<std::size_t>(kMaxElements)) {
       s.ShowMessage("At most 60 element columns: untick one before you tick " + c.header + ".");
       return false;
     }
@@ -214,7 +234,26 @@ bool SetRole(Session& s, std::size_t col, ColumnRole role) {
 }
 
 // The role a ticked column takes: an element when it holds numbers, else a FIELD.
-ColumnRole NaturalRole(const ColumnInfo& c) { return c.Numeric() ? ColumnRole::element : ColumnRole::field; }
+ColumnRole NaturalRole(const ImportChooser& ch, const ColumnInfo& c) {
+  return NumericColumn(ch, c) ? ColumnRole::element : ColumnRole::field;
+}
+
+// The chooser's columns as the analysis proposes them.
+void TakeProposal(ImportChooser& ch) {
+  const ImportPlan plan = DefaultPlan(ch.analysis);
+  ch.columns.assign(ch.analysis.columns.size(), Choice());
+  for (std::size_t j = 0; j < ch.columns.size(); ++j) {
+    const ColumnInfo& c = ch.analysis.columns[j];
+    ch.columns[j] = {c.role, c.name, ProposedFactor(ch.analysis, c), false};
+  }
+  ch.fields.clear();
+  ch.elements.clear();
+  for (const PlanColumn& p : plan.fields)
+    if (p.part == CellPart::whole) ch.fields.push_back(p.source);
+  for (const PlanColumn& p : plan.elements) ch.elements.push_back(p.source);
+  ch.chosen = ch.fields.empty() ? (ch.elements.empty() ? -1 : static_cast<long>(ch.elements[0]))
+                                : static_cast<long>(ch.fields[0]);
+}
 
 // Reads sheet `sheet` of the chooser's table (its only table for a text file) and takes
 // the proposed columns. Raises ImportError when it holds no table.
@@ -225,23 +264,16 @@ void LoadTable(Session& s, ImportChooser& ch, std::size_t sheet) {
   options.progress = &s.frontEnd.WorkProgress();
   TableAnalysis analysis = AnalyseTable(*source, SourceFileName(ch.path), options);
   // Without a column of numbers there is nothing to draw or calculate: no chooser.
-  if (std::none_of(analysis.columns.begin(), analysis.columns.end(), [](const ColumnInfo& c) { return c.numbers > 0; }))
+  // (A number that carries a GEOROC reference key, "720000000 [20128]", is one.)
+  if (std::none_of(analysis.columns.begin(), analysis.columns.end(),
+                   [](const ColumnInfo& c) { return c.numbers > 0 || c.keyNumbers > 0; }))
     throw ImportError(analysis.sourceName + " holds no column of numbers: there is nothing to import");
-  const ImportPlan plan = DefaultPlan(analysis);
+  ch.choices = DefaultChoices(analysis);
+  ProposeColumns(analysis, ch.choices);
   ch.sheet = sheet;
   ch.source = std::move(source);
   ch.analysis = std::move(analysis);
-  ch.columns.assign(ch.analysis.columns.size(), Choice());
-  for (std::size_t j = 0; j < ch.columns.size(); ++j) {
-    const ColumnInfo& c = ch.analysis.columns[j];
-    ch.columns[j] = {c.role, c.name, c.factor, false};
-  }
-  ch.fields.clear();
-  ch.elements.clear();
-  for (const PlanColumn& p : plan.fields) ch.fields.push_back(p.source);
-  for (const PlanColumn& p : plan.elements) ch.elements.push_back(p.source);
-  ch.chosen = ch.fields.empty() ? (ch.elements.empty() ? -1 : static_cast<long>(ch.elements[0]))
-                                : static_cast<long>(ch.fields[0]);
+  TakeProposal(ch);
 }
 
 // What the chooser says of the table above its columns.
@@ -315,6 +347,14 @@ std::string RefuseName(Session& s, const std::string& typed) {
   return "";
 }
 
+// The bytes of a file, empty when it cannot be read.
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 // A data file is text: a NUL byte in its first 64 KB says it is something else.
 bool HoldsNulByte(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -382,7 +422,7 @@ void ChooserRowTick(Session& s, int row) {
   if (ch.columns[j].role != ColumnRole::skipped) {
     SetRole(s, j, ColumnRole::skipped);
   } else {
-    SetRole(s, j, NaturalRole(ch.analysis.columns[j]));
+    SetRole(s, j, NaturalRole(ch, ch.analysis.columns[j]));
   }
   Refresh(s, true);
 }
@@ -438,10 +478,10 @@ void ChooserTickAll(Session& s, bool all) {
     const ColumnInfo& c = ch.analysis.columns[j];
     Choice& k = ch.columns[j];
     if (k.role != ColumnRole::skipped || c.repeatOf >= 0 || (c.numbers == 0 && c.texts == c.markers)) continue;
-    const ColumnRole role = NaturalRole(c);
+    const ColumnRole role = NaturalRole(ch, c);
     if (role == ColumnRole::element && !(k.factor > 0)) continue;
-    const bool room = role == ColumnRole::field ? ch.fields.size() < static_cast<std::size_t>(kMaxFields)
-                                                : ch.elements.size() < static_cast<std::size_t>(kMaxElements);
+    const bool room = Whole(ch) || (role == ColumnRole::field ? ch.fields.size() < static_cast<std::size_t>(kMaxFields)
+                                                              : ch.elements.size() < static_cast<std::size_t>(kMaxElements));
     if (!room) {
       ++full;
       continue;
@@ -471,11 +511,31 @@ void ChooserTextChanged(Session& s, ControlId edit) {
   Refresh(s, false);
 }
 
+void ChooserChoicesChanged(Session& s) {
+  ImportChooser& ch = s.importChooser;
+  if (!ch.source) return;
+  ImportChoices choices;
+  choices.wholeData = s[C::cbImportWholeData].checked;
+  if (choices.wholeData && !ch.choices.wholeData) {
+    // Back to whole data: its other choices as they first were.
+    choices = DefaultChoices(ch.analysis);
+  } else if (choices.wholeData) {
+    choices.keysOff = s[C::cbImportKeysOff].checked;
+    choices.mergeRows = s[C::cbImportMergeRows].checked;
+  }
+  ch.choices = choices;
+  ProposeColumns(ch.analysis, ch.choices);
+  TakeProposal(ch);
+  Refresh(s, true);
+}
+
 void ChooserOk(Session& s) {
   ImportChooser& ch = s.importChooser;
   ImportPlan plan;
+  plan.choices = ch.choices;
   for (std::size_t f : ch.fields) plan.fields.push_back({f, ch.columns[f].name, 1.0});
   for (std::size_t e : ch.elements) plan.elements.push_back({e, ch.columns[e].name, ch.columns[e].factor});
+  AddReferenceField(ch.analysis, plan);
   if (std::string why = CheckPlan(ch.analysis, plan); !why.empty()) {
     s.ShowMessage(why);
     return;
@@ -521,11 +581,18 @@ void ChooserOk(Session& s) {
   }
 
   CloseChooser(s);
-  // The data file becomes the single file of the data set, as Single File's does.
+  OpenImportedDataSet(s, name, plan.choices.wholeData);
+  ShowReport(s, reportName, report.str());
+}
+
+void OpenImportedDataSet(Session& s, const std::string& name, bool wholeData) {
+  // The data file becomes the single file of the data set, as Single File's does. A
+  // whole-data file keeps every column and whole names only in the whole-data reading,
+  // which the data set's opening turns on for it.
+  (void)wholeData;
   s.shell.inputMode = InputMode::single;
   s.shell.xFileName = name;
   OpenDataSet(s);
-  ShowReport(s, reportName, report.str());
 }
 
 void CloseChooser(Session& s) {
@@ -555,13 +622,34 @@ void CheckHeaderCommand(Session& s) {
   }
   std::ostringstream report;
   WriteHeaderCheck(CheckDataFile(file, name), report);
-  const std::string reportPath = CheckReportName(*path);
-  try {
-    AtomicFileWriter out(reportPath);
-    out.Write(report.str());
-    out.Commit();
-  } catch (const IoError& e) {
-    s.ShowMessage(e.what());
+  std::string reportPath = CheckReportName(*path);
+  // An earlier report is the user's file: it is replaced only when the user says so, in
+  // the dialog that asks where the new one goes (an unchanged one is left as it is).
+  bool write = true;
+  if (fs::exists(reportPath, ec) && FileBytes(reportPath) != report.str()) {
+    FileDialogRequest ask;
+    ask.kind = FileDialogKind::Save;
+    ask.title = "Save the header check report (" + SourceFileName(reportPath) + " exists)";
+    ask.filters = {{"Reports", {"*.txt"}}};
+    ask.suggestedName = reportPath;
+    const std::optional<std::string> chosen = s.frontEnd.AskFileName(ask);
+    if (chosen && !chosen->empty()) {
+      reportPath = *chosen;
+    } else {
+      write = false;
+      s.ShowMessage(SourceFileName(reportPath) + " exists and was kept: the report is shown, not written.");
+    }
+  } else if (fs::exists(reportPath, ec)) {
+    write = false;  // the same report
+  }
+  if (write) {
+    try {
+      AtomicFileWriter out(reportPath);
+      out.Write(report.str());
+      out.Commit();
+    } catch (const IoError& e) {
+      s.ShowMessage(e.what());
+    }
   }
   ShowReport(s, SourceFileName(reportPath), report.str());
 }

@@ -38,6 +38,7 @@ struct ImportChooser {
   std::vector<std::size_t> fields, elements;  // source columns, in the order written
   std::vector<std::size_t> rows;              // source column of each row shown
   long chosen = -1;                           // source column of the chosen row, -1 none
+  ImportChoices choices;                      // the ticks Whole data, Reference keys off, Merge rows
 };
 
 // True for the names the dialog and a drop on the main window offer to import: .csv,
@@ -59,8 +60,14 @@ void ChooserRoleChoice(Session& s);
 void ChooserMove(Session& s, int direction);  // -1 up, +1 down
 void ChooserTickAll(Session& s, bool all);
 void ChooserTextChanged(Session& s, ControlId edit);
+// Whole data, Reference keys off or Merge rows ticked or unticked: the columns are
+// proposed anew for the choices (names typed and roles chosen before are dropped).
+void ChooserChoicesChanged(Session& s);
 // OK: writes the data file and its report, opens the data set and shows the report.
 void ChooserOk(Session& s);
+// Opens the data file the import wrote (in the program folder) as a single-file data
+// set. A whole-data file is to be opened in the whole-data reading, with Whole Data on.
+void OpenImportedDataSet(Session& s, const std::string& name, bool wholeData);
 // Cancel or the close box: nothing is written.
 void CloseChooser(Session& s);
 

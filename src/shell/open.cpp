@@ -1,6 +1,10 @@
 // Opening a data set in one of the three input modes, and the settings every diagram
 // starts from.
+#include <filesystem>
+#include <fstream>
+
 #include "base/io.h"
+#include "base/text_utils.h"
 #include "chem/elements.h"
 #include "data/loading.h"
 #include "data/reader.h"
@@ -334,6 +338,34 @@ void ShowCensoredCommand(Session& s) {
   s.shell.showCensored = !s.shell.showCensored;
   RefreshReadingMenus(s);
   if (s.shell.diagramKind != DiagramKind::none && s.shell.diagramKind != DiagramKind::spider) RecomputePoints(s);
+}
+
+bool IsProgramDataFile(const std::string& path) {
+  const std::string ext = std::filesystem::path(path).extension().string();
+  if (EqualsIgnoreCaseAZ(ext, ".sav")) return true;
+  if (!EqualsIgnoreCaseAZ(ext, ".txt")) return false;
+  std::ifstream in(path, std::ios::binary);
+  char head[4] = {};
+  in.read(head, sizeof head);
+  const std::string_view start(head, static_cast<std::size_t>(in.gcount()));
+  return start.substr(0, 1) == "_" || start.substr(0, 4) == "\xEF\xBB\xBF_";
+}
+
+void OpenSingleFileCommand(Session& s, const std::string& path) {
+  ShellState& sh = s.shell;
+  const FileChoice before = ChoiceOf(sh);
+  // A file of the program folder keeps the short name that the other commands give it;
+  // one from elsewhere is named from the root.
+  std::error_code ec;
+  const std::filesystem::path whole = std::filesystem::absolute(path, ec).lexically_normal();
+  const std::filesystem::path folder = std::filesystem::absolute(sh.programFolder, ec).lexically_normal();
+  const std::string inside = whole.lexically_relative(folder).generic_string();
+  sh.inputMode = InputMode::single;
+  sh.xFileName = ec || inside.empty() || inside.rfind("..", 0) == 0 ? whole.string() : inside;
+  if (const std::optional<std::string> caption = TryOpenDataSet(s))
+    s[WindowId::TMainForm].caption = *caption;
+  else
+    SetChoice(sh, before);
 }
 
 void TestCommand(Session& s) {

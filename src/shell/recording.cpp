@@ -35,6 +35,7 @@ ScriptAction TickAction(const ControlModel& model, ControlId id, int item) {
 }
 
 ScriptAction DropAction(const std::string& path) { return {"drop " + QuoteScriptText(path), {}}; }
+ScriptAction OpenAction(const std::string& path) { return {"open " + QuoteScriptText(path), {}}; }
 
 ScriptAction RadioAction(const ControlModel& model, ControlId id, int item) {
   const Control& c = model[id];

@@ -38,6 +38,8 @@ ScriptAction ClickItemAction(const ControlModel& model, ControlId id, int item);
 // A table row's tick box, by number; a file dropped on the main window.
 ScriptAction TickAction(const ControlModel& model, ControlId id, int item);
 ScriptAction DropAction(const std::string& path);
+// A data file opened as a single file from the program's command line.
+ScriptAction OpenAction(const std::string& path);
 ScriptAction RadioAction(const ControlModel& model, ControlId id, int item);
 ScriptAction TypeAction(const ControlModel& model, ControlId id, const std::string& text);
 ScriptAction UpDownAction(const ControlModel& model, ControlId id, int direction);

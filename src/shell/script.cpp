@@ -92,12 +92,17 @@ constexpr ActionForm kActionForms[] = {
      "table whose first cell reads ITEM"},
     {"tick", "tick TABLE N", "tick or untick row N of a table by its tick box; tick TABLE \"CELL\" the\n"
      "row whose first cell reads CELL"},
+    {"tick", "tick NAME", "tick or untick a check box, as click NAME does (tick cbWholeData)"},
     {"choose", "choose NAME \"CAPTION\"", "choose an item of a radio group"},
     {"type", "type NAME \"TEXT\"", "replace the text of an edit, or of the import editor's Memo"},
     {"paste", "paste \"TEXT\"", "put TEXT on the clipboard (the import editor's Coller pastes it)"},
     {"close", "close", "the close box of the open modal window"},
     {"drop", "drop \"PATH\"", "drop a file on the main window: a table (.csv .tsv .txt .xlsx) is\n"
      "imported as with File > Import Table..."},
+    {"open", "open \"PATH\"",
+     "open a file as \"geodraw PATH\" does: a data file of the program (.sav, or a\n"
+     ".txt file that begins with its title line) as a single file, a table as drop\n"
+     "does"},
     {"answer-file", "answer-file \"PATH\"",
      "the answer of the next file dialog; answers queue up in their order, and a\n"
      "dialog with no answer queued is cancelled"},
@@ -481,6 +486,12 @@ class Runner {
       return Click(t);
     }
     if (verb == "tick") {
+      // tick NAME of a check box ticks or unticks it, as a click does.
+      if (n == 2) {
+        const auto other = t[1].quoted ? std::nullopt : shell_.FindControl(t[1].text);
+        if (!other || Model()[*other].kind != ControlKind::CheckBox) return WrongForm(verb);
+        return Click(t);
+      }
       if (n != 3) return WrongForm(verb);
       return Tick(t);
     }
@@ -517,6 +528,15 @@ class Runner {
       if (!shell_.DropFile(t[1].text))
         return CannotRun("the main window takes no drop of " + Quote(t[1].text) +
                          "; it takes tables named .csv, .tsv, .txt or .xlsx");
+      return kScriptOk;
+    }
+    if (verb == "open") {
+      if (n != 2) return WrongForm(verb);
+      if (auto closed = MainWindowClosed()) return *closed;
+      if (!shell_.OpenFile(t[1].text))
+        return CannotRun("the main window cannot open " + Quote(t[1].text) +
+                         " now; it opens data files (.sav, .txt with a title line) and tables named .csv, .tsv, "
+                         ".txt or .xlsx");
       return kScriptOk;
     }
     if (verb == "answer-file") {

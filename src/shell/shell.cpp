@@ -51,6 +51,9 @@ void OnCheckBoxClick(Session& s, ControlId box) {
     case ControlId::cbNorm: s.shell.profileMax100 = on; break;
     case ControlId::cbMuet: s.plot.mute = on; break;
     case ControlId::cbZeroOk: s.zeroOk = on; break;
+    case ControlId::cbImportWholeData:
+    case ControlId::cbImportKeysOff:
+    case ControlId::cbImportMergeRows: ChooserChoicesChanged(s); break;
     default: break;  // the output options are read back when their dialog closes
   }
 }
@@ -190,6 +193,7 @@ bool Shell::RunMenu(MenuId id) {
       case MenuId::mnRecordSession: RecordSessionCommand(s); break;
       case MenuId::mnStopRecording: StopRecordingCommand(s); break;
       case MenuId::mnExportDiagram: ExportCommand(s); break;
+      case MenuId::mnAbout: AboutCommand(s); break;
       case MenuId::mnWholeData: WholeDataCommand(s); break;
       case MenuId::mnShowCensored: ShowCensoredCommand(s); break;
       default:
@@ -285,6 +289,14 @@ bool Shell::RunDropFile(const std::string& path) {
   if (s.modal != ModalState::None || s.quitDone || !s.model.MenuOffered(MenuId::mnImportTable)) return false;
   if (!IsTableFileName(path)) return false;
   RunEvent(s, true, [&] { ImportTableFile(s, path); });
+  return true;
+}
+
+bool Shell::RunOpenFile(const std::string& path) {
+  Session& s = *session_;
+  if (!IsProgramDataFile(path)) return RunDropFile(path);
+  if (s.modal != ModalState::None || s.quitDone) return false;
+  RunEvent(s, true, [&] { OpenSingleFileCommand(s, path); });
   return true;
 }
 
@@ -450,6 +462,12 @@ bool Shell::TickItem(ControlId id, int item) {
 bool Shell::DropFile(const std::string& path) {
   Session& s = *session_;
   return RecordEvent(s, DropAction(path), [&] { return RunDropFile(path); });
+}
+
+bool Shell::OpenFile(const std::string& path) {
+  Session& s = *session_;
+  return RecordEvent(s, IsProgramDataFile(path) ? OpenAction(path) : DropAction(path),
+                     [&] { return RunOpenFile(path); });
 }
 
 bool Shell::ChooseRadio(ControlId id, int item) {

@@ -31,6 +31,12 @@ struct FileFilter {
   std::vector<std::string> patterns;  // "*.txt"; none means every file
 };
 
+// A data file of the program's own format, as its name and first byte tell: a .sav file,
+// or a .txt file that begins with its title line ("_" and the title; after a UTF-8
+// byte-order mark), whatever the letter case of the extension. The desktop's file type
+// of the program's data files reads them the same way.
+bool IsProgramDataFile(const std::string& path);
+
 enum class FileDialogKind : std::uint8_t {
   Open,  // an existing file to read
   Save,  // a file to write, new or existing
@@ -114,6 +120,11 @@ class Shell {
   // File > "Import Table..." imports the file chosen in its dialog. False when the main
   // window takes no events or the file is of another kind.
   bool DropFile(const std::string& path);
+  // A file given to the program to open (on its command line, as a double click on a
+  // data file or a drop on its icon passes it): a data file of the program's own format
+  // (IsProgramDataFile) opens as a single file; any other file goes as DropFile takes
+  // it. False when the main window takes no events or the file is of neither kind.
+  bool OpenFile(const std::string& path);
   // Choosing item `item` (from 0) of a radio group; the handler runs also when it was
   // already chosen.
   bool ChooseRadio(ControlId id, int item);
@@ -147,6 +158,7 @@ class Shell {
   bool RunClickItem(ControlId id, int item);
   bool RunTickItem(ControlId id, int item);
   bool RunDropFile(const std::string& path);
+  bool RunOpenFile(const std::string& path);
   bool RunRadio(ControlId id, int item);
   bool RunChangeText(ControlId id, const std::string& text);
   bool RunUpDown(ControlId id, int direction);

@@ -1,6 +1,7 @@
 // Start-up and Quit: the defaults of the run, the environment file, the working folders
 // and the page templates.
 #include "base/io.h"
+#include "base/version.h"
 #include "plot/expression.h"
 #include "shell/commands.h"
 #include "shell/environment.h"
@@ -49,8 +50,20 @@ void StartUp(Session& s) {
   RefreshControls(s);
   RefreshReadingMenus(s);
   s[MenuId::mnQuit].visible = true;
+  s[MenuId::mnHelp].visible = true;
   s[WindowId::TMainForm].visible = true;
   LoadClassification(s);
+}
+
+void AboutCommand(Session& s) {
+  s.ShowMessage("Drawing Tools for Geochemical Data, version " + std::string(ProgramVersion()) +
+                "\n\n"
+                "X-Y, triangle, profile, histogram, spider and classification diagrams of rock and mineral "
+                "analyses, with PostScript pages, figures for papers, conversions, norms and structural "
+                "formulas.\n\n"
+                "Program folder: " + s.shell.programFolder + "\n\n"
+                "The manual pages geodraw(1) and geodraw-script(1) describe the options, the program folder "
+                "and the script language; NEWS.md lists what each version adds.");
 }
 
 void QuitCommand(Session& s) {

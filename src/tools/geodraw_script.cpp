@@ -1,7 +1,9 @@
 // geodraw-script: runs a script of user actions against the program's shell without
 // windows; the diagrams are drawn on real images, which the script can save as PNG. It
 // replays a session on new data, or draws the same diagrams for many files in a batch.
-// --help prints the command language (ScriptLanguageHelp) and the exit codes.
+// --help prints the options, the program folder, the command language and the exit codes
+// (ProgramHelp, which the manual page geodraw-script(1) is made from).
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QSaveFile>
@@ -16,6 +18,8 @@
 
 #include "app/figure_writer.h"
 #include "app/qt_canvas.h"
+#include "shell/program_folder.h"
+#include "shell/program_help.h"
 #include "shell/script.h"
 #include "shell/shell.h"
 
@@ -56,29 +60,10 @@ class QtScriptHost final : public geo::ScriptHost {
   std::string clipboard_;
 };
 
-constexpr const char* kUsage = "usage: geodraw-script [--folder DIR] [--progress] SCRIPT\n";
-
 int Usage(const std::string& problem) {
-  std::cerr << problem << '\n' << kUsage << "geodraw-script --help describes the command language.\n";
+  std::cerr << problem << '\n'
+            << geo::ProgramUsage(geo::HelpProgram::script) << "geodraw-script --help describes the command language.\n";
   return geo::kScriptCannotRun;
-}
-
-void PrintHelp() {
-  std::cout << kUsage
-            << "       geodraw-script --help | --version\n"
-               "\n"
-               "Runs SCRIPT (\"-\" for standard input) against the program without windows.\n"
-               "\n"
-               "  --folder DIR  the program folder: the data files, _spiders.txt, the PostScript\n"
-               "                templates, and the DAT and PS folders that results go to\n"
-               "                (by default the folder of geodraw-script itself)\n"
-               "  --progress    print how far long work has got (opening, joining, conversions,\n"
-               "                calculations, large saves) to standard error, as lines such as\n"
-               "                \"progress: Opening _xy.txt 40%\"; without it nothing is printed\n"
-               "  --help        this text\n"
-               "  --version     the version of the program\n"
-               "\n"
-            << geo::ScriptLanguageHelp();
 }
 
 }  // namespace
@@ -91,11 +76,11 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
-      PrintHelp();
+      std::cout << geo::ProgramHelp(geo::HelpProgram::script);
       return geo::kScriptOk;
     }
     if (arg == "--version") {
-      std::cout << "geodraw-script " GEODRAW_VERSION "\n";
+      std::cout << geo::ProgramVersionLine(geo::HelpProgram::script);
       return geo::kScriptOk;
     }
     if (arg == "--progress") {
@@ -129,11 +114,21 @@ int main(int argc, char** argv) {
   }
 
   QGuiApplication app(argc, argv);
-  if (folder.empty()) folder = QCoreApplication::applicationDirPath().toStdString();
+  // An installed driver works in the user's own program folder, brought up to date from
+  // the shipped files; what that says goes to standard error, so that the standard
+  // output of a batch stays as it was.
+  const geo::PreparedFolder prepared = geo::PrepareProgramFolder(geo::FolderSettingOfProcess(
+      QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString(),
+      folder.empty() ? std::nullopt : std::optional<std::string>(folder)));
+  for (const std::string& message : prepared.messages) std::cerr << "geodraw-script: " << message << '\n';
+  if (!prepared.error.empty()) {
+    std::cerr << "geodraw-script: " << prepared.error << '\n';
+    return geo::kScriptCannotRun;
+  }
 
   QtScriptHost host;
   if (progress) host.PrintProgressTo(&std::cerr);
-  geo::Shell shell(folder, host);
+  geo::Shell shell(prepared.folder, host);
   shell.Start();
   const int code = geo::RunScript(shell, host, script, std::cout, std::cerr);
   std::cout.flush();

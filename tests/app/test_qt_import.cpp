@@ -2,6 +2,7 @@
 // chooser, a real modal dialog whose table shows the shell's rows and ticks; a row is
 // chosen with the mouse, a tick taken off, a name typed, OK pressed; the header check
 // report follows in the result window and the data set opens.
+#include <QCheckBox>
 #include <QDir>
 #include <QDropEvent>
 #include <QElapsedTimer>
@@ -50,6 +51,9 @@ TEST(QtImport, TheChooserShowsTheColumnsAndTheImportOpensTheDataSet) {
   f.WhenModal(&chooser, [&] {
     chooserSeen = true;
     EXPECT_EQ(chooser.windowTitle(), "Import Table");
+    // The classic plan: Whole data, ticked at first, unticked.
+    ASSERT_TRUE(static_cast<QCheckBox*>(f.Control(ControlId::cbImportWholeData))->isChecked());
+    ClickWidget(f.Control(ControlId::cbImportWholeData));
     auto* table = static_cast<QTreeWidget*>(f.Control(ControlId::tblImportColumns));
     ASSERT_EQ(table->topLevelItemCount(), 4);
     EXPECT_EQ(table->headerItem()->text(0), "Column");
@@ -116,9 +120,9 @@ TEST(QtImport, CancelWritesNothing) {
   EXPECT_FALSE(QFile::exists(f.folder() + "/footer_check.txt"));
 }
 
-// A GEOROC-shaped download in the real dialog: every column is proposed but the two
-// latitudes, whose names would read as La; they stay in the table, unticked, with the
-// reason. With GEODRAW_SCREENSHOTS set to a folder, the dialog is saved there as the
+// A GEOROC-shaped download in the real dialog with the classic plan: every column is
+// proposed but the two latitudes, whose names would read as La; they stay in the table,
+// unticked, with the reason. With GEODRAW_SCREENSHOTS set to a folder, the dialog is saved there as the
 // README's picture of it.
 TEST(QtImport, ALatitudeIsShownButNotProposed) {
   AppFixture f({"_colsym.sav", "_xy.sav", "_spiders.txt"});
@@ -127,6 +131,10 @@ TEST(QtImport, ALatitudeIsShownButNotProposed) {
   bool seen = false;
   f.WhenModal(&chooser, [&] {
     seen = true;
+    // The dialog as it opens, with the whole-data plan, is the README's picture.
+    if (const char* folder = std::getenv("GEODRAW_SCREENSHOTS"))
+      chooser.grab().save(QDir(QString::fromLocal8Bit(folder)).filePath("13_import_chooser.png"));
+    ClickWidget(f.Control(ControlId::cbImportWholeData));  // the classic plan
     auto* table = static_cast<QTreeWidget*>(f.Control(ControlId::tblImportColumns));
     int latitudes = 0;
     for (int r = 0; r < table->topLevelItemCount(); ++r) {
@@ -141,8 +149,6 @@ TEST(QtImport, ALatitudeIsShownButNotProposed) {
       }
     }
     EXPECT_EQ(latitudes, 2);
-    if (const char* folder = std::getenv("GEODRAW_SCREENSHOTS"))
-      chooser.grab().save(QDir(QString::fromLocal8Bit(folder)).filePath("13_import_chooser.png"));
     ClickWidget(f.Control(ControlId::BitBtnImportCancel));
   });
   DropAndWait(f, f.folder() + "/GALAPAGOS_RIDGE.csv", [&] { return seen && !chooser.isVisible(); });

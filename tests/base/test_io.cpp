@@ -224,6 +224,19 @@ TEST(ResolveFileName, FindsTheFileWhateverItsLetterCase) {
   EXPECT_EQ(ResolveFileName(f.substr(0, f.size() - 1), "_XY.TXT"), f + "_xy.txt");
 }
 
+// A name from the root (a data file opened from elsewhere, as the environment file keeps
+// it, upper-cased) is found from the root, not joined to the folder.
+TEST(ResolveFileName, NameFromTheRootStandsOnItsOwn) {
+  TempFolder dir, other;
+  other.Write("Lavas.sav", "x");
+  const std::string whole = other.Folder() + "Lavas.sav";
+  std::string upper = whole;
+  for (char& c : upper) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  EXPECT_EQ(ResolveFileName(dir.Folder(), whole), whole);
+  EXPECT_EQ(ResolveFileName(dir.Folder(), upper), whole);
+  EXPECT_EQ(ResolveFileName(dir.Folder(), other.Folder() + "NONE.SAV"), other.Folder() + "NONE.SAV");
+}
+
 TEST(ResolveFileName, ExactNameWinsOverOtherCases) {
   TempFolder dir;
   dir.Write("A.TXT", "1");

@@ -59,6 +59,27 @@ inline ImportRun RunImportOfFixture(const std::string& fixture) {
   return RunImport(*source, fixture);
 }
 
+// An import with the chooser's first choices (whole data, reference keys off when there
+// are any, rows merged when names repeat), or with the choices given.
+inline ImportRun RunWholeImport(TableSource& source, const std::string& name, const ImportChoices* choices = nullptr) {
+  ImportRun run;
+  run.analysis = AnalyseTable(source, name, SpiderOrder());
+  ProposeColumns(run.analysis, choices ? *choices : DefaultChoices(run.analysis));
+  run.plan = DefaultPlan(run.analysis);
+  EXPECT_EQ(CheckPlan(run.analysis, run.plan), "");
+  std::ostringstream data, report;
+  run.result = WriteImportedTable(source, run.analysis, run.plan, data);
+  WriteHeaderCheck(CheckImport(run.analysis, run.plan, run.result, DefaultImportName(name)), report);
+  run.data = data.str();
+  run.report = report.str();
+  return run;
+}
+
+inline ImportRun RunWholeImportOfFixture(const std::string& fixture, const ImportChoices* choices = nullptr) {
+  auto source = OpenTable(Fixture(fixture));
+  return RunWholeImport(*source, fixture, choices);
+}
+
 // The cells of each line of a written file (TAB after every cell, CR LF line ends).
 inline std::vector<std::vector<std::string>> Lines(const std::string& text) {
   std::vector<std::vector<std::string>> lines;

@@ -128,5 +128,38 @@ TEST(Xlsx, FilesThatAreNoWorkbookOrDamagedOnes) {
   EXPECT_THROW(XlsxWorkbook(cut, "book.xlsx"), ImportError);
 }
 
+// What a workbook may hold is bounded, as a text table's records are: a cell of a sheet
+// or a shared string over 64 MB, and more shared strings than the limit, are refused with
+// a message that names the limit.
+TEST(Xlsx, CellsAndSharedStringsBeyondTheLimitsAreRefused) {
+  using testing_support::SimpleWorkbook;
+  const std::string big((64u << 20) + 1, 'x');
+  try {
+    XlsxWorkbook book(SimpleWorkbook({{"Data", {{"SAMPLE", "SIO2"}, {big, "50"}}}}), "big.xlsx");
+    Records(*book.OpenSheet(0));
+    ADD_FAILURE();
+  } catch (const ImportError& e) {
+    EXPECT_EQ(std::string(e.what()), "big.xlsx, row 2: a cell longer than 64 MB; the program reads cells up to 64 MB");
+  }
+  Parts parts = Workbook();
+  parts["xl/sharedStrings.xml"] = "<?xml version=\"1.0\"?><sst><si><t>SAMPLE</t></si><si><t>" + big + "</t></si></sst>";
+  try {
+    XlsxWorkbook book(Zip(parts), "book.xlsx");
+    ADD_FAILURE();
+  } catch (const ImportError& e) {
+    EXPECT_EQ(std::string(e.what()), "book.xlsx: a shared string longer than 64 MB; the program reads cells up to 64 MB");
+  }
+  XlsxLimits few;
+  few.sharedStrings = 5;
+  try {
+    XlsxWorkbook book(Zip(Workbook()), "book.xlsx", few);  // it holds six
+    ADD_FAILURE();
+  } catch (const ImportError& e) {
+    EXPECT_EQ(std::string(e.what()), "book.xlsx holds more than 5 shared strings, the most the program reads from a workbook");
+  }
+  few.sharedStrings = 6;
+  EXPECT_NO_THROW(XlsxWorkbook(Zip(Workbook()), "book.xlsx", few));
+}
+
 }  // namespace
 }  // namespace geo

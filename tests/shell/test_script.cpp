@@ -135,7 +135,7 @@ TEST(ScriptLanguage, TheHelpNamesEveryActionTheRunnerKnows) {
   EXPECT_EQ(run.Run("frobnicate\n"), kScriptCannotRun);
   EXPECT_EQ(run.err,
             "line 1: unknown action \"frobnicate\"; actions are menu, click, tick, choose, type, paste, close, drop, "
-            "answer-file, save-diagram, save-legend, dump, dump-all, dump-window, expect, export-diagram, identify\n");
+            "open, answer-file, save-diagram, save-legend, dump, dump-all, dump-window, expect, export-diagram, identify\n");
   for (const char* codes : {"\n  0  every line ran\n", "\n  1  an expect", "\n  2  a line could not run"})
     EXPECT_NE(help.find(codes), std::string::npos) << codes;
 }
@@ -176,7 +176,7 @@ TEST(ScriptErrors, NameTheLineAndWhatWasExpected) {
       {"menu \"Tset\"\n",
        "line 1: no menu item \"Tset\"; the items offered now are \"Single File\", \"List / Data Files\", "
        "\"Separate X Y Files\", \"&Reload\", \"&Test\", \"Show Symbols/Colors\", \"&Quit\", \"Import Table...\", "
-       "\"Check Header...\", \"Record Session...\", \"Whole Data\"\n"},
+       "\"Check Header...\", \"Record Session...\", \"&About\", \"Whole Data\"\n"},
       {"menu \"triangle\"\n", "line 1: no menu item \"triangle\"; did you mean \"&Triangle \"?\n"},
       {"menu \"&X-Y draw\"\n", "line 1: menu item \"&X-Y draw\" is hidden\n"},
       {"menu \"&Test\"\nmenu \"&OutputSelections\"\n",
@@ -241,7 +241,8 @@ TEST(ScriptDump, DumpLeavesTheNewerMenuItemsOutAndDumpAllHasThem) {
   for (const char* line : {"menu:Check Header...\tvisible=1\tenabled=1\n", "menu:Import Table...\tvisible=1\tenabled=1\n",
                            "menu:CIPW Norm\tvisible=1\tenabled=1\n", "menu:Export Diagram...\tvisible=1\tenabled=0\n",
                            "menu:Record Session...\tvisible=1\tenabled=1\n", "menu:Stop Recording\tvisible=0\tenabled=1\n",
-                           "menu:&Classify\tvisible=0\tenabled=1\n", "menu:Whole Data\tvisible=1\tenabled=1\tchecked=0\n",
+                           "menu:&Classify\tvisible=0\tenabled=1\n", "menu:&Help\tvisible=1\tenabled=1\n",
+                           "menu:&About\tvisible=1\tenabled=1\n", "menu:Whole Data\tvisible=1\tenabled=1\tchecked=0\n",
                            "menu:Show Below Detection\tvisible=0\tenabled=1\tchecked=0\n"}) {
     const std::size_t at = rest.find(line);
     ASSERT_NE(at, std::string::npos) << line;
@@ -257,7 +258,7 @@ TEST(ScriptChooser, DumpWindowTickAndTheItemsOfATable) {
   ShellRun run;
   run.dir.AddFixture("import_footer.csv", "footer.csv");
   const std::string folder = run.dir.folder();
-  ASSERT_EQ(run.Run("answer-file \"" + folder + "footer.csv\"\nmenu \"Import Table...\"\n"
+  ASSERT_EQ(run.Run("answer-file \"" + folder + "footer.csv\"\nmenu \"Import Table...\"\ntick cbWholeData\n"
                     "expect tblImportColumns item 3 \"+SIO2(WT%)\\t3\\telement 1\\tSiO2\\t1\\t2\\telement: major oxide; wt%\"\n"
                     "click tblImportColumns \"RB(PPM)\"\ntick tblImportColumns 4\n"
                     "expect tblImportColumns item 4 \"RB(PPM)\\t4\\tskipped\\tRb\\t1\\t2\\telement: trace element, in the "
@@ -285,7 +286,7 @@ TEST(ScriptChooser, DumpWindowTickAndTheItemsOfATable) {
       {"tick tblImportColumns 9\n", "line 1: tblImportColumns has no row 9; it has 4 rows\n"},
       {"tick tblImportColumns \"MGO\"\n", "line 1: tblImportColumns has no row \"MGO\"; its items are ", true},
       {"tick BitBtnOK 1\n", "line 1: BitBtnOK is a button, not a table\n"},
-      {"tick tblImportColumns\n", "line 1: expected tick TABLE N\n"},
+      {"tick tblImportColumns\n", "line 1: expected tick TABLE N or tick NAME\n"},
       {"click tblImportColumns \"MGO\"\n", "line 1: tblImportColumns has no item \"MGO\"; its items are ", true},
       {"dump-window TMainForm x.txt\n", "line 1: no window \"TMainForm\"; windows are ", true},
       {"menu \"&Test\"\n", "line 1: the modal window TImportForm \"Import Table\" is open; close it first", true},

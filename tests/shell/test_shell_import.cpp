@@ -59,6 +59,11 @@ std::string AnswerAndImport(const TempProgramFolder& dir, const std::string& tab
   return "answer-file \"" + dir.folder() + table + "\"\nmenu \"Import Table...\"\n";
 }
 
+// The same with the classic plan: Whole data unticked.
+std::string AnswerAndImportClassic(const TempProgramFolder& dir, const std::string& table) {
+  return AnswerAndImport(dir, table) + "tick cbWholeData\n";
+}
+
 // The GEOROC-shaped download with the proposed columns: the data file and the report are
 // those of the import library's reviewed copies, the report is shown, and the data set
 // opened from the file draws, normalises, converts and, once the chooser has made the
@@ -66,7 +71,7 @@ std::string AnswerAndImport(const TempProgramFolder& dir, const std::string& tab
 TEST(ShellImport, GeorocDownloadOpensAsADataSetThatEveryCommandUses) {
   ShellRun run;
   run.dir.AddFixture("import_georoc.csv", "import_georoc.csv");
-  ASSERT_EQ(run.Run(AnswerAndImport(run.dir, "import_georoc.csv")), kScriptOk) << run.err;
+  ASSERT_EQ(run.Run(AnswerAndImportClassic(run.dir, "import_georoc.csv")), kScriptOk) << run.err;
   ASSERT_EQ(run.shell->Modal(), ModalState::ColumnChooser);
   EXPECT_TRUE(run.shell->Model()[WindowId::TImportForm].visible);
   EXPECT_EQ(run.C(ControlId::lbImportTable).caption,
@@ -148,7 +153,7 @@ TEST(ShellImport, GeorocDownloadOpensAsADataSetThatEveryCommandUses) {
   // The same download again, the material moved up to FIELD 2 and named MINERAL, the
   // latitudes unticked, under another name: the structural formulas are offered and run.
   EXPECT_FALSE(run.M(MenuId::mnStc).visible);
-  ASSERT_EQ(run.Run(AnswerAndImport(run.dir, "import_georoc.csv") +
+  ASSERT_EQ(run.Run(AnswerAndImportClassic(run.dir, "import_georoc.csv") +
                     "click tblImportColumns \"MATERIAL\"\n" + [] {
                       std::string up;
                       for (int i = 0; i < 6; ++i) up += "click btnColumnUp\n";
@@ -176,7 +181,7 @@ TEST(ShellImport, GeorocDownloadOpensAsADataSetThatEveryCommandUses) {
 TEST(ShellImport, TheChooserTicksOrdersNamesAndScalesColumns) {
   ShellRun run;
   run.dir.AddFixture("import_units.csv", "units.csv");
-  ASSERT_EQ(run.Run(AnswerAndImport(run.dir, "units.csv")), kScriptOk) << run.err;
+  ASSERT_EQ(run.Run(AnswerAndImportClassic(run.dir, "units.csv")), kScriptOk) << run.err;
   EXPECT_EQ(Row(run, "NIO(mol%)"),
             "NIO(mol%)\t8\tskipped\tNiO\t?\t2\tskipped: unit mol% cannot be read with certainty as wt% or ppm: not guessed");
   ASSERT_EQ(run.Run("tick tblImportColumns \"NIO(mol%)\"\n"
@@ -224,7 +229,7 @@ TEST(ShellImport, TheChooserTicksOrdersNamesAndScalesColumns) {
 TEST(ShellImport, SixtyElementColumnsAtMost) {
   ShellRun run;
   run.dir.AddFixture("import_wide.csv", "wide.csv");
-  ASSERT_EQ(run.Run(AnswerAndImport(run.dir, "wide.csv")), kScriptOk) << run.err;
+  ASSERT_EQ(run.Run(AnswerAndImportClassic(run.dir, "wide.csv")), kScriptOk) << run.err;
   ASSERT_EQ(run.S().importChooser.elements.size(), 60u);
   const std::string skipped = run.C(ControlId::tblImportColumns).items.back();
   const std::string header = skipped.substr(0, skipped.find('\t'));
@@ -392,6 +397,92 @@ TEST(ShellCheckHeader, ReportOfADataFileBesideItAndShown) {
   EXPECT_FALSE(run.dir.Exists("image_check.txt"));
   ASSERT_EQ(run.Run("menu \"Check Header...\"\n"), kScriptOk) << run.err;
   EXPECT_EQ(run.shell->Modal(), ModalState::None);
+}
+
+// A second Check Header of a file that changed asks before it replaces the report:
+// cancelled, the old report stays and the new one is shown; answered, it goes there.
+TEST(ShellCheckHeader, AnEarlierReportIsReplacedOnlyWhenTheUserSaysSo) {
+  ShellRun run;
+  run.dir.AddFixture("shell_single.txt", "rocks.txt");
+  const std::string check = "answer-file \"" + run.dir.folder() + "rocks.txt\"\nmenu \"Check Header...\"\n";
+  ASSERT_EQ(run.Run(check + "close\n"), kScriptOk) << run.err;
+  const std::string first = run.dir.Read("rocks_check.txt");
+  ASSERT_EQ(run.Run(check + "close\n"), kScriptOk) << run.err;  // the same report: nothing asked
+  EXPECT_EQ(run.out.find("Save the header check report"), std::string::npos) << run.out;
+
+  run.dir.Write("rocks.txt", run.dir.Read("rocks.txt").insert(run.dir.Read("rocks.txt").find('\n') + 1, "_note\r\n"));
+  ASSERT_EQ(run.Run(check), kScriptOk) << run.err;
+  EXPECT_NE(run.out.find("file dialog \"Save the header check report (rocks_check.txt exists)\": cancelled"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.shell->LastMessage(), "rocks_check.txt exists and was kept: the report is shown, not written.");
+  EXPECT_EQ(run.dir.Read("rocks_check.txt"), first);
+  EXPECT_EQ(run.shell->Modal(), ModalState::ResultWindow);  // the new report, shown
+  ASSERT_EQ(run.Run("close\n" + check.substr(0, check.find('\n') + 1) + "answer-file \"" + run.dir.folder() +
+                    "rocks_check2.txt\"\nmenu \"Check Header...\"\n"),
+            kScriptOk)
+      << run.err;
+  EXPECT_EQ(run.dir.Read("rocks_check.txt"), first);
+  EXPECT_NE(run.dir.Read("rocks_check2.txt"), first);
+  EXPECT_EQ(run.shell->Model()[WindowId::TEditForm].caption, "rocks_check2.txt");
+}
+
+// The chooser starts with the whole-data plan: every column, names whole, GEOROC's keys
+// off (REFS after the sample name) and rows merged where the table calls for it; each
+// tick can be taken back, Whole data to the classic plan.
+TEST(ShellImport, WholeDataIsTheFirstChoice) {
+  ShellRun run;
+  run.dir.AddFixture("import_refkeys.csv", "refkeys.csv");
+  run.dir.AddFixture("import_long.csv", "long.csv");
+  ASSERT_EQ(run.Run(AnswerAndImport(run.dir, "refkeys.csv") +
+                    "expect cbWholeData checked\nexpect cbKeysOff checked\nexpect cbMergeRows hidden\n"),
+            kScriptOk)
+      << run.err;
+  EXPECT_EQ(run.C(ControlId::lbImportCounts).caption, "4 FIELDS, 5 columns of numbers ticked; 9 columns in the table");
+  EXPECT_EQ(Row(run, "AGE(MA)"), "AGE(MA)\t5\telement 5\tAGE(MA)\t1\t1\telement: column of numbers: AGE names no "
+                                 "element, oxide or isotope: a plain column, never an element; reference keys taken off "
+                                 "the numbers");
+  ASSERT_EQ(run.Run("click BitBtnOK\nclose\n"), kScriptOk) << run.err;
+  auto lines = DataLines(run.dir.Read("refkeys.txt"));
+  EXPECT_EQ(lines[1], ".SAMPLE NAME\t.REFS\t.CITATIONS\t.ROCK NAME\t.MATERIAL\tSiO2\tMgO\tCO1\tNi\tAGE(MA)\t");
+  EXPECT_EQ(lines[2], "DSD-2A\t[2105]\t[2105][2124]\tBASALT\tWR / GL\t49.1\t7.2\t0.02\t120\t720000000\t");
+  EXPECT_EQ(run.S().shell.xFileName, "refkeys.txt");
+
+  // The keys kept: the cells as they are.
+  ASSERT_EQ(run.Run(AnswerAndImport(run.dir, "refkeys.csv") + "tick cbKeysOff\ntype edImportName \"kept.txt\"\n"
+                    "click BitBtnOK\nclose\n"),
+            kScriptOk)
+      << run.err;
+  lines = DataLines(run.dir.Read("kept.txt"));
+  EXPECT_EQ(Cells(lines[2])[0], "s_DSD-2A [2105]");
+
+  // A long table: merged at first, one row a sample; unticked, one row a row.
+  ASSERT_EQ(run.Run(AnswerAndImport(run.dir, "long.csv") + "expect cbMergeRows checked\nclick BitBtnOK\nclose\n"),
+            kScriptOk)
+      << run.err;
+  EXPECT_EQ(DataLines(run.dir.Read("long.txt")).size(), 6u);
+  EXPECT_NE(run.dir.Read("long_check.txt").find("Merged rows\t7 rows of 3 samples"), std::string::npos);
+  ASSERT_EQ(run.Run(AnswerAndImport(run.dir, "long.csv") + "tick cbMergeRows\ntype edImportName \"rows.txt\"\n"
+                    "click BitBtnOK\nclose\n"),
+            kScriptOk)
+      << run.err;
+  EXPECT_EQ(DataLines(run.dir.Read("rows.txt")).size(), 10u);
+
+  // A table whose only numbers carry reference keys still has numbers to import.
+  run.dir.Write("keyed.csv", "SAMPLE,AGE\r\nA,\"720000000 [20128]\"\r\nB,\"15 [2105]\"\r\n");
+  ASSERT_EQ(run.Run(AnswerAndImport(run.dir, "keyed.csv") + "expect cbKeysOff checked\nclick BitBtnOK\nclose\n"),
+            kScriptOk)
+      << run.err;
+  EXPECT_EQ(DataLines(run.dir.Read("keyed.txt"))[2], "A\t720000000\t");
+
+  // Whole data unticked: the classic plan, its counts and 7-character names.
+  ASSERT_EQ(run.Run(AnswerAndImport(run.dir, "long.csv") + "tick cbWholeData\nexpect cbMergeRows hidden\n"), kScriptOk)
+      << run.err;
+  EXPECT_EQ(run.C(ControlId::lbImportCounts).caption,
+            "5 of 10 FIELDS, 3 of 60 element columns ticked; 9 columns in the table");  // SR87_SR86 reads as Sr
+  EXPECT_EQ(run.C(ControlId::tblImportColumns).items[0], "SAMPLE ID\t1\tFIELD 1\tSAMPLE\t\t0\tFIELD: sample name");
+  ASSERT_EQ(run.Run("tick cbWholeData\nexpect cbMergeRows checked\n"), kScriptOk) << run.err;
+  EXPECT_EQ(run.C(ControlId::tblImportColumns).items[0], "SAMPLE ID\t1\tFIELD 1\tSAMPLE ID\t\t0\tFIELD: sample name");
 }
 
 }  // namespace

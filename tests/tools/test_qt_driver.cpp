@@ -343,6 +343,29 @@ TEST(GeodrawScript, DownloadsImportedWithTheDefaultsAndBadTablesRefused) {
   EXPECT_GT(Inspect(dir.path() / "earthchem_xy.png", 530, 530).dark, 300);
 }
 
+// The whole-data import from a script, with the ticks of its choices: the files follow
+// the defaults and the tick taken back.
+TEST(GeodrawScript, WholeDataImportsWithTheirChoices) {
+  ProgramFolder dir;
+  dir.AddFixture("import_georoc.csv", "import_georoc.csv");
+  dir.AddFixture("import_refkeys.csv", "refkeys.csv");
+  dir.AddFixture("import_long.csv", "long.csv");
+  const Result r = RunDriver(dir, "import_whole.gds");
+  ASSERT_EQ(r.code, 0) << r.out;
+  // Every column of the download kept: 8 FIELDS and 27 columns of numbers.
+  const std::string georoc = dir.Read("import_georoc.txt");
+  const std::string header = georoc.substr(georoc.find("\r\n") + 2, georoc.find("\r\n", georoc.find("\r\n") + 2) - georoc.find("\r\n") - 2);
+  EXPECT_EQ(std::count(header.begin(), header.end(), '\t'), 35) << header;
+  EXPECT_EQ(header.rfind(".SAMPLE NAME\t.CITATION\t", 0), 0u) << header;
+  const std::string refkeys = dir.Read("refkeys.txt");
+  EXPECT_NE(refkeys.find("\r\n.SAMPLE NAME\t.REFS\t.CITATIONS\t.ROCK NAME\t.MATERIAL\tSiO2\t"), std::string::npos) << refkeys;
+  EXPECT_NE(refkeys.find("\r\nDSD-2A\t[2105]\t[2105][2124]\tBASALT\tWR / GL\t"), std::string::npos) << refkeys;
+  const auto rows = [](const std::string& text) { return std::count(text.begin(), text.end(), '\n') - 3; };
+  EXPECT_EQ(rows(dir.Read("long.txt")), 3);
+  EXPECT_EQ(rows(dir.Read("long_rows.txt")), 7);
+  EXPECT_NE(dir.Read("refkeys_check.txt").find("References of the download"), std::string::npos);
+}
+
 // Progress goes to standard error, and only when asked for: a batch log stays as it was.
 TEST(GeodrawScript, ProgressOnlyWithTheOption) {
   ProgramFolder dir;
