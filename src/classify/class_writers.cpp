@@ -22,10 +22,12 @@ void Cell(std::string& line, std::string_view text) {
 
 // A text as a cell: the "." that pad FIELDS values removed, "_" for nothing, and no TAB
 // or line end that would split the line.
-std::string TextCell(std::string_view text) {
+// A text of the whole-data reading (whole) keeps its dots and may be empty, as read.
+std::string TextCell(std::string_view text, bool whole = false) {
   std::string s(text);
   for (char& c : s)
     if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+  if (whole) return s;
   TrimRightChars(".", s);
   if (s.empty()) s = "_";
   return s;
@@ -40,8 +42,10 @@ std::string ExactCell(float v) {
   return std::string(buf, r.ptr);
 }
 
-// "." and the first 6 characters of a FIELD name, as the program writes FIELDS headers.
-std::string FieldHeader(std::string_view name) {
+// "." and the first 6 characters of a FIELD name, as the program writes FIELDS headers;
+// the whole name in the whole-data reading.
+std::string FieldHeader(std::string_view name, bool whole) {
+  if (whole) return "." + std::string(name);
   std::string s(name.substr(0, 6));
   TrimRightChars(".", s);
   return "." + s;
@@ -80,7 +84,7 @@ void WriteClassResultHeader(std::ostream& out, const ClassTemplate& tpl, const F
     if (c == '\t') c = ' ';
   EndLine(out, line);
 
-  Cell(line, FieldHeader(fields.fieldCount > 0 ? fields.fieldNames[1].view() : std::string_view("NAME")));
+  Cell(line, FieldHeader(fields.fieldCount > 0 ? fields.fieldNames[1].view() : std::string_view("NAME"), fields.whole));
   for (const char* name : {".CLASS", ".NEXT", ".NOTE", "Xplot", "Yplot"}) Cell(line, name);
   if (triangle) Cell(line, "Zplot");
   Cell(line, "MARGIN");
@@ -88,10 +92,10 @@ void WriteClassResultHeader(std::ostream& out, const ClassTemplate& tpl, const F
 }
 
 void WriteClassResultRow(std::ostream& out, const ClassTemplate& tpl, RowView sample,
-                         const ClassResult& r) {
+                         const ClassResult& r, bool whole) {
   std::string line;
   const std::array<double, 3> plotted = PlottedValues(tpl, r);
-  Cell(line, TextCell(RowStartName(sample.fields[1].view())));
+  Cell(line, TextCell(RowStartName(sample.fields[1].view(), whole), whole));
   Cell(line, TextCell(r.classCode.view()));
   Cell(line, TextCell(r.next >= 0 ? std::string_view(tpl.fields[static_cast<std::size_t>(r.next)].code) : ""));
   Cell(line, TextCell(r.note.view()));
@@ -110,7 +114,7 @@ void WriteClassResults(std::ostream& out, const ClassTemplate& tpl, const Forme&
   WriteClassResultHeader(out, tpl, fields);
   std::size_t i = 0;
   for (const SampleNode* node = samples.head; node && i < results.size(); node = node->next, ++i)
-    WriteClassResultRow(out, tpl, node->row, results[i]);
+    WriteClassResultRow(out, tpl, node->row, results[i], fields.whole);
   WriteClassResultEnd(out);
 }
 
@@ -119,7 +123,8 @@ CopyOutcome WriteClassifiedCopy(std::ostream& out, const Forme& fields, const Fo
                                 Progress* progress) {
   CopyOutcome outcome;
   const int fieldCount = static_cast<int>(fields.fieldCount);
-  if (fieldCount >= kMaxFields) return outcome;
+  const bool whole = fields.whole;
+  if (!whole && fieldCount >= kMaxFields) return outcome;
 
   // The element columns written: where each comes from (0 first, 1 second) and its column.
   struct Column {
@@ -134,7 +139,8 @@ CopyOutcome WriteClassifiedCopy(std::ostream& out, const Forme& fields, const Fo
       if (c == '\r' || c == '\n') c = ' ';
     EndLine(out, line);
   }
-  for (int f = 1; f <= fieldCount; ++f) Cell(line, FieldHeader(fields.fieldNames[static_cast<std::size_t>(f)].view()));
+  for (int f = 1; f <= fieldCount; ++f)
+    Cell(line, FieldHeader(fields.fieldNames[static_cast<std::size_t>(f)].view(), whole));
   Cell(line, ".CLASS");
   const Forme* parts[2] = {first, second};
   for (int part = 0; part < 2; ++part) {
@@ -146,7 +152,7 @@ CopyOutcome WriteClassifiedCopy(std::ostream& out, const Forme& fields, const Fo
                               return c.part == 0 && EqualsIgnoreCaseAZ(first->elementNames[c.k].view(), name);
                             });
       if (repeated || EmptyColumn(name, part, k, samples)) continue;
-      if (columns.size() == static_cast<std::size_t>(kMaxElements)) {
+      if (!whole && columns.size() == static_cast<std::size_t>(kMaxElements)) {
         ++outcome.columnsLeftOut;
         continue;
       }
@@ -162,14 +168,17 @@ CopyOutcome WriteClassifiedCopy(std::ostream& out, const Forme& fields, const Fo
   for (const SampleNode* node = samples.head; node; node = node->next, ++i, ticker.Step()) {
     for (int f = 1; f <= fieldCount; ++f) {
       const TextRef text = node->row.fields[static_cast<std::size_t>(f)];
-      Cell(line, TextCell(f == 1 ? std::string_view(RowStartName(text.view())) : text.view()));
+      Cell(line, TextCell(f == 1 ? std::string_view(RowStartName(text.view(), whole)) : text.view(), whole));
     }
     Cell(line, TextCell(i < results.size() ? results[i].classCode.view() : std::string_view()));
     for (const Column& c : columns) {
       // The first part is the samples' own values, unless the mode reads only the second
       // file's (a list), in which case first is null and every column is the second's.
       const ValueSpan* values = c.part == 0 ? &node->row.values : node->HasSecond() ? &node->secondValues : nullptr;
-      Cell(line, values ? ExactCell((*values)[c.k]) : std::string("_"));
+      if (whole)
+        Cell(line, values ? WholeValueText((*values)[c.k], &samples.censored) : std::string());
+      else
+        Cell(line, values ? ExactCell((*values)[c.k]) : std::string("_"));
     }
     EndLine(out, line);
   }

@@ -59,6 +59,13 @@ std::string_view FormeSampleSource::ColumnName(int column) const {
   return {};
 }
 
+bool FormeSampleSource::BelowDetection(int column) const {
+  if (column >= 1 && column <= firstCount_) return first_ && IsCensored((*first_)[static_cast<std::size_t>(column)]);
+  column -= firstCount_;
+  if (column >= 1 && column <= secondCount_) return second_ && IsCensored((*second_)[static_cast<std::size_t>(column)]);
+  return false;
+}
+
 double FormeSampleSource::Value(int column) const {
   if (column >= 1 && column <= firstCount_)
     return first_ ? static_cast<double>((*first_)[static_cast<std::size_t>(column)]) : NAN;

@@ -23,6 +23,8 @@ class SampleSource {
   // The values of n columns at once, for a caller that reads the same columns of many
   // samples; column 0 gives NAN. The default asks Value for each.
   virtual void Gather(const int* columns, std::size_t n, double* out) const;
+  // The current sample's cell of the column was below detection (whole-data reading).
+  virtual bool BelowDetection(int /*column*/) const { return false; }
 };
 
 // The column named exactly name, letters a to z without regard to case and a trailing
@@ -54,6 +56,7 @@ class FormeSampleSource final : public SampleSource {
   std::string_view ColumnName(int column) const override;
   double Value(int column) const override;
   void Gather(const int* columns, std::size_t n, double* out) const override;
+  bool BelowDetection(int column) const override;
 
  private:
   const Forme& firstForme_;

@@ -106,8 +106,8 @@ std::string Cell5(float v) { return FormatGeneral5(static_cast<double>(v)) + kTa
 class JoinReports {
  public:
   JoinReports(const std::string& dataFolder, const Forme& forme1, const Forme& forme2,
-              std::vector<Pair> pairs)
-      : forme1_(forme1), pairs_(std::move(pairs)) {
+              std::vector<Pair> pairs, const CensoredCells& censored)
+      : forme1_(forme1), pairs_(std::move(pairs)), censored_(censored) {
     mrg_.Replace(JoinPath(dataFolder, "MRG.TXT"));
     cmp_.Replace(JoinPath(dataFolder, "CMP.TXT"));
 
@@ -134,6 +134,18 @@ class JoinReports {
     for (const Pair& m : pairs_) {
       const float xv = node.row.values[m.p];
       const float yv = second[m.k];
+      if (forme1_.whole) {
+        // A missing value is an empty cell, a cell below detection as it was read; their
+        // ratio is none.
+        const std::string xc = WholeValueText(xv, &censored_) + kTab, yc = WholeValueText(yv, &censored_) + kTab;
+        line += xc + yc;
+        x += xc;
+        y += yc;
+        if (!IsNoValue(xv) && !IsNoValue(yv))
+          z += FormatGeneral5(static_cast<double>(yv > 0.00001L ? 100.0L * xv / yv : 0.0L));
+        z += kTab;
+        continue;
+      }
       line += Cell5(xv);
       line += Cell5(yv);
       x += Cell5(xv);
@@ -160,6 +172,7 @@ class JoinReports {
  private:
   const Forme& forme1_;
   std::vector<Pair> pairs_;
+  const CensoredCells& censored_;
   TextWriter mrg_;
   TextWriter cmp_;
 };
@@ -301,7 +314,7 @@ JoinOutcome MergeSecondFile(bool writeReports, LineReader& file, const Forme& fo
     }
     if (!pairs.empty()) {
       try {
-        JoinReports reports(dataFolder, forme1, forme2, std::move(pairs));
+        JoinReports reports(dataFolder, forme1, forme2, std::move(pairs), list.censored);
         for (const NameIndex::Group* g : joined)
           index.ForEach(*g, [&](const NameIndex::Member& m) {
             reports.WriteSample(*m.node, m.node->secondValues);

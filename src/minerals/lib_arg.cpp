@@ -78,7 +78,9 @@ Values ClayCationAmounts(const ArgState& state, RowView row) {
     const double c = a.cations[j];
     const double mass = c * Dbl(a.weight[j]) + a.oxygens[j] * 16.0;
     // A column whose formula has neither cation nor oxygen has no molar mass.
-    w[j] = mass > 0.0 ? Sgl(100.0 * Dbl(row.values[j]) / mass * c) : 0.0f;
+    // A cell that is no number (whole-data reading) counts as 0.
+    const float v = IsNoValue(row.values[j]) ? 0.0f : row.values[j];
+    w[j] = mass > 0.0 ? Sgl(100.0 * Dbl(v) / mass * c) : 0.0f;
   }
   ReorderValues(state.positionMap, w);
   for (std::size_t k = kClayElementCount + 1; k < w.size(); ++k) w[k] = 0.0f;

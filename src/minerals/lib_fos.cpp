@@ -156,6 +156,8 @@ Values PhosphateCationAmounts(const FosState& state, RowView row) {
   Values v = row.values;
   ReorderValues(state.positionMap, v);
   for (std::size_t k = kPhosphateElementCount + 1; k < v.size(); ++k) v[k] = 0.0f;
+  for (float& x : v)
+    if (IsNoValue(x)) x = 0.0f;  // whole-data reading: a missing cell counts as 0
   for (int k = 1; k <= kPhosphateElementCount; ++k) {
     const float mass = state.atoms.formulaMass[k];
     const float perMass = Dbl(mass) > kSmall ? Sgl(Dbl(v[k]) / Dbl(mass)) : 0.0f;

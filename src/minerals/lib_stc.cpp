@@ -235,6 +235,10 @@ void StructuralFormulaSample(StcState& state, RowView row) {
   Values analysis = row.values;
   ReorderValues(state.positionMap, analysis);
   for (std::size_t k = kStcElementCount + 1; k < analysis.size(); ++k) analysis[k] = 0.0f;
+  // A cell that is no number (whole-data reading: missing, below detection) counts as
+  // an oxide the analysis lacks.
+  for (float& v : analysis)
+    if (IsNoValue(v)) v = 0.0f;
 
   const Values cationValues = ComputeCations(state.atoms, analysis, code.oxygenBasis);
   const RowView cations{row.fields, cationValues};

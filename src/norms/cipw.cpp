@@ -318,6 +318,7 @@ CipwNorm ComputeCipwNorm(const MajorOxides& sample, const CipwOptions& options) 
     return noNorm(CipwStatus::NoAluminaOrAlkalies);
 
   std::uint8_t notes = sample.ironAboveTotal ? kNoteIronAboveTotal : kNoteNone;
+  if (!sample.belowDetection.empty()) notes |= kNoteBelowDetection;
   MajorArray wt = AdjustIron(sample.wt, sample.ironOxides, options, notes);
   if (options.recalculate) wt = RecalculatedTo100(wt);
   CipwNorm n = CipwNormOfOxides(wt, options.mnoWithFeO);
@@ -333,16 +334,17 @@ struct NoteWords {
   std::string_view text;
 };
 
-constexpr std::array<NoteWords, 4> kNotes = {{
+constexpr std::array<NoteWords, 5> kNotes = {{
     {kNoteApatiteShortOfCaO, "Ap", "CaO short of apatite: the P2O5 left is not allocated"},
     {kNoteSilicaDeficit, "Def", "silica deficit left after the silica-poor minerals"},
     {kNoteOutsideTas, "TAS", "outside every TAS field: iron as analysed"},
     {kNoteIronAboveTotal, "FeT", "FeO or Fe2O3 above the total iron: the other counts 0"},
+    {kNoteBelowDetection, "bdl", "a major below detection, counted as 0"},
 }};
 
 }  // namespace
 
-std::string CipwNoteCode(const CipwNorm& norm) {
+std::string CipwNoteCode(const CipwNorm& norm, bool whole) {
   switch (norm.status) {
     case CipwStatus::NegativeValue:
       return "neg";
@@ -361,7 +363,7 @@ std::string CipwNoteCode(const CipwNorm& norm) {
   for (const NoteWords& note : kNotes) {
     if (!(norm.notes & note.bit)) continue;
     const std::size_t extra = (code.empty() ? 0 : 1) + note.code.size();
-    if (code.size() + extra > 7) continue;
+    if (!whole && code.size() + extra > 7) continue;
     if (!code.empty()) code += '+';
     code += note.code;
   }

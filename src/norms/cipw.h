@@ -73,6 +73,8 @@ enum CipwNote : std::uint8_t {
   kNoteOutsideTas = 4,
   // FeO (or Fe2O3) was above the total iron given beside it; the other oxide counts 0.
   kNoteIronAboveTotal = 8,
+  // Whole-data reading: a major was below detection and counted as 0.
+  kNoteBelowDetection = 16,
 };
 
 struct CipwNorm {
@@ -114,9 +116,10 @@ double LeMaitreFeORatio(const MajorArray& reported, bool plutonic);
 // The whole calculation for one sample: checks, iron adjustment, recalculation, norm.
 CipwNorm ComputeCipwNorm(const MajorOxides& sample, const CipwOptions& options);
 
-// The NOTE of the result file (at most 7 characters, as FIELDS values are read back):
-// empty, the reason for a missing norm, or the codes of the notes joined by "+".
-std::string CipwNoteCode(const CipwNorm& norm);
+// The NOTE of the result file (at most 7 characters, as FIELDS values are read back in
+// the classic reading; every code when whole): empty, the reason for a missing norm, or
+// the codes of the notes joined by "+".
+std::string CipwNoteCode(const CipwNorm& norm, bool whole = false);
 // The same in words, for messages.
 std::string CipwNoteText(const CipwNorm& norm);
 

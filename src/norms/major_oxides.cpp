@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "chem/column_reading.h"
 #include "chem/elements.h"
 #include "base/text_utils.h"
 
@@ -16,6 +17,12 @@ double Cell(ValueSpan values, int column, std::string_view name, MajorOxides& ou
   if (column <= 0) return 0.0;
   const float v = values[static_cast<std::size_t>(column)];
   if (v == kMissing) return 0.0;
+  // The whole-data reading's missing cells and cells below detection are no numbers:
+  // they count as 0, and a cell below detection is told.
+  if (IsNoValue(v)) {
+    if (IsCensored(v) && out.belowDetection.empty()) out.belowDetection = name;
+    return 0.0;
+  }
   if (v < 0.0f) {
     if (out.negative.empty()) out.negative = name;
     return 0.0;
@@ -29,7 +36,16 @@ MajorColumns FindMajorColumns(const Forme& forme) {
   MajorColumns c;
   const int n = static_cast<int>(forme.elementCount);
   for (int k = 1; k <= n; ++k) {
-    const std::string_view name = forme.elementNames[static_cast<std::size_t>(k)].view();
+    std::string_view name = forme.elementNames[static_cast<std::size_t>(k)].view();
+    // The whole-data reading reads a name for what it holds: "SIO2(WT%)" is SiO2,
+    // "FE2O3(T)" total iron as Fe2O3; a column that holds no oxide is no major.
+    std::string read;
+    if (forme.whole) {
+      const ColumnReading r = ReadColumnName(name);
+      if (r.kind != ColumnKind::oxide) continue;
+      read = r.name;
+      name = read;
+    }
     // The iron columns all carry the code Fe: only their names tell them apart.
     auto take = [k](int& slot) {
       if (slot == 0) slot = k;

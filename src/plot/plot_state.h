@@ -41,14 +41,14 @@ struct PlotState {
   std::array<float, 2> axisMax{1.0f, 1.0f};
   std::array<float, 2> axisMin{0.0f, 0.0f};
   std::array<std::int32_t, 2> modules{2, 2};  // decades of a logarithmic axis, 1 to 5
-  std::uint8_t labelField = 1;
-  std::uint8_t colourField = 0;
-  std::uint8_t symbolField = 0;
-  std::uint8_t autoField = 0;
-  std::uint8_t codeField = 2;
-  std::uint8_t codeLabelField = 0;
-  std::uint8_t symbolLabelField = 0;
-  std::uint8_t colourLabelField = 0;
+  std::uint32_t labelField = 1;
+  std::uint32_t colourField = 0;
+  std::uint32_t symbolField = 0;
+  std::uint32_t autoField = 0;
+  std::uint32_t codeField = 2;
+  std::uint32_t codeLabelField = 0;
+  std::uint32_t symbolLabelField = 0;
+  std::uint32_t colourLabelField = 0;
   // Value lists: 7-character slots padded with "." in the classic reading, whole values
   // in the whole-data reading (SlotList).
   SlotList selectionValues;
@@ -61,7 +61,7 @@ struct PlotState {
   SlotList codeLabels;
   // The data set drawn was read whole: labels and legends show its texts whole.
   bool wholeTexts = false;
-  std::uint8_t selectionField = 0;  // 0: every sample
+  std::uint32_t selectionField = 0;  // 0: every sample
   std::uint8_t tickFontSize = 10;
   std::uint8_t titleFontSize = 12;
   std::uint16_t screenWidth = 0;

@@ -264,7 +264,7 @@ std::string WriteResults(Session& s, const ClassTemplate& tpl, const std::vector
       WriteClassResultHeader(out, tpl, fields);
       std::size_t i = 0;
       for (const SampleNode* node = s.samples.head; node && i < results.size(); node = node->next, ++i) {
-        WriteClassResultRow(out, tpl, node->row, results[i]);
+        WriteClassResultRow(out, tpl, node->row, results[i], fields.whole);
         ticker.Step();
       }
       WriteClassResultEnd(out);
@@ -287,7 +287,7 @@ std::string WriteResults(Session& s, const ClassTemplate& tpl, const std::vector
   };
   try {
     std::error_code ec;
-    if (fields.fieldCount >= kMaxFields) {
+    if (!fields.whole && fields.fieldCount >= kMaxFields) {
       copyNote = "no classified copy: the data set has 10 FIELDS, no room for CLASS";
     } else if (fs::exists(path, ec)) {
       // An earlier copy is kept unless it holds what would be written, or the user
@@ -441,7 +441,7 @@ void ClassifyCommand(Session& s, int item) {
   // An X-Y or triangle diagram as its command starts one, keeping the samples selected
   // and the page of small diagrams being filled: a set of classification diagrams of
   // one data set is a page a geochemist wants to print together.
-  const std::uint8_t selectionField = s.plot.selectionField;
+  const std::uint32_t selectionField = s.plot.selectionField;
   const SlotList selectionValues = s.plot.selectionValues;
   DiagramCommand(s, triangle ? DiagramKind::triangle : DiagramKind::xy, true);
   s.plot.selectionField = selectionField;

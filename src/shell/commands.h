@@ -108,7 +108,7 @@ void SpiderCommand(Session& s);
 void SpiderNormalisationClick(Session& s, int item);
 
 // Expression controls.
-void AddTerm(Session& s, int axis, std::uint8_t element, ControlId textEdit,
+void AddTerm(Session& s, int axis, std::uint32_t element, ControlId textEdit,
              ControlId denEdit, bool hasDenEdit);
 void RefreshExpression(Session& s, int axis, ControlId textEdit, ControlId denEdit,
                        bool hasDenEdit);

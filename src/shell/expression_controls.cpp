@@ -42,7 +42,7 @@ std::uint8_t TermPlace(std::uint8_t count, ComplexOp op) {
 
 }  // namespace
 
-void AddTerm(Session& s, int axis, std::uint8_t element, ControlId textEdit, ControlId denEdit,
+void AddTerm(Session& s, int axis, std::uint32_t element, ControlId textEdit, ControlId denEdit,
              bool hasDenEdit) {
   ShellState& sh = s.shell;
   Expression& e = s.axisExpressions[axis];
@@ -78,7 +78,7 @@ void RefreshExpression(Session& s, int axis, ControlId textEdit, ControlId denEd
 
 void ElementListClick(Session& s, int axis, int item) {
   ShellState& sh = s.shell;
-  const auto element = static_cast<std::uint8_t>(item);
+  const auto element = static_cast<std::uint32_t>(item);
   s[C::btnSav].visible = false;
   s[C::btnSavNew].visible = false;
   switch (axis) {

@@ -173,7 +173,7 @@ std::optional<SampleIdentity> IdentifyAt(const Session& s, int x, int y) {
   const auto shown = [&](std::string_view text) { return v.whole ? std::string(text) : Unpadded(text); };
   for (int f = 1; f <= fieldCount; ++f) {
     const std::string value = shown(node->row.fields[static_cast<std::size_t>(f)].view());
-    if (f == v.labelField) identity.label = value;
+    if (f == static_cast<int>(v.labelField)) identity.label = value;
     else identity.fields.push_back({v.whole ? v.fieldNames[static_cast<std::size_t>(f - 1)]
                                             : FieldName(v.fieldNames[static_cast<std::size_t>(f - 1)]),
                                     value});

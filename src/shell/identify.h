@@ -43,7 +43,7 @@ struct DiagramView {
   PointIndex index;                  // the points by pixel
   std::vector<PickedPoint> points;   // in the index's order
   SampleCursor anchor;               // at its end once the samples drawn are freed
-  std::uint8_t labelField = 1;
+  std::uint32_t labelField = 1;
   std::vector<std::string> fieldNames;  // FIELDS 1 to n
   std::array<std::string, 3> axisNames{};
   ElementTexts elementNames{};  // spider: the normalisation's; profile: the data set's

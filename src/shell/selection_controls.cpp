@@ -95,7 +95,7 @@ void FieldListClick(Session& s, int field) {
   ShellState& sh = s.shell;
   PlotState& plot = s.plot;
   if (field < 1 || field > std::max<int>(kMaxFields, static_cast<int>(s[C::ListBoxField].items.size()))) return;
-  const auto f = static_cast<std::uint8_t>(field);
+  const auto f = static_cast<std::uint32_t>(field);
   s[C::lisBoxSpd].visible = false;
   // The whole-data reading makes a FIELD's list of values when it is first chosen.
   if (s.shell.axisHeaders[0].whole && s.fieldValueLists[f].empty() &&
@@ -106,7 +106,7 @@ void FieldListClick(Session& s, int field) {
   plot.autoField = 0;
   const DiagramKind kind = sh.diagramKind;
   // The label FIELD of a colour, symbol or code FIELD is the one after it, if any.
-  const auto next = static_cast<std::uint8_t>(f < sh.firstFieldCount ? f + 1 : f);
+  const auto next = static_cast<std::uint32_t>(static_cast<int>(f) < sh.firstFieldCount ? f + 1 : f);
   switch (sh.fieldListMode) {
     case FieldListMode::none:
       return;
