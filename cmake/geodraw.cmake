@@ -70,7 +70,7 @@ endfunction()
 # geodraw_core_libraries(VAR): the core and shell libraries that exist, in link order.
 function(geodraw_core_libraries var)
   set(libs)
-  foreach(lib geo_shell geo_classify geo_import geo_norms geo_minerals geo_ps geo_render geo_plot geo_data geo_geochem geo_chem geo_base)
+  foreach(lib geo_shell geo_classify geo_import geo_norms geo_minerals geo_ps geo_render geo_calc geo_plot geo_data geo_geochem geo_chem geo_base)
     if(TARGET ${lib})
       list(APPEND libs ${lib})
     endif()

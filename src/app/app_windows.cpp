@@ -17,6 +17,7 @@
 #include "app/figure_writer.h"
 #include "app/u_edit.h"
 #include "app/u_export.h"
+#include "app/u_model.h"
 #include "app/u_image.h"
 #include "app/u_import.h"
 #include "app/u_main.h"
@@ -106,6 +107,7 @@ AppWindows::AppWindows(Shell& shell, QtFrontEnd& frontEnd) : shell_(shell), fron
   cipw_ = new TCipwForm(defined, *this, main_.get());
   import_ = new TImportForm(defined, *this, main_.get());
   export_ = new TExportForm(defined, *this, main_.get());
+  model_ = new TModelForm(defined, *this, main_.get());
   // The pointer over the diagram names the sample under it; a click keeps it in the
   // window's status line.
   image_->SetPointer(
@@ -133,6 +135,7 @@ QWidget* AppWindows::Widget(ControlId id) const {
     case WindowId::TOutputForm: return output_->Control(id);
     case WindowId::TEditForm: return edit_->Control(id);
     case WindowId::TExportForm: return export_->Control(id);
+    case WindowId::TModelForm: return model_->Control(id);
     case WindowId::TImageForm: return id == ControlId::lbDiagramStatus ? image_->Status() : nullptr;
     case WindowId::TCipwForm: return cipw_->Control(id);
     case WindowId::TImportForm: return import_->Control(id);
@@ -153,6 +156,7 @@ void AppWindows::Mirror() {
   cipw_->Apply(model);
   import_->Apply(model);
   export_->Apply(model);
+  model_->Apply(model);
   image_->Apply(model[WindowId::TImageForm], frontEnd_.Diagram());
   image_->ApplyStatus(model[ControlId::lbDiagramStatus]);
   symCol_->Apply(model[WindowId::TSymColForm], frontEnd_.Legend());
@@ -193,6 +197,7 @@ QDialog* AppWindows::ModalDialog(ModalState state) const {
     case ModalState::CipwOptions: return cipw_;
     case ModalState::ColumnChooser: return import_;
     case ModalState::ExportOptions: return export_;
+    case ModalState::ModelCurve: return model_;
     case ModalState::ImportEditor:
     case ModalState::ResultWindow:
     case ModalState::None: break;

@@ -25,6 +25,7 @@ class TImageForm;
 class TSymColForm;
 class TEditForm;
 class TCipwForm;
+class TModelForm;
 class TImportForm;
 class TExportForm;
 
@@ -112,6 +113,7 @@ class AppWindows final : public EventSink {
   TSymColForm* symCol_ = nullptr;
   TEditForm* edit_ = nullptr;
   TCipwForm* cipw_ = nullptr;
+  TModelForm* model_ = nullptr;
   TImportForm* import_ = nullptr;
   TExportForm* export_ = nullptr;
   ModalState openModal_ = ModalState::None;  // the modal window whose loop is running

@@ -179,6 +179,27 @@ void PainterCanvas::Polygon(std::span<const PixelPoint> points) {
   });
 }
 
+void PainterCanvas::Image(int x1, int y1, int x2, int y2, int width, int height, std::span<const int> colours) {
+  if (width <= 0 || height <= 0 || x2 <= x1 || y2 <= y1 ||
+      colours.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+    return;
+  const QRect box(x1, y1, x2 - x1, y2 - y1);
+  if (Outside(box)) return;
+  QImage picture(width, height, QImage::Format_ARGB32);
+  for (int j = 0; j < height; ++j) {
+    auto* line = reinterpret_cast<QRgb*>(picture.scanLine(j));
+    for (int i = 0; i < width; ++i) {
+      const int c = colours[static_cast<std::size_t>(j) * static_cast<std::size_t>(width) + static_cast<std::size_t>(i)];
+      line[i] = c == kTransparent ? qRgba(0, 0, 0, 0) : qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+    }
+  }
+  Paint([&](QPainter& painter) {
+    // A figure scales the picture smoothly; the windows show its pixels as they are.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, antialiased_);
+    painter.drawImage(box, picture);
+  });
+}
+
 void PainterCanvas::TextOut(int x, int y, std::string_view text) {
   if (text.empty()) return;
   const QString s = FromCp1252(text);

@@ -42,6 +42,7 @@ class PainterCanvas : public Canvas {
   void Ellipse(int x1, int y1, int x2, int y2) override;
   void Polygon(std::span<const PixelPoint> points) override;
   void TextOut(int x, int y, std::string_view text) override;
+  void Image(int x1, int y1, int x2, int y2, int width, int height, std::span<const int> colours) override;
   int TextWidth(std::string_view text) const override;
   int TextHeight(std::string_view text) const override;
 

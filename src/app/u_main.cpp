@@ -90,6 +90,8 @@ QRect TMainForm::ControlGeometry(ControlId id) {
     case C::cbProfil: return {4, kOpt2, 56, 17};
     case C::cbTrgDown: return {4, kOpt2, 120, 17};
     case C::cbNorm: return {64, kOpt2, 80, 17};
+    case C::cbDensity: return {130, kOpt2, 66, 17};
+    case C::cbDensityOnly: return {200, kOpt2, 60, 17};
     case C::btnRead: return {2, kButtons, 56, 21};
     case C::btnDraw: return {60, kButtons, 56, 21};
     case C::btnSav: return {118, kButtons, 74, 21};

@@ -64,7 +64,12 @@ bool LoadSpiderNormalisation(LineReader& file, int i, const Forme& xHeader, Rec_
   spider.normValues = UnitValues(static_cast<std::size_t>(header.elementCount) + 1);
   spider.spiderMap = IdentityMap(static_cast<std::size_t>(header.elementCount) + 1);
   spider.normLabel = row.fields[1];
-  spider.fillGaps = UpperAZ(header.codes).find("SMEUGD") != std::string::npos;
+  // The gaps filled are those of positions 6 and 8, where a REE block of La, Ce, Nd, Sm,
+  // Eu, Gd, Tb, Dy... has Gd and Dy. A block that lists Pr as well has Eu at position 6,
+  // whose anomaly no interpolation may replace: it is left as it is.
+  const std::string codes = UpperAZ(header.codes);
+  const bool euAtSix = codes.size() >= 12 && codes.compare(10, 2, "EU") == 0;
+  spider.fillGaps = codes.find("SMEUGD") != std::string::npos && !euAtSix;
 
   BuildAtomRecord(xHeader, workAtomRecord);
   const int n = static_cast<int>(header.elementCount);

@@ -41,7 +41,8 @@ struct SpiderState {
   // the data set lacks it.
   ColumnMap spiderMap = IdentityMap();
   Text normLabel;         // sample name of the normalising row, as stored
-  bool fillGaps = false;  // the normalisation has Sm, Eu and Gd in a row
+  // The normalisation has Sm, Eu and Gd in a row, and not Eu at position 6.
+  bool fillGaps = false;
   SeriesNames seriesNames{};
 };
 

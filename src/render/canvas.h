@@ -19,6 +19,9 @@
 //   when the brush is solid and left as it is when the brush is clear.
 // - Font sizes are points; a point is 96/72 of a pixel.
 // - Text is single-byte (Windows-1252).
+// - Image paints a picture of width x height colours, row by row from the top, over the
+//   box (x1, y1)-(x2, y2) (x2 and y2 excluded); a colour of kTransparent leaves what is
+//   under it. The pen, brush and font stay as they were.
 #include <span>
 #include <string_view>
 
@@ -26,6 +29,7 @@ namespace geo {
 
 inline constexpr int kColourBlack = 0x000000;
 inline constexpr int kColourWhite = 0xFFFFFF;
+inline constexpr int kTransparent = -1;  // an image pixel that paints nothing
 
 enum class BrushStyle { solid, clear };
 
@@ -53,6 +57,9 @@ class Canvas {
   virtual void Polygon(std::span<const PixelPoint> points) = 0;
 
   virtual void TextOut(int x, int y, std::string_view text) = 0;
+  // The default paints each run of equal pixels of a row as a rectangle, a canvas that
+  // has images of its own paints the picture whole.
+  virtual void Image(int x1, int y1, int x2, int y2, int width, int height, std::span<const int> colours);
   // Size in pixels of text in the current font.
   virtual int TextWidth(std::string_view text) const = 0;
   virtual int TextHeight(std::string_view text) const = 0;

@@ -59,6 +59,11 @@ void RecordingCanvas::Polygon(std::span<const PixelPoint> points) {
   }
   Record(CanvasOp::polygon, std::move(args));
 }
+void RecordingCanvas::Image(int x1, int y1, int x2, int y2, int width, int height, std::span<const int> colours) {
+  std::vector<int> args = {x1, y1, x2, y2, width, height};
+  args.insert(args.end(), colours.begin(), colours.end());
+  Record(CanvasOp::image, std::move(args));
+}
 void RecordingCanvas::TextOut(int x, int y, std::string_view text) {
   Record(CanvasOp::textOut, {x, y}, std::string(text));
 }

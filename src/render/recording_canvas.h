@@ -15,14 +15,14 @@ namespace geo {
 
 enum class CanvasOp {
   penColour, penWidth, brushColour, brushStyle, fontName, fontSize,
-  moveTo, lineTo, rectangle, ellipse, polygon, textOut
+  moveTo, lineTo, rectangle, ellipse, polygon, textOut, image
 };
 
 // One recorded call with the drawing state in force when it was made.
 struct CanvasCall {
   CanvasOp op;
   // The numbers passed; polygon: x1, y1, x2, y2 ...; lineTo: x, y, then the pen position
-  // the line starts from.
+  // the line starts from; image: the box, the size, then every pixel.
   std::vector<int> args;
   std::string text;                 // fontName and textOut
   int penColour = 0;
@@ -63,6 +63,7 @@ class RecordingCanvas final : public Canvas {
   void Ellipse(int x1, int y1, int x2, int y2) override;
   void Polygon(std::span<const PixelPoint> points) override;
   void TextOut(int x, int y, std::string_view text) override;
+  void Image(int x1, int y1, int x2, int y2, int width, int height, std::span<const int> colours) override;
   int TextWidth(std::string_view text) const override;
   int TextHeight(std::string_view text) const override;
 

@@ -78,6 +78,9 @@ void FillProfileList(Session& s);
 // diagram after another fills a page); every menu command starts a new page.
 void DiagramCommand(Session& s, DiagramKind kind, bool keepPage = false);
 void RecomputePoints(Session& s);
+// How the expressions take the samples' values: ZeroOk, and the whole-data reading's
+// missing values and cells below detection.
+ValueRules ValueRulesOf(const Session& s);
 // The point sets keep the first 800 points, or every one with "Draw every sample" or in
 // the whole-data reading.
 void SetPointLimit(Session& s);
@@ -95,6 +98,21 @@ bool LegendDrawn(const Session& s);
 // How PaintDiagram draws the points of the current diagram; nothing when it draws none.
 std::optional<PointOptions> DrawnPointOptions(const Session& s);
 void ReadRangeEdits(Session& s);
+// The density of an X-Y or triangle diagram (density_commands.cpp): the two boxes as the
+// setting stands, a click on either, and the layer DRAW works out from every selected
+// sample (not only the points kept), reporting its progress; an empty layer with the
+// setting off or on another diagram.
+void RefreshDensityBoxes(Session& s);
+void DensityBoxClick(Session& s, ControlId box);
+void UpdateDensity(Session& s);
+// Diagrams > "Model Curve..." (model_commands.cpp): the window over an X-Y diagram of two
+// elements or ratios, its OK (the curve computed and laid over the diagram, or a message
+// and the window stays), Remove All, and the axes' captions the curves are matched by
+// (empty when the diagram's axes are no element or ratio).
+void ModelCurveCommand(Session& s);
+void ModelCurveOk(Session& s);
+void ModelCurveRemove(Session& s);
+std::string ModelAxisCaption(const Session& s, int axis);
 void ShowRange(Session& s, int axis);
 std::int32_t IntFromEdit(Session& s, ControlId edit, char letter, std::int32_t current,
                          std::int32_t min, std::int32_t max);

@@ -147,6 +147,25 @@ constexpr ControlDef kControlDefs[] = {
     {C::edExportDpi, "edExportDpi", W::TExportForm, K::Edit, "", "300", "Pixels per inch of the PNG image", true},
     {C::btnExportOK, "BitBtnOK", W::TExportForm, K::Button, "OK", "", "", true},
     {C::btnExportCancel, "BitBtnCancel", W::TExportForm, K::Button, "Cancel", "", "", true},
+    {C::cbDensity, "cbDensity", W::TMainForm, K::CheckBox, "Density", "",
+     "Shade the density of the selected samples under the points", false},
+    {C::cbDensityOnly, "cbDensityOnly", W::TMainForm, K::CheckBox, "Only", "", "The density without the points", false},
+    {C::rgpModelKind, "rgpModelKind", W::TModelForm, K::RadioGroup, "Model", "", "", true},
+    {C::lbModelAxes, "lbModelAxes", W::TModelForm, K::Label, "", "", "", true},
+    {C::lbModelParent, "lbModelParent", W::TModelForm, K::Label, "Parent C0 (mixing: end member A)", "", "", true},
+    {C::edModelParent, "edModelParent", W::TModelForm, K::Edit, "", "",
+     "A sample's name, or values in ppm: Sr=400 Rb=50", true},
+    {C::lbModelD, "lbModelD", W::TModelForm, K::Label, "Bulk D (mixing: end member B)", "", "", true},
+    {C::edModelD, "edModelD", W::TModelForm, K::Edit, "", "",
+     "Bulk D by element: Sr=2 Rb=0.1; with a set of partition coefficients, the modes: Pl=60 Kfs=30 Bt=10", true},
+    {C::lbModelKdSet, "lbModelKdSet", W::TModelForm, K::Label, "", "", "", true},
+    {C::rgpModelKdSet, "rgpModelKdSet", W::TModelForm, K::RadioGroup, "Bulk D from", "", "", true},
+    {C::lbModelTicks, "lbModelTicks", W::TModelForm, K::Label, "Marks at F", "", "", true},
+    {C::edModelTicks, "edModelTicks", W::TModelForm, K::Edit, "", "0.9 0.8 0.7 0.6 0.5 0.4 0.3 0.2 0.1",
+     "Melt fractions F (mixing: shares of A) marked and labelled on the curve", true},
+    {C::btnModelRemove, "btnModelRemove", W::TModelForm, K::Button, "Remove All", "", "Take every curve off the diagram", true},
+    {C::btnModelOK, "BitBtnOK", W::TModelForm, K::Button, "OK", "", "", true},
+    {C::btnModelCancel, "BitBtnCancel", W::TModelForm, K::Button, "Cancel", "", "", true},
 };
 static_assert(std::size(kControlDefs) == kControlCount);
 
@@ -235,6 +254,8 @@ constexpr MenuDef kMenuDefs[] = {
      "Write the diagram and its legend as a PDF, SVG or PNG figure", P(M::mnFile), true, false},
     {M::mnHelp, "mnHelp", "&Help", "", -1, false, true},
     {M::mnAbout, "mnAbout", "&About", "The version of the program and its folder", P(M::mnHelp), true, true},
+    {M::mnModelCurve, "mnModelCurve", "Model Curve...",
+     "Lay a crystallisation, melting or mixing curve over the X-Y diagram drawn", P(M::mnDiagrams), true, true},
     {M::mnWholeData, "mnWholeData", "Whole Data",
      "Read data sets whole: every column and every FIELD, names of any length, missing values left out",
      P(M::mnFile), true, true},
@@ -263,6 +284,7 @@ constexpr WindowDef kWindowDefs[] = {
     {W::TCipwForm, "TCipwForm", "CIPW Norm", true, 0, 0},
     {W::TImportForm, "TImportForm", "Import Table", true, 960, 600},
     {W::TExportForm, "TExportForm", "Export Diagram", true, 0, 0},
+    {W::TModelForm, "TModelForm", "Model Curve", true, 0, 0},
 };
 static_assert(std::size(kWindowDefs) == kWindowCount);
 
@@ -355,6 +377,7 @@ WindowId WindowTakingEvents(ModalState modal) {
     case ModalState::CipwOptions: return WindowId::TCipwForm;
     case ModalState::ColumnChooser: return WindowId::TImportForm;
     case ModalState::ExportOptions: return WindowId::TExportForm;
+    case ModalState::ModelCurve: return WindowId::TModelForm;
     case ModalState::None: break;
   }
   return WindowId::TMainForm;

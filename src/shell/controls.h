@@ -25,8 +25,9 @@ enum class WindowId : std::uint8_t {
   TCipwForm,    // options of the CIPW norm "CIPW Norm" (modal)
   TImportForm,  // column chooser "Import Table" of File > "Import Table..." (modal)
   TExportForm,  // the options of an exported figure "Export Diagram" (modal)
+  TModelForm,   // a model curve over the X-Y diagram "Model Curve" (modal)
 };
-inline constexpr std::size_t kWindowCount = static_cast<std::size_t>(WindowId::TExportForm) + 1;
+inline constexpr std::size_t kWindowCount = static_cast<std::size_t>(WindowId::TModelForm) + 1;
 
 enum class ControlKind : std::uint8_t {
   Button,
@@ -87,8 +88,15 @@ enum class ControlId : std::uint8_t {
   BitBtnImportOK, BitBtnImportCancel,
   // TExportForm: the file, the figure's width and the PNG resolution, OK and cancel
   lbExportFile, lbExportWidth, edExportWidth, lbExportDpi, edExportDpi, btnExportOK, btnExportCancel,
+  // TMainForm: the density of the points of an X-Y or triangle diagram, under them or alone
+  cbDensity, cbDensityOnly,
+  // TModelForm: the model, the diagram's axes, the parent (or end member A), the bulk D
+  // (or end member B, or the modes of a set of partition coefficients), the marks at F,
+  // OK, Remove All and Cancel
+  rgpModelKind, lbModelAxes, lbModelParent, edModelParent, lbModelD, edModelD, lbModelKdSet, rgpModelKdSet,
+  lbModelTicks, edModelTicks, btnModelRemove, btnModelOK, btnModelCancel,
 };
-inline constexpr std::size_t kControlCount = static_cast<std::size_t>(ControlId::btnExportCancel) + 1;
+inline constexpr std::size_t kControlCount = static_cast<std::size_t>(ControlId::btnModelCancel) + 1;
 
 // Every item of the main window's menu bar, the four menus included. Captions are
 // unique, so a menu item is also found by its caption.
@@ -111,6 +119,7 @@ enum class MenuId : std::uint8_t {
   mnRecordSession, mnStopRecording,
   mnExportDiagram,  // File: the diagram drawn as a PDF, SVG or PNG figure
   mnHelp, mnAbout,  // Help > About: the program, its version and its folder
+  mnModelCurve,     // Diagrams: a model curve over the X-Y diagram drawn
   // File: the whole-data reading of data sets, and the drawing of cells below detection
   // (checkable items)
   mnWholeData, mnShowCensored,
@@ -183,6 +192,7 @@ enum class ModalState : std::uint8_t {
   CipwOptions,    // TCipwForm; its OK runs the norm
   ColumnChooser,  // TImportForm: the columns of a table from outside; OK writes and opens it
   ExportOptions,  // TExportForm; OK writes the figure, cancel or the close box nothing
+  ModelCurve,     // TModelForm; OK lays the curve over the diagram, cancel or the close box nothing
 };
 
 // The choices of the CIPW options dialog: the iron adjustments in the order of

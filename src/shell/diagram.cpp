@@ -68,6 +68,8 @@ AxisInputs Axes(const Session& s) {
 
 }  // namespace
 
+ValueRules ValueRulesOf(const Session& s) { return Axes(s).Rules(); }
+
 void SetPointLimit(Session& s) {
   // The 800 points are the classic reading's capacity: the whole-data reading draws
   // every sample.
@@ -359,6 +361,7 @@ void DrawCommand(Session& s) {
     case K::none:
       break;
   }
+  UpdateDensity(s);
   PaintDiagram(s, canvas);
   if (LegendDrawn(s)) PaintLegend(s, ShowLegendWindow(s));
   KeepDiagramView(s);
@@ -418,6 +421,10 @@ std::optional<PointOptions> DrawnPointOptions(const Session& s) {
   return std::nullopt;
 }
 
+namespace {
+bool KindIsXyOrTriangle(DiagramKind kind) { return kind == K::xy || kind == K::triangle; }
+}  // namespace
+
 void PaintDiagram(const Session& s, Canvas& canvas) {
   const ShellState& sh = s.shell;
   const PlotState& plot = s.plot;
@@ -425,6 +432,10 @@ void PaintDiagram(const Session& s, Canvas& canvas) {
   // A classification draws its fields after the frame and before the points; its
   // triangle goes without the 10 % grid, which its fields would only clutter.
   const ClassTemplate* tpl = ChosenTemplate(s);
+  // The density first, so that the frame, its ticks and grid read over it; the points
+  // then go over it, or are left out.
+  const bool density = KindIsXyOrTriangle(sh.diagramKind) && sh.density != DensityMode::off && !s.density.Empty();
+  if (density) DrawDensity(plot, canvas, s.density);
   switch (sh.diagramKind) {
     case K::xy:
       DrawXYFrame(plot, canvas, sh.axisTitle[0] + sh.psTitleX, sh.axisTitle[1] + sh.psTitleY,
@@ -450,7 +461,10 @@ void PaintDiagram(const Session& s, Canvas& canvas) {
       break;
   }
   // The points over the frame, placed as the look-up of the diagram window finds them.
-  if (points) DrawPoints(plot, canvas, sh.pointCount, *points);
+  if (points && !(density && sh.density == DensityMode::only)) DrawPoints(plot, canvas, sh.pointCount, *points);
+  // Model curves over the points of the X-Y diagram whose axes they were made for.
+  if (sh.diagramKind == K::xy && !s.modelCurves.empty())
+    DrawModelCurves(plot, canvas, s.modelCurves, ModelAxisCaption(s, kAxisX), ModelAxisCaption(s, kAxisY));
 }
 
 void PaintLegend(const Session& s, Canvas& legend) {

@@ -23,6 +23,8 @@ bool TakeKey(std::string& line, std::string_view key) {
 // The line that keeps "Draw every sample" on; a file without it keeps the setting off,
 // so the files of runs that never turned it on stay as they were.
 constexpr std::string_view kEverySampleLine = "SAMPLES=ALL";
+constexpr std::string_view kDensityLine = "DENSITY=ON";
+constexpr std::string_view kDensityOnlyLine = "DENSITY=ONLY";
 // The same for "Whole Data" and "Show Below Detection".
 constexpr std::string_view kWholeDataLine = "DATA=WHOLE";
 constexpr std::string_view kShowCensoredLine = "CENSORED=SHOW";
@@ -54,6 +56,7 @@ void ReadEnvironment(const std::string& programFolder, EnvironmentSettings& sett
   settings.listFileName = kExampleListFile;
   settings.xFileName = kExampleDataFile;
   settings.drawEverySample = false;
+  settings.density = DensityMode::off;
   settings.wholeData = false;
   settings.showCensored = false;
   std::string lis, x, y;
@@ -72,6 +75,10 @@ void ReadEnvironment(const std::string& programFolder, EnvironmentSettings& sett
     line = UpperAZ(line);
     if (line == kEverySampleLine) {
       settings.drawEverySample = true;
+      continue;
+    }
+    if (line == kDensityLine || line == kDensityOnlyLine) {
+      settings.density = line == kDensityLine ? DensityMode::under : DensityMode::only;
       continue;
     }
     if (line == kWholeDataLine) {
@@ -138,6 +145,8 @@ void WriteEnvironment(const std::string& programFolder, const EnvironmentSetting
   out.WriteLine("X=" + x);
   out.WriteLine("Y=" + y);
   if (settings.drawEverySample) out.WriteLine(kEverySampleLine);
+  if (settings.density != DensityMode::off)
+    out.WriteLine(settings.density == DensityMode::only ? kDensityOnlyLine : kDensityLine);
   if (settings.wholeData) out.WriteLine(kWholeDataLine);
   if (settings.showCensored) out.WriteLine(kShowCensoredLine);
   out.WriteLine("#environment parameters and last files used");

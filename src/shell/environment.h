@@ -27,6 +27,8 @@ inline constexpr std::uint16_t kDefaultPlotSize = 530;
 inline constexpr std::uint16_t kMinPlotSize = 400;
 inline constexpr std::uint16_t kMaxPlotSize = 800;
 
+enum class DensityMode : std::uint8_t { off, under, only };
+
 // What the environment file remembers; the values are those of a fresh start before the
 // file is read.
 struct EnvironmentSettings {
@@ -39,6 +41,9 @@ struct EnvironmentSettings {
   // "Draw every sample" of the output options: the point sets keep every sample instead
   // of the first 800. Kept in the file only when on, as the line "SAMPLES=ALL".
   bool drawEverySample = false;
+  // The density of an X-Y or triangle diagram's points, under them or in their place.
+  // Kept in the file only when on, as the line "DENSITY=ON" or "DENSITY=ONLY".
+  DensityMode density = DensityMode::off;
   // File > "Whole Data": data sets are read whole (every column, texts of any length,
   // missing values as missing). Kept in the file only when on, as "DATA=WHOLE".
   bool wholeData = false;
@@ -59,9 +64,10 @@ std::string StcFolder(const std::string& programFolder);   // programFolder + "D
 // PS and DAT/STC folders when missing (failures ignored). Names read are upper-cased.
 void ReadEnvironment(const std::string& programFolder, EnvironmentSettings& settings);
 
-// Writes the six lines of the environment file (one more for each of "Draw every sample",
-// "Whole Data" and "Show Below Detection" that is on), as a whole: a write that fails
-// leaves the file as it was. Raises IoError when it cannot.
+// Writes the six lines of the environment file (one more with "Draw every sample" on,
+// one more with the density on, and one more for each of "Whole Data" and "Show Below
+// Detection" that is on), as a whole: a write that fails leaves the file as it was.
+// Raises IoError when it cannot.
 void WriteEnvironment(const std::string& programFolder, const EnvironmentSettings& settings);
 
 // True when both PostScript page templates can be opened for reading.

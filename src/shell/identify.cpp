@@ -36,11 +36,7 @@ std::string ElementName(const DiagramView& v, int element) {
 float HistogramValue(const Session& s, const SampleNode& node, float fallback) {
   const ValueSpan* v = SampleValues(node, kAxisX, s.shell.inputMode);
   if (v == nullptr) return fallback;
-  ValueRules rules(s.zeroOk);
-  rules.whole = s.shell.axisHeaders[0].whole;
-  rules.showCensored = rules.whole && s.shell.showCensored;
-  rules.censored = &s.samples.censored;
-  const Evaluation e = EvaluateExpression(*v, s.axisAtoms[kAxisX], s.axisExpressions[kAxisX], rules);
+  const Evaluation e = EvaluateExpression(*v, s.axisAtoms[kAxisX], s.axisExpressions[kAxisX], ValueRulesOf(s));
   if (!e.ok) return fallback;
   if (!s.shell.logHisto) return e.value;
   return e.value > 0 ? static_cast<float>(Log10(e.value)) : fallback;

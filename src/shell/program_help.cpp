@@ -62,14 +62,18 @@ constexpr Entry kFiles[] = {
      "The environment file, read at start-up and written by File > Quit: RES= the size of the diagram in "
      "pixels (400 to 800); LIS=, X= and Y= the files last opened, whose likeness tells the input mode (all "
      "three alike: a single file; LIS and X alike: separate X and Y files; X and Y alike: a list file and a "
-     "data file), which File > Reload opens again; SAMPLES=ALL while Draw every sample is on. The names are "
-     "read in upper case, and the reading stops at a line that begins with # or END."},
+     "data file), which File > Reload opens again; SAMPLES=ALL while Draw every sample is on; DENSITY=ON or "
+     "DENSITY=ONLY while the density of the diagrams is on. The names are read in upper case, and the "
+     "reading stops at a line that begins with # or END."},
     {"_xy.sav, _colsym.sav", "The example data set that File > Test opens: a data file and its list file."},
     {"_xy.txt, _colsym.txt, _x.txt, _y.txt",
      "The files that the import editor saves and File > Input Data opens: the single file (also the data "
      "file of a list), the list file, the X and the Y file."},
     {"_spiders.txt", "The normalisations of the spider diagrams, each with its published source."},
     {"_korvel.ps, _korvelgrey.ps", "The PostScript page templates, in colour and in grey."},
+    {"_kd.txt",
+     "The partition coefficients of the model curves, sets of minerals and elements that you add, each "
+     "with its source; the file says how to write them."},
     {"classification/",
      "The templates of the Classify menu, one a file; a template of your own saved here appears at the next "
      "start."},

@@ -116,6 +116,7 @@ void RefreshControls(Session& s) {
   SetChecked(s, C::cbNorm, sh.profileMax100);
   Show(s, {C::cbMuet}, KindIn(s, {K::xy, K::triangle}));
   SetChecked(s, C::cbMuet, plot.mute && KindIn(s, {K::xy, K::triangle}));
+  RefreshDensityBoxes(s);
   Show(s, {C::edXHih, C::edXLow, C::lb_Max, C::lb_Min, C::lbXmax, C::lbXMin, C::lbX, C::cbZeroOk},
        KindIn(s, {K::xy, K::triangle, K::profile, K::histogram}));
   SetChecked(s, C::cbZeroOk, s.zeroOk);

@@ -1,12 +1,14 @@
 #include "shell/script.h"
 
 #include <algorithm>
+#include <map>
 #include <initializer_list>
 #include <ostream>
 
 #include "base/atomic_file.h"
 #include "base/io.h"
 #include "base/numbers.h"
+#include "calc/models.h"
 #include "shell/commands.h"
 #include "shell/controls.h"
 
@@ -131,6 +133,17 @@ constexpr ActionForm kActionForms[] = {
      "unless given; 180 for two journal columns), a PNG at DPI (300 unless\n"
      "given), with its notes (data files, expressions, selection,\n"
      "normalisation) in FILE.txt beside it"},
+    {"density", "density on|off|only",
+     "the density of the selected samples on the X-Y or triangle diagram chosen:\n"
+     "shaded under the points (on), in their place (only) or not (off), from the\n"
+     "next DRAW on; it ticks the boxes Density and Only"},
+    {"model-curve", "model-curve KIND parent \"C0\" d \"D\" [f \"F ...\"] [kd \"SET\"]",
+     "lay a model curve over the X-Y diagram drawn, as Diagrams > Model Curve...\n"
+     "does: KIND rayleigh, equilibrium, batch, fractional, fractional-instant or\n"
+     "mixing; C0 a sample's name or values (\"Sr=400 Rb=50\"; mixing: end member A);\n"
+     "D the bulk D (\"Sr=2 Rb=0.1\"; mixing: end member B; with kd, the modes of\n"
+     "the minerals, \"Pl=60 Kfs=40\", and SET a set of _kd.txt); F the marks"},
+    {"model-curve", "model-curve remove", "take every model curve off the diagram"},
     {"identify", "identify X Y",
      "the sample drawn at pixel X, Y of the diagram window, as a click there\n"
      "shows it in the window's status line; prints \"identify X Y: \" and the\n"
@@ -468,6 +481,62 @@ class Runner {
     return kScriptOk;
   }
 
+  // model-curve: the Model Curve window filled in and its OK pressed, as a user would.
+  int ModelCurve(const std::vector<ScriptToken>& t) {
+    const std::size_t n = t.size();
+    if (n < 2) return WrongForm("model-curve");
+    if (auto closed = MainWindowClosed()) return *closed;
+    const bool remove = t[1].text == "remove";
+    std::optional<int> kind;
+    for (std::size_t k = 0; k < calc::ModelKinds().size(); ++k)
+      if (t[1].text == calc::ModelKinds()[k].name) kind = static_cast<int>(k);
+    if (!remove && !kind) {
+      std::string names;
+      for (const calc::ModelKindInfo& k : calc::ModelKinds()) names += (names.empty() ? "" : ", ") + std::string(k.name);
+      return CannotRun("no model " + Quote(t[1].text) + "; models are " + names + " (or remove)");
+    }
+    std::map<std::string, std::string> options;
+    for (std::size_t i = 2; i + 1 < n; i += 2) options[t[i].text] = t[i + 1].text;
+    if ((n - 2) % 2 != 0 || (remove && n != 2)) return WrongForm("model-curve");
+    for (const auto& [key, value] : options)
+      if (key != "parent" && key != "d" && key != "f" && key != "kd")
+        return CannotRun("model-curve takes parent, d, f and kd, not " + Quote(key));
+    if (!remove && (options.count("parent") == 0 || options.count("d") == 0))
+      return CannotRun("model-curve needs parent \"C0\" and d \"D\"");
+    const auto menu = FindMenuByCaption(Model(), "Model Curve...");
+    if (!menu || !shell_.ChooseMenu(*menu)) return CannotRun(MenuNotOffered(MenuId::mnModelCurve));
+    if (shell_.Modal() != ModalState::ModelCurve) return CannotRun(shell_.LastMessage());
+    if (remove) {
+      if (!shell_.Click(ControlId::btnModelRemove)) {
+        shell_.CloseModal();
+        return CannotRun("no model curve is drawn");
+      }
+      return kScriptOk;
+    }
+    int set = 0;
+    if (options.count("kd") != 0) {
+      const auto& items = Model()[ControlId::rgpModelKdSet].items;
+      const auto it = std::find(items.begin() + 1, items.end(), options["kd"]);
+      if (it == items.end()) {
+        shell_.CloseModal();
+        return CannotRun("no set " + Quote(options["kd"]) + " in _kd.txt; " + ItemsOf(Model()[ControlId::rgpModelKdSet]));
+      }
+      set = static_cast<int>(it - items.begin());
+    }
+    shell_.ChooseRadio(ControlId::rgpModelKind, *kind);
+    shell_.ChooseRadio(ControlId::rgpModelKdSet, set);
+    shell_.ChangeText(ControlId::edModelParent, options["parent"]);
+    shell_.ChangeText(ControlId::edModelD, options["d"]);
+    if (options.count("f") != 0) shell_.ChangeText(ControlId::edModelTicks, options["f"]);
+    shell_.Click(ControlId::btnModelOK);
+    if (shell_.Modal() == ModalState::ModelCurve) {
+      const std::string why = shell_.LastMessage();
+      shell_.CloseModal();
+      return CannotRun(why);
+    }
+    return kScriptOk;
+  }
+
   int RunLine(const std::vector<ScriptToken>& t) {
     const std::string& verb = t[0].text;
     if (t[0].quoted) return CannotRun("an action name is not quoted: " + Quote(verb));
@@ -590,6 +659,22 @@ class Runner {
       if (auto failed = shell_.ExportDiagram(t[1].text, width, dpi)) return CannotRun(*failed);
       return kScriptOk;
     }
+    if (verb == "density") {
+      if (n != 2) return WrongForm(verb);
+      const std::string& mode = t[1].text;
+      if (mode != "on" && mode != "off" && mode != "only")
+        return CannotRun("density takes on, off or only, not " + Quote(mode));
+      if (auto closed = MainWindowClosed()) return *closed;
+      const geo::Control& box = Model()[ControlId::cbDensity];
+      if (!box.visible) return CannotRun("the density is an option of an X-Y or triangle diagram: choose one first");
+      const bool on = mode != "off";
+      if (box.checked != on && !shell_.Click(ControlId::cbDensity)) return CannotRun(NotOffered(box));
+      const geo::Control& only = Model()[ControlId::cbDensityOnly];
+      if (on && only.checked != (mode == "only") && !shell_.Click(ControlId::cbDensityOnly))
+        return CannotRun(NotOffered(only));
+      return kScriptOk;
+    }
+    if (verb == "model-curve") return ModelCurve(t);
     if (verb == "identify") {
       int x = 0;
       int y = 0;

@@ -16,6 +16,8 @@
 #include "plot/plot_state.h"
 #include "plot/spider.h"
 #include "ps/lib_ps.h"
+#include "render/draw_density.h"
+#include "render/draw_model_curve.h"
 #include "shell/classification.h"
 #include "shell/controls.h"
 #include "shell/environment.h"
@@ -145,6 +147,13 @@ class Session {
   // Every action since start-up as a script, and the file it is written to while the
   // session is recorded.
   SessionRecording recording;
+
+  // The density of the points as DRAW last worked it out (empty when off).
+  DensityLayer density;
+  // The model curves laid over X-Y diagrams, and the sets of partition coefficients of
+  // _kd.txt as the Model Curve window last read them.
+  std::vector<DrawnModelCurve> modelCurves;
+  std::vector<calc::KdSet> kdSets;
 
   // The diagram on the window (identify, export) and the export in progress.
   DiagramView view;

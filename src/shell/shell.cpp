@@ -54,6 +54,8 @@ void OnCheckBoxClick(Session& s, ControlId box) {
     case ControlId::cbImportWholeData:
     case ControlId::cbImportKeysOff:
     case ControlId::cbImportMergeRows: ChooserChoicesChanged(s); break;
+    case ControlId::cbDensity:
+    case ControlId::cbDensityOnly: DensityBoxClick(s, box); break;
     default: break;  // the output options are read back when their dialog closes
   }
 }
@@ -194,6 +196,7 @@ bool Shell::RunMenu(MenuId id) {
       case MenuId::mnStopRecording: StopRecordingCommand(s); break;
       case MenuId::mnExportDiagram: ExportCommand(s); break;
       case MenuId::mnAbout: AboutCommand(s); break;
+      case MenuId::mnModelCurve: ModelCurveCommand(s); break;
       case MenuId::mnWholeData: WholeDataCommand(s); break;
       case MenuId::mnShowCensored: ShowCensoredCommand(s); break;
       default:
@@ -238,6 +241,9 @@ bool Shell::RunClick(ControlId id) {
       case ControlId::BitBtnImportCancel: CloseModal(); break;
       case ControlId::btnExportOK: ExportOptionsOk(s); break;
       case ControlId::btnExportCancel: CloseModal(); break;
+      case ControlId::btnModelOK: ModelCurveOk(s); break;
+      case ControlId::btnModelRemove: ModelCurveRemove(s); break;
+      case ControlId::btnModelCancel: CloseModal(); break;
       default: break;
     }
   });
@@ -390,6 +396,10 @@ bool CloseOpenModal(Session& s) {
     case ModalState::ExportOptions:  // cancelled: nothing is written
       s.modal = ModalState::None;
       s[WindowId::TExportForm].visible = false;
+      return true;
+    case ModalState::ModelCurve:  // cancelled: no curve is added
+      s.modal = ModalState::None;
+      s[WindowId::TModelForm].visible = false;
       return true;
   }
   return false;

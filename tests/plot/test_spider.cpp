@@ -303,9 +303,25 @@ TEST(ShippedSpiderFile, EveryNormalisationHasTheValuesOfItsSource) {
     if (std::getenv("CI") != nullptr) FAIL() << "reference values not found at " << reference;
     GTEST_SKIP() << "reference values not found at " << reference;
   }
-  const auto sets = ReferenceValues(reference);
+  auto sets = ReferenceValues(reference);
+  // O'Neill's chondrite sits beside them in a table of its own: element, ppm, ...
+  {
+    std::ifstream in(GEODRAW_SOURCE_DIR "/../shared/data/ree/oneill2016_ree.tsv");
+    ASSERT_TRUE(in) << "O'Neill (2016) chondrite not found beside the reference values";
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.empty() || line[0] == '#' || line.rfind("element", 0) == 0) continue;
+      std::istringstream cells(line);
+      std::string element, ppm;
+      std::getline(cells, element, '\t');
+      std::getline(cells, ppm, '\t');
+      if (ppm != "-") sets["CI_ONeill2016"][element] = ppm;
+    }
+  }
 
   const std::vector<std::string> ree = {"La", "Ce", "Nd", "Sm", "Eu", "Gd", "Tb", "Dy", "Ho", "Er", "Yb", "Lu"};
+  const std::vector<std::string> reeWithPrTm = {"La", "Ce", "Pr", "Nd", "Sm", "Eu", "Gd",
+                                                "Tb", "Dy", "Ho", "Er", "Tm", "Yb", "Lu"};
   const std::vector<std::string> multi = {"Cs", "Rb", "Ba", "Th", "U",  "Nb", "Ta", "K",  "La", "Ce",
                                           "Pb", "Pr", "Sr", "P",  "Nd", "Zr", "Hf", "Sm", "Eu", "Ti",
                                           "Gd", "Tb", "Dy", "Y",  "Ho", "Er", "Tm", "Yb", "Lu"};
@@ -325,6 +341,7 @@ TEST(ShippedSpiderFile, EveryNormalisationHasTheValuesOfItsSource) {
       {"OIB (Sun & McDonough 1989)", "OIB_SunMcDonough1989", &multi},
       {"Upper crust (Taylor & McLennan 1985)", "UCC_TaylorMcLennan1985", &multi},
       {"Upper crust (Rudnick & Gao 2003)", "UCC_RudnickGao2003", &multi},
+      {"Chondrite CI, REE (O'Neill 2016)", "CI_ONeill2016", &reeWithPrTm},
   };
   const std::vector<std::string> names = ListSpiderNormalisations(kShipped);
   ASSERT_EQ(names.size(), std::size(blocks));

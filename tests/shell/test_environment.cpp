@@ -205,6 +205,30 @@ TEST_F(EnvironmentTest, DrawEverySampleIsKeptOnlyWhenOn) {
   }
 }
 
+// The density of the diagrams likewise: a line only while it is on.
+TEST_F(EnvironmentTest, DensityIsKeptOnlyWhenOn) {
+  const struct {
+    DensityMode mode;
+    const char* line;
+  } cases[] = {{DensityMode::off, ""}, {DensityMode::under, "DENSITY=ON\r\n"}, {DensityMode::only, "DENSITY=ONLY\r\n"}};
+  for (const auto& c : cases) {
+    EnvironmentSettings s;
+    s.density = c.mode;
+    s.drawEverySample = true;
+    WriteEnvironment(Folder(), s);
+    EXPECT_EQ(ReadFile("_log.txt"), std::string("RES=530\r\nLIS=\r\nX=\r\nY=\r\nSAMPLES=ALL\r\n") + c.line +
+                                        "#environment parameters and last files used\r\n#do not insert blank characters !!\r\n");
+    EnvironmentSettings back;
+    back.density = DensityMode::under;
+    ReadEnvironment(Folder(), back);
+    EXPECT_EQ(back.density, c.mode) << c.line;
+  }
+  EnvironmentSettings back;
+  WriteFile("_log.txt", "RES=530\r\nDENSITY=MAYBE\r\n");
+  ReadEnvironment(Folder(), back);
+  EXPECT_EQ(back.density, DensityMode::off);
+}
+
 TEST_F(EnvironmentTest, PageTemplatesMustBothBePresent) {
   EXPECT_FALSE(PageTemplatesPresent(Folder()));
   WriteFile("_korvel.ps", "%!PS");

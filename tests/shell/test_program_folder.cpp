@@ -119,7 +119,7 @@ TEST(ProgramFolder, MadeAndFilledAtTheFirstStart) {
   EXPECT_TRUE(first.made);
   EXPECT_TRUE(first.kept.empty());
   EXPECT_TRUE(first.failures.empty());
-  for (const char* name : {"_xy.sav", "_colsym.sav", "_spiders.txt", "_korvel.ps", "_korvelgrey.ps"}) {
+  for (const char* name : {"_xy.sav", "_colsym.sav", "_spiders.txt", "_korvel.ps", "_korvelgrey.ps", "_kd.txt"}) {
     EXPECT_NE(std::find(first.added.begin(), first.added.end(), name), first.added.end()) << name;
     EXPECT_EQ(Read(folder + name), Read(root.shipped / name)) << name;
   }
@@ -130,7 +130,7 @@ TEST(ProgramFolder, MadeAndFilledAtTheFirstStart) {
     ++templates;
   }
   EXPECT_GT(templates, 0u);
-  EXPECT_EQ(first.added.size(), 5 + templates);
+  EXPECT_EQ(first.added.size(), 6 + templates);
   // The manifest reads as sha256sum writes: the digest, two blanks, the name.
   const std::string manifest = Read(folder + kShippedManifest);
   EXPECT_NE(manifest.find(Sha256Hex(Read(root.shipped / "_spiders.txt")) + "  _spiders.txt\n"), std::string::npos)

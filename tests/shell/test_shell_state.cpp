@@ -205,13 +205,13 @@ TEST(ShellDiagramCommands, VisibilityAfterEachKindWithComplexOffAndOn) {
       {"&X-Y draw",
        ("ListBoxField lbList cbMuet " + x + y +
         "edBrbX edBrbY lb_Brb updoBrbX updoBrbY ListBoxX ListBoxY Cur_Y cbAtomX Cur_X cbComplex "
-        "cbLogX cbLogY FactX FactY"),
+        "cbLogX cbLogY FactX FactY cbDensity"),
        "rgpNumDen Den_X Den_Y rgpComplex",
        "mnSelections mnSelectSeries mnColorSymbol mnAutomatic mnNoSymbol mnLabel mnSymbols mnColors mnOutputSelections"},
       {"&Triangle ",
        ("ListBoxField lbList cbMuet " + x + y +
         "ListBoxX ListBoxY Cur_Y ListBoxZ Cur_Z cbAtomZ LabelZ cbTrgDown cbAtomX Cur_X cbComplex "
-        "FactX FactY FactZ"),
+        "FactX FactY FactZ cbDensity"),
        "rgpComplex",
        "mnSelections mnSelectSeries mnColorSymbol mnAutomatic mnNoSymbol mnLabel mnSymbols mnColors mnOutputSelections"},
       {"&Profile",
