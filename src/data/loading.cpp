@@ -213,9 +213,13 @@ void LoadSampleList(bool listFile, LineReader& file, const Forme& forme, SampleL
     if (valueLists)
       for (int i = 1; i <= fieldCount; ++i)
         if (fieldValueLists[i].size() < kFullValueList) fieldValueLists[i].Add(row.fields[i].view());
-    if (!listFile)
-      for (int k = 1; k <= elementCount; ++k)
-        if (row.values[k] > 0.0f) flags[k] = true;
+    if (!listFile) {
+      flags.Reserve(static_cast<std::size_t>(elementCount) + 1);
+      const float* v = row.values.data();
+      bool* present = flags.data();
+      // Without a branch: half the cells of a download are empty, at random.
+      for (int k = 1; k <= elementCount; ++k) present[k] = present[k] | (v[k] > 0.0f);
+    }
     // The classic reading's rows hold the 10 FIELDS of its capacity ("z" past the
     // header's); the whole-data reading's rows exactly the header's.
     list.Append(forme.whole ? FieldSpan::Texts(row.fields.data(), static_cast<std::size_t>(forme.fieldCount))

@@ -46,7 +46,17 @@ class CellSplitter {
   explicit CellSplitter(std::string_view line) : rest_(line) {}
   bool Next(std::string_view& cell) {
     if (done_) return false;
-    const void* tab = std::memchr(rest_.data(), '\t', rest_.size());
+    // Most cells are a few characters (half the cells of a download are empty): they are
+    // searched byte by byte, longer ones with the library's fast search.
+    const std::size_t near = std::min<std::size_t>(rest_.size(), 16);
+    for (std::size_t i = 0; i < near; ++i) {
+      if (rest_[i] == '\t') {
+        cell = rest_.substr(0, i);
+        rest_.remove_prefix(i + 1);
+        return true;
+      }
+    }
+    const void* tab = near == rest_.size() ? nullptr : std::memchr(rest_.data() + near, '\t', rest_.size() - near);
     if (!tab) {
       cell = rest_;
       done_ = true;
@@ -365,9 +375,10 @@ float ReadValue(std::string_view cell, bool zeroOk) {
 }
 
 float ReadWholeValue(std::string_view cell, CensoredCells& censored) {
+  // Half the cells of a download are empty: they are told first.
+  if (cell.empty()) return MissingValue();
   float value = 0;
   if (ParseNumber(cell, value)) return value;
-  if (cell.empty()) return MissingValue();
   if (cell[0] == '<') {
     // "<0.01", "< 0.25", "<0,5": below detection, the limit given. "<dl", "<LOD": below
     // detection, no limit given.
@@ -393,8 +404,6 @@ void ReadWholeRow(std::string_view line, const Forme& forme, SampleRow& row, std
   const auto elementCount = static_cast<std::size_t>(std::max(forme.elementCount, 0));
   row.fields.Reserve(fieldCount + 1);
   row.values.Reserve(elementCount + 1);
-  row.fields[0] = Text();
-  for (std::size_t f = 1; f < row.fields.size(); ++f) row.fields[f].assign({});
   std::fill_n(row.values.data(), row.values.size(), MissingValue());
   row.values[0] = 0;
 
@@ -408,16 +417,25 @@ void ReadWholeRow(std::string_view line, const Forme& forme, SampleRow& row, std
   CellSplitter cells(line);
   std::string_view cell;
   float* values = row.values.data();
+  Text* fields = row.fields.data();
   while (j < last && cells.Next(cell)) {
     ++j;
-    const std::string_view text = TrimBlanks(cell);
     if (j <= fieldCount) {
-      row.fields[j].assign(text);
-      if (j == 1 && name) *name = row.fields[1].view();
-    } else {
-      values[j - fieldCount] = ReadWholeValue(text, censored);
+      fields[j].assign(TrimBlanks(cell));
+      if (j == 1 && name) *name = fields[1].view();
+      continue;
     }
+    // Most value cells are empty or a plain number, which the number reader takes
+    // whole; every other cell goes the long way.
+    float& v = values[j - fieldCount];
+    if (cell.empty()) continue;  // missing, as the row starts
+    const char* end = cell.data() + cell.size();
+    const auto res = cell[0] == '+' ? std::from_chars_result{cell.data(), std::errc::invalid_argument}
+                                    : std::from_chars(cell.data(), end, v);
+    if (res.ec != std::errc() || res.ptr != end || !std::isfinite(v)) v = ReadWholeValue(TrimBlanks(cell), censored);
   }
+  // The FIELDS a short row lacks are empty.
+  for (std::size_t f = j + 1; f <= fieldCount; ++f) fields[f].assign({});
 }
 
 }  // namespace
@@ -438,8 +456,23 @@ void ReadRow(LineReader& file, const Forme& forme, SampleRow& row, std::uint32_t
     return;
   }
   static const SampleRow kBlankRow = BlankRow();
-  row = kBlankRow;
-  if (end) return;
+  // The row starts blank: "z" in its FIELDS, 0 in its values. A row of the classic sizes
+  // is made so in place (the FIELDS the row sets are set below).
+  const bool classicSizes = row.fields.size() == kBlankRow.fields.size() && row.values.size() == kBlankRow.values.size();
+  if (classicSizes)
+    std::fill_n(row.values.data(), row.values.size(), 0.0f);
+  else
+    row = kBlankRow;
+  const auto blankFields = [&](std::size_t from) {
+    if (!classicSizes) return;
+    if (from == 0) row.fields[0].assign({});
+    for (std::size_t f = std::max<std::size_t>(from, 1); f <= static_cast<std::size_t>(kMaxFields); ++f)
+      if (!(row.fields[f] == "z")) row.fields[f].assign("z");
+  };
+  if (end) {
+    blankFields(0);
+    return;
+  }
 
   ++counter;
   const std::size_t fieldCount = std::min<std::size_t>(forme.fieldCount, kMaxFields);
@@ -468,11 +501,20 @@ void ReadRow(LineReader& file, const Forme& forme, SampleRow& row, std::uint32_t
       const std::size_t used = std::min(text.size(), kTextWidth);
       std::copy_n(text.data(), used, padded);
       std::fill(padded + used, padded + kTextWidth, '.');
-      row.fields[j] = std::string_view(padded, kTextWidth);
+      row.fields[j].assign(std::string_view(padded, kTextWidth));
     } else {
-      row.values[j - fieldCount] = ReadValue(text, zeroOk);
+      // A plain number, which the number reader takes whole, is read here; every other
+      // cell the long way (ReadValue).
+      float v = 0;
+      const char* stop = text.data() + text.size();
+      const auto res = text.empty() || text[0] == '+' ? std::from_chars_result{text.data(), std::errc::invalid_argument}
+                                                      : std::from_chars(text.data(), stop, v);
+      if (res.ec != std::errc() || res.ptr != stop || !std::isfinite(v)) v = ReadValue(text, zeroOk);
+      if (!zeroOk && v < 0) v = kMissing;
+      row.values[j - fieldCount] = v;
     }
   }
+  blankFields(std::min(j, fieldCount) + 1);
   row.values[0] = 0;
 }
 

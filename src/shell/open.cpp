@@ -94,8 +94,11 @@ struct StagedFile {
 // one name), and why it refuses one.
 bool StageDataFile(Session& s, StagedFile& staged) {
   bool opened = false;
+  const DataReading reading = ReadingOf(s);
   try {
-    opened = staged.file.Open(staged.path);
+    // The whole-data reading reads its files a piece at a time: a file of a million
+    // samples is never held whole beside them.
+    opened = reading.whole ? staged.file.OpenStream(staged.path) : staged.file.Open(staged.path);
   } catch (const IoError& e) {
     s.ShowMessage(e.what());
     return false;
@@ -104,7 +107,6 @@ bool StageDataFile(Session& s, StagedFile& staged) {
     s.ShowMessage(staged.file.Refused() ? kBadFormat : kFileCurrentlyOpen);
     return false;
   }
-  const DataReading reading = ReadingOf(s);
   std::vector<std::string> notes;
   bool read = ReadHeader(staged.file, staged.header, staged.role == FileRole::list, reading, &notes);
   if (staged.role == FileRole::list && staged.header.fieldCount >= 1) read = true;
