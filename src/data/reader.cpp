@@ -192,6 +192,11 @@ bool ReadWholeHeader(std::string_view line, Forme& forme, bool fieldsOnly, std::
   }
   if (repeats > kRepeatsTold)
     note(std::to_string(repeats) + " names of the header are each shared by two columns or more; every column is read.");
+  // A header of more columns than any table of analyses holds is most likely no header
+  // of analyses: it is read all the same, and told.
+  constexpr int kWideHeader = 10000;
+  if (forme.elementCount > kWideHeader)
+    note("The header has " + std::to_string(forme.elementCount) + " element columns: every one is read.");
   return true;
 }
 

@@ -131,6 +131,24 @@ void ShowDiagramMenus(Session& s, const Forme& header) {
   }
 }
 
+// The whole-data reading keeps a text of any length; one longer than any name or FIELD of
+// an analysis is told (the first such), since the windows can show only its beginning.
+void TellLongTexts(Session& s, const Forme& header, const std::string& name) {
+  constexpr std::size_t kLongText = 10000;
+  std::size_t row = 0;
+  for (const SampleNode* n = s.samples.head; n; n = n->next) {
+    ++row;
+    for (int f = 1; f <= header.fieldCount; ++f) {
+      const std::size_t length = n->row.fields[static_cast<std::size_t>(f)].size();
+      if (length <= kLongText) continue;
+      s.ShowMessage(name + ": sample " + std::to_string(row) + " holds a text of " + std::to_string(length) +
+                    " characters in FIELD " + header.fieldNames[static_cast<std::size_t>(f)].str() +
+                    ": it is kept whole; the windows show its beginning.");
+      return;
+    }
+  }
+}
+
 // The first file (or the list) of a staged data set becomes the data set: its header,
 // lists, menus and samples. names, when given, receives the sample names for the join.
 void LoadFirstFile(Session& s, StagedFile& staged, SampleNames* names) {
@@ -149,6 +167,7 @@ void LoadFirstFile(Session& s, StagedFile& staged, SampleNames* names) {
                  s.fieldValueLists, s.zeroOk, names, opening);
   sh.yElementFlags = sh.xElementFlags;
   staged.file.OpenText({});  // its text is no longer needed
+  if (header.whole) TellLongTexts(s, header, BaseName(staged.path));
   ShowDiagramMenus(s, header);
 }
 
