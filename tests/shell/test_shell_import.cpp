@@ -3,6 +3,8 @@
 // the chooser's ticks, order, names and unit factors, a workbook's sheets, the names the
 // import refuses, bad input, a drop on the main window, and the header check of a data
 // file already in the program's format.
+#include <cerrno>
+#include <cstring>
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -261,6 +263,9 @@ TEST(ShellImport, NamesTheImportTakesAndRefuses) {
       {"_spiders.txt", "_spiders.txt is a file of the program itself: choose another name."},
       {"rocks.txt", "rocks.txt is the table being imported: choose another name."},
       {"DAT", "DAT is a folder: choose another name."},
+      // The environment file keeps the name of the data file on a line of its own.
+      {"two\nlines.txt", "The name of the data file holds a line break: type it on one line."},
+      {"two\rlines.txt", "The name of the data file holds a line break: type it on one line."},
       {"other.txt", "other.txt exists in the program folder: tick \"Replace the existing file\" to replace it, "
                     "or type another name."},
       {"notes.txt", "notes_check.txt exists in the program folder: tick \"Replace the existing file\" to replace "
@@ -268,7 +273,7 @@ TEST(ShellImport, NamesTheImportTakesAndRefuses) {
   };
   for (const auto& r : refused) {
     SCOPED_TRACE(r.name);
-    ASSERT_EQ(run.Run("type edImportName \"" + std::string(r.name) + "\"\nclick BitBtnOK\n"), kScriptOk) << run.err;
+    ASSERT_EQ(run.Run("type edImportName " + QuoteScriptText(r.name) + "\nclick BitBtnOK\n"), kScriptOk) << run.err;
     EXPECT_EQ(run.shell->LastMessage(), r.message);
     EXPECT_EQ(run.shell->Modal(), ModalState::ColumnChooser);
   }
@@ -352,7 +357,7 @@ TEST(ShellImport, BadInputGivesAMessageAndWritesNothing) {
   }
   ShellRun missing;
   ASSERT_EQ(missing.Run(AnswerAndImport(missing.dir, "gone.csv")), kScriptOk) << missing.err;
-  EXPECT_EQ(missing.shell->LastMessage(), "Cannot read " + missing.dir.folder() + "gone.csv: No such file or directory");
+  EXPECT_EQ(missing.shell->LastMessage(), "Cannot read " + missing.dir.folder() + "gone.csv: " + std::strerror(ENOENT));
 }
 
 // A table dropped on the main window opens the chooser as the menu does; Cancel and the
