@@ -145,9 +145,9 @@ BENCHMARK(BM_ProcessLoad)->Apply(ProcessSizes);
 int main(int argc, char** argv) {
   if (argc == 5 && std::string(argv[1]) == "--child") {
     const std::string what = argv[2];
-    if (what == "bare") return BareParse(argv[3]) >= 0 ? 0 : 1;
-    if (what == "load") return Load(argv[3], std::stol(argv[4])) ? 0 : 1;
-    return 2;
+    const bool done = what == "bare" ? BareParse(argv[3]) >= 0 : what == "load" && Load(argv[3], std::stol(argv[4]));
+    geo::bench::TellPeakToParent();
+    return done ? 0 : 1;
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -296,7 +296,11 @@ BENCHMARK(BM_ConvertToPpm)->Apply(Sizes);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::string(argv[1]) == "--child") return Child(argv[2], argv[3]);
+  if (argc == 4 && std::string(argv[1]) == "--child") {
+    const int status = Child(argv[2], argv[3]);
+    geo::bench::TellPeakToParent();
+    return status;
+  }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

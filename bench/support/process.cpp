@@ -4,13 +4,34 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 
 extern char** environ;
 
 namespace geo::bench {
 
+namespace {
+constexpr const char* kPeakFile = "GEODRAW_BENCH_PEAK_FILE";
+}  // namespace
+
+void TellPeakToParent() {
+  const char* path = std::getenv(kPeakFile);
+  if (!path) return;
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) std::ofstream(path) << std::strtol(line.c_str() + 6, nullptr, 10);
+}
+
 ChildRun RunSelf(const std::vector<std::string>& args) {
+  const std::string peakPath = "/tmp/geodraw-bench-peak-" + std::to_string(::getpid());
+  setenv(kPeakFile, peakPath.c_str(), 1);
+  std::remove(peakPath.c_str());
   std::vector<std::string> all{"/proc/self/exe"};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -24,7 +45,10 @@ ChildRun RunSelf(const std::vector<std::string>& args) {
   rusage usage{};
   if (wait4(pid, &status, 0, &usage) != pid) return run;
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  run.peakMB = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+  long peakKB = 0;
+  std::ifstream(peakPath) >> peakKB;
+  std::remove(peakPath.c_str());
+  run.peakMB = static_cast<double>(peakKB > 0 ? peakKB : usage.ru_maxrss) / 1024.0;
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
 }

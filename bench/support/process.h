@@ -13,7 +13,13 @@ struct ChildRun {
   int status = -1;     // its exit status; 0 when the work was done
 };
 
-// Runs /proc/self/exe with args and waits for it.
+// Runs /proc/self/exe with args and waits for it. The child's peak memory is the one it
+// tells with TellPeakToParent (the system's own count would include the parent's memory
+// up to the child's start).
 ChildRun RunSelf(const std::vector<std::string>& args);
+
+// In a child of RunSelf, at the end of its work: its largest resident set since it
+// started (VmHWM), for the parent to read.
+void TellPeakToParent();
 
 }  // namespace geo::bench
