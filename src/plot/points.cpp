@@ -53,7 +53,10 @@ ColourSymbol CodeColourSymbol(std::string_view code) {
 }
 
 ColourSymbol AutoColourSymbol(const PlotState& plot, RowView row) {
-  const int g = plot.autoValues.Find(FieldText(row, plot.autoField));
+  int g = plot.autoValues.Find(FieldText(row, plot.autoField));
+  // The classic reading draws the values of the first slots only; the whole-data reading
+  // draws every sample, its colours and symbols starting again after the last slot.
+  if (plot.autoValues.Whole() && g >= kAutoSlotLimit) g = 1 + (g - 1) % (kAutoSlotLimit - 1);
   return {AutoColour(g), AutoSymbol(g)};
 }
 

@@ -112,7 +112,7 @@ HistogramSample ClassifySample(const PlotState& plot, SeriesNames& seriesNames, 
     seriesNames[1] = Text("ALL");
   } else {
     const TextRef text = node.row.fields[plot.selectionField];
-    s = FindSlot(7, text.view(), plot.selectionValues);
+    s = plot.selectionValues.Find(text.view());
     // Only twelve series have a name place; the ones past 8 are not drawn anyway.
     if (s > 0 && s <= kMaxSeries) {
       Text name = text;
@@ -142,7 +142,7 @@ HistogramResult ComputeHistogramPoints(PlotState& plot, SeriesNames& seriesNames
   ClearPoints(plot);
   int legendCount = 1;
   if (plot.selectionField != 0)
-    legendCount = std::min(static_cast<int>(plot.selectionValues.size() / 7), kMaxHistogramSeries);
+    legendCount = std::min(static_cast<int>(plot.selectionValues.Count()), kMaxHistogramSeries);
   result.legendCount = static_cast<std::uint8_t>(legendCount);
 
   float lo = 30000.0f;

@@ -303,6 +303,34 @@ TEST(AddLegendValue, AtMostThirtyFiveValues) {
   EXPECT_EQ(l2, ".......");
 }
 
+// The whole-data reading keeps a FIELD's values whole and draws every sample: values past
+// the classic slots of the automatic marks start the marks again rather than go undrawn,
+// and legend values are pushed whole.
+TEST(AutomaticMarks, WholeValuesPastTheClassicSlotsAreMarked) {
+  PlotState plot;
+  SetWholeTexts(plot, true);
+  plot.autoField = 1;
+  for (int i = 1; i <= 100; ++i) plot.autoValues.Add("rock type number " + std::to_string(i));
+  SampleRow row;
+  row.fields[1] = Text("rock type number 85");
+  const ColourSymbol far = AutoColourSymbol(plot, row);
+  EXPECT_GT(far.colour, 0);
+  EXPECT_GT(far.symbol, 0);
+  row.fields[1] = Text("rock type number 1");
+  const ColourSymbol first = AutoColourSymbol(plot, row);
+  EXPECT_EQ(first.colour, AutoColour(1));
+  EXPECT_EQ(first.symbol, AutoSymbol(1));
+  // A classic list draws none past its slots.
+  EXPECT_EQ(AutoColour(85), 0);
+
+  row.fields[2] = Text("a label longer than seven");
+  AddLegendValue(2, "a value longer than seven", plot.colourValues, plot.colourLabels, row);
+  EXPECT_EQ(plot.colourValues.At(1), "a value longer than seven");
+  EXPECT_EQ(plot.colourLabels.At(1), "a label longer than seven");
+  EXPECT_EQ(plot.colourValues.Find("a value longer than seven"), 1);
+  EXPECT_EQ(plot.colourValues.Find("A VALUE LONGER THAN SEVEN"), 0);  // whole values match exactly
+}
+
 TEST(Codes, LookupsAndWrapping) {
   EXPECT_EQ(ColourFromLetter('r'), 2);
   EXPECT_EQ(ColourFromLetter('O'), 8);
