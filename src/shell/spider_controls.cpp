@@ -56,7 +56,9 @@ std::vector<std::string> SpiderProfileItems(const Session& s) {
 
 void ReadSpiderBatch(Session& s) {
   ShellState& sh = s.shell;
-  const AxisInputs axes{s.axisExpressions, s.axisAtoms, sh.inputMode, s.zeroOk};
+  const ValueRules rules = ValueRulesOf(s);
+  const AxisInputs axes{s.axisExpressions, s.axisAtoms, sh.inputMode, s.zeroOk, rules.whole, rules.showCensored,
+                        rules.censored};
   SetPointLimit(s);
   const SpiderBatch batch =
       ComputeSpiderPoints(s.plot, s.spider, sh.spiderCursor, axes,
