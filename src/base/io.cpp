@@ -49,6 +49,7 @@ bool LinesWithin(const char* block, std::size_t size, std::size_t& run) {
 }  // namespace
 
 bool LineReader::Open(const std::string& path) {
+  stream_.reset();
   text_.clear();
   pos_ = 0;
   refused_ = false;
@@ -93,9 +94,93 @@ bool LineReader::Open(const std::string& path) {
 }
 
 void LineReader::OpenText(std::string text) {
-  text_ = std::move(text);
+  stream_.reset();
+  // Swapped, not moved: a move of a short text into text_ would keep text_'s storage,
+  // and OpenText({}) is how a loader gives back the text of a file it has read.
+  text_.swap(text);
   refused_ = false;
   Start();
+}
+
+bool LineReader::OpenStream(const std::string& path, std::size_t piece) {
+  stream_.reset();
+  std::string().swap(text_);
+  pos_ = end_ = base_ = streamSize_ = 0;
+  eof_ = false;
+  refused_ = false;
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(status) || std::filesystem::is_directory(status)) return false;
+  if (!std::filesystem::is_regular_file(status)) {
+    refused_ = true;
+    return false;
+  }
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  stream_.reset(f);
+  streamPath_ = path;
+  streamSize_ = static_cast<std::size_t>(std::filesystem::file_size(path, ec));
+  if (ec) streamSize_ = 0;
+  text_.resize(std::max<std::size_t>(piece, 1));
+  Refill();
+  // A UTF-8 byte-order mark is no part of the first line.
+  while (end_ < 3 && !eof_ && Refill()) {
+  }
+  if (std::string_view(text_.data(), end_).substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
+  return true;
+}
+
+bool LineReader::Refill() {
+  if (eof_) return false;
+  // The unread bytes go to the front; a piece holding only part of one line grows.
+  if (pos_ > 0) {
+    std::memmove(text_.data(), text_.data() + pos_, end_ - pos_);
+    base_ += pos_;
+    end_ -= pos_;
+    pos_ = 0;
+  }
+  if (end_ == text_.size()) text_.resize(2 * text_.size());
+  const std::size_t wanted = text_.size() - end_;
+  const std::size_t got = std::fread(text_.data() + end_, 1, wanted, stream_.get());
+  end_ += got;
+  if (got < wanted) {
+    if (std::ferror(stream_.get())) throw IoError(ErrorText("Cannot read", streamPath_, errno));
+    eof_ = true;
+  }
+  return got > 0;
+}
+
+bool LineReader::ReadStreamLine(std::string_view& line) {
+  std::size_t searched = pos_;
+  for (;;) {
+    const char* begin = text_.data() + pos_;
+    const char* from = text_.data() + searched;
+    const char* end = text_.data() + end_;
+    const void* lf = std::memchr(from, '\n', static_cast<std::size_t>(end - from));
+    const char* p = lf ? static_cast<const char*>(lf) : end;
+    const void* cr = std::memchr(from, '\r', static_cast<std::size_t>(p - from));
+    if (cr) p = static_cast<const char*>(cr);
+    // A CR at the end of the piece may be the first half of a CR LF.
+    if (p < end && !(*p == '\r' && p + 1 == end && !eof_)) {
+      line = std::string_view(begin, static_cast<std::size_t>(p - begin));
+      pos_ = static_cast<std::size_t>(p - text_.data()) + (*p == '\r' && p + 1 < end && p[1] == '\n' ? 2 : 1);
+      return true;
+    }
+    if (eof_) {
+      if (pos_ >= end_) {
+        line = {};
+        return false;
+      }
+      line = std::string_view(begin, static_cast<std::size_t>(end - begin));
+      pos_ = end_;
+      return true;
+    }
+    // No line end yet (or a CR last): read on, and search again from where this search
+    // stopped, the CR included, once the line's first bytes stand at the front.
+    const std::size_t done = static_cast<std::size_t>(p - begin);
+    Refill();
+    searched = pos_ + done;
+  }
 }
 
 void LineReader::Start() {
@@ -110,6 +195,7 @@ bool LineReader::ReadLine(std::string& line) {
 }
 
 bool LineReader::ReadLineView(std::string_view& line) {
+  if (stream_) return ReadStreamLine(line);
   const std::size_t size = text_.size();
   if (pos_ >= size) {
     line = {};

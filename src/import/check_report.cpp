@@ -360,7 +360,7 @@ HeaderCheck CheckDataFile(LineReader& file, const std::string& name) {
         r.became = "skipped";
         r.why = fields >= static_cast<std::size_t>(kMaxFields) ? "beyond the 10 FIELDS" : "a FIELD after an element column";
       }
-    } else if (elements < static_cast<std::size_t>(kMaxElements) && elements < forme.elementCount) {
+    } else if (elements < static_cast<std::size_t>(kMaxElements) && elements < static_cast<std::size_t>(forme.elementCount)) {
       ++elements;
       r.became = "element " + std::to_string(elements);
       r.name = forme.elementNames[elements].str();

@@ -232,7 +232,7 @@ PyrochloreSites ComputePyrochloreSites(const CationValues& cations) {
   return s;
 }
 
-void MicaFormula(StcState& state, const SampleRow& row) {
+void MicaFormula(StcState& state, RowView row) {
   TextWriter* out = FamilyFile(state, StcFile::mica);
   if (!out) return;
   const MicaSites s = ComputeMicaSites(row.values);
@@ -243,7 +243,7 @@ void MicaFormula(StcState& state, const SampleRow& row) {
   out->WriteLine("");
 }
 
-void AmphiboleFormula(StcState& state, const SampleRow& row) {
+void AmphiboleFormula(StcState& state, RowView row) {
   TextWriter* out = FamilyFile(state, StcFile::amphibole);
   if (!out) return;
   const AmphiboleSites s = ComputeAmphiboleSites(row.values);
@@ -255,7 +255,7 @@ void AmphiboleFormula(StcState& state, const SampleRow& row) {
 
 namespace {
 
-void WriteChainLine(StcState& state, StcFile which, const SampleRow& row, const ChainSites& s) {
+void WriteChainLine(StcState& state, StcFile which, RowView row, const ChainSites& s) {
   TextWriter& out = *state.files[static_cast<int>(which)];
   WriteFieldValues(out, state.work, row);
   WriteCationCells(out, state, s.v);
@@ -265,17 +265,17 @@ void WriteChainLine(StcState& state, StcFile which, const SampleRow& row, const 
 
 }  // namespace
 
-void PyroxeneFormula(StcState& state, const SampleRow& row) {
+void PyroxeneFormula(StcState& state, RowView row) {
   if (!FamilyFile(state, StcFile::pyroxene)) return;
   WriteChainLine(state, StcFile::pyroxene, row, ComputePyroxeneSites(row.values));
 }
 
-void GarnetFormula(StcState& state, const SampleRow& row) {
+void GarnetFormula(StcState& state, RowView row) {
   if (!FamilyFile(state, StcFile::garnet)) return;
   WriteChainLine(state, StcFile::garnet, row, ComputeGarnetSites(row.values));
 }
 
-void FeldsparFormula(StcState& state, const SampleRow& row) {
+void FeldsparFormula(StcState& state, RowView row) {
   using namespace stc;
   TextWriter* out = FamilyFile(state, StcFile::feldspar);
   if (!out) return;
@@ -290,7 +290,7 @@ void FeldsparFormula(StcState& state, const SampleRow& row) {
   out->WriteLine("");
 }
 
-void ApatiteFormula(StcState& state, const SampleRow& row) {
+void ApatiteFormula(StcState& state, RowView row) {
   TextWriter* out = FamilyFile(state, StcFile::apatite);
   if (!out) return;
   WriteFieldValues(*out, state.work, row);
@@ -298,7 +298,7 @@ void ApatiteFormula(StcState& state, const SampleRow& row) {
   out->WriteLine("");
 }
 
-void SpinelFormula(StcState& state, const SampleRow& row) {
+void SpinelFormula(StcState& state, RowView row) {
   using namespace stc;
   TextWriter* out = FamilyFile(state, StcFile::spinel);
   if (!out) return;
@@ -310,7 +310,7 @@ void SpinelFormula(StcState& state, const SampleRow& row) {
   out->WriteLine("");
 }
 
-void PyrochloreFormula(StcState& state, const SampleRow& row) {
+void PyrochloreFormula(StcState& state, RowView row) {
   using namespace stc;
   TextWriter* out = FamilyFile(state, StcFile::pyrochlore);
   if (!out) return;

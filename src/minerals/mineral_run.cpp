@@ -64,7 +64,7 @@ std::string RunMineralCalculation(MineralState& state, MineralRun run, const For
     case MineralRun::structuralFormulas:
       StartStructuralFormulas(state.stc, header, stcFolder);
       for (const SampleNode* n = samples.head; n; n = n->next) {
-        SampleRow row = n->row;
+        const RowView row = n->row;
         StructuralFormulaSample(state.stc, row);
         ticker.Step();
       }
@@ -77,7 +77,7 @@ std::string RunMineralCalculation(MineralState& state, MineralRun run, const For
     case MineralRun::clayNorm:
       StartClayNorm(state.arg, header, dataFolder);
       for (const SampleNode* n = samples.head; n; n = n->next) {
-        SampleRow row = n->row;
+        const RowView row = n->row;
         ClayNormSample(state.arg, row);
         ticker.Step();
       }
@@ -86,7 +86,7 @@ std::string RunMineralCalculation(MineralState& state, MineralRun run, const For
     case MineralRun::phosphateNorm:
       StartPhosphateNorm(state.fos, header, dataFolder);
       for (const SampleNode* n = samples.head; n; n = n->next) {
-        SampleRow row = n->row;
+        const RowView row = n->row;
         PhosphateNormSample(state.fos, row);
         ticker.Step();
       }

@@ -83,15 +83,17 @@ class NormOfSample {
 
   NormativeMinerals operator()(const SampleNode& node) const {
     NormativeMinerals minerals;
-    const Values* values = nullptr;
+    const ValueSpan* values = nullptr;
     Values joined{};
+    ValueSpan joinedSpan;
     MajorColumns columns = x_;
     switch (mode_) {
       case InputMode::single: values = &node.row.values; break;
-      case InputMode::list: values = node.secondValues.get(); break;
+      case InputMode::list: values = node.Second(); break;
       case InputMode::separateXY:
         Join(node, joined, columns);
-        values = &joined;
+        joinedSpan = joined;
+        values = &joinedSpan;
         break;
     }
     if (!values) return minerals;
@@ -116,8 +118,8 @@ class NormOfSample {
       column = slot;
       if (xColumn > 0) {
         joined[static_cast<std::size_t>(slot)] = node.row.values[static_cast<std::size_t>(xColumn)];
-      } else if (yColumn > 0 && node.secondValues) {
-        joined[static_cast<std::size_t>(slot)] = (*node.secondValues)[static_cast<std::size_t>(yColumn)];
+      } else if (yColumn > 0 && node.HasSecond()) {
+        joined[static_cast<std::size_t>(slot)] = node.secondValues[static_cast<std::size_t>(yColumn)];
       } else {
         column = 0;
       }
@@ -266,7 +268,7 @@ std::string WriteResults(Session& s, const ClassTemplate& tpl, const std::vector
       WriteClassResultHeader(out, tpl, fields);
       std::size_t i = 0;
       for (const SampleNode* node = s.samples.head; node && i < results.size(); node = node->next, ++i) {
-        WriteClassResultRow(out, tpl, node->row, results[i]);
+        WriteClassResultRow(out, tpl, node->row, results[i], fields.whole);
         ticker.Step();
       }
       WriteClassResultEnd(out);
@@ -289,7 +291,7 @@ std::string WriteResults(Session& s, const ClassTemplate& tpl, const std::vector
   };
   try {
     std::error_code ec;
-    if (fields.fieldCount >= kMaxFields) {
+    if (!fields.whole && fields.fieldCount >= kMaxFields) {
       copyNote = "no classified copy: the data set has 10 FIELDS, no room for CLASS";
     } else if (fs::exists(path, ec)) {
       // An earlier copy is kept unless it holds what would be written, or the user
@@ -443,8 +445,8 @@ void ClassifyCommand(Session& s, int item) {
   // An X-Y or triangle diagram as its command starts one, keeping the samples selected
   // and the page of small diagrams being filled: a set of classification diagrams of
   // one data set is a page a geochemist wants to print together.
-  const std::uint8_t selectionField = s.plot.selectionField;
-  const std::string selectionValues = s.plot.selectionValues;
+  const std::uint32_t selectionField = s.plot.selectionField;
+  const SlotList selectionValues = s.plot.selectionValues;
   DiagramCommand(s, triangle ? DiagramKind::triangle : DiagramKind::xy, true);
   s.plot.selectionField = selectionField;
   s.plot.selectionValues = selectionValues;

@@ -25,6 +25,9 @@ bool TakeKey(std::string& line, std::string_view key) {
 constexpr std::string_view kEverySampleLine = "SAMPLES=ALL";
 constexpr std::string_view kDensityLine = "DENSITY=ON";
 constexpr std::string_view kDensityOnlyLine = "DENSITY=ONLY";
+// The same for "Whole Data" and "Show Below Detection".
+constexpr std::string_view kWholeDataLine = "DATA=WHOLE";
+constexpr std::string_view kShowCensoredLine = "CENSORED=SHOW";
 
 bool CanOpenForReading(const std::string& path) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
@@ -54,6 +57,8 @@ void ReadEnvironment(const std::string& programFolder, EnvironmentSettings& sett
   settings.xFileName = kExampleDataFile;
   settings.drawEverySample = false;
   settings.density = DensityMode::off;
+  settings.wholeData = false;
+  settings.showCensored = false;
   std::string lis, x, y;
 
   LineReader file;
@@ -74,6 +79,14 @@ void ReadEnvironment(const std::string& programFolder, EnvironmentSettings& sett
     }
     if (line == kDensityLine || line == kDensityOnlyLine) {
       settings.density = line == kDensityLine ? DensityMode::under : DensityMode::only;
+      continue;
+    }
+    if (line == kWholeDataLine) {
+      settings.wholeData = true;
+      continue;
+    }
+    if (line == kShowCensoredLine) {
+      settings.showCensored = true;
       continue;
     }
     // Each test works on what the previous one left: LIS=X=ABC sets LIS to X=ABC and
@@ -134,6 +147,8 @@ void WriteEnvironment(const std::string& programFolder, const EnvironmentSetting
   if (settings.drawEverySample) out.WriteLine(kEverySampleLine);
   if (settings.density != DensityMode::off)
     out.WriteLine(settings.density == DensityMode::only ? kDensityOnlyLine : kDensityLine);
+  if (settings.wholeData) out.WriteLine(kWholeDataLine);
+  if (settings.showCensored) out.WriteLine(kShowCensoredLine);
   out.WriteLine("#environment parameters and last files used");
   out.WriteLine("#do not insert blank characters !!");
   out.Close();

@@ -87,12 +87,12 @@ std::string FieldName(const Session& s, int field) {
   return Unpadded(n);
 }
 
-// The values of a list of 7-character slots: "BASALT, DACITE".
-std::string SlotValues(const std::string& slots) {
+// The values of a value list: "BASALT, DACITE" (whole values as they are).
+std::string SlotValues(const SlotList& slots) {
   std::string out;
-  for (std::size_t i = 0; i + 7 <= slots.size(); i += 7) {
+  for (std::size_t i = 1; i <= slots.Count(); ++i) {
     if (!out.empty()) out += ", ";
-    out += Unpadded(std::string_view(slots).substr(i, 7));
+    out += slots.Whole() ? std::string(slots.At(i)) : Unpadded(slots.At(i));
   }
   return out;
 }
@@ -152,7 +152,7 @@ std::string Normalisation(const Session& s) {
 // The names of the elements flagged, from a header's element names.
 std::string FlaggedElements(const Forme& header, const PresentFlags& flags, bool mapped, const ColumnMap& map) {
   std::string out;
-  for (int k = 1; k <= header.elementCount && k <= kMaxElements; ++k) {
+  for (int k = 1; k <= header.elementCount; ++k) {
     const auto ki = static_cast<std::size_t>(k);
     if (!flags[ki] || (mapped && map[ki] == 0)) continue;
     if (!out.empty()) out += " ";

@@ -593,10 +593,14 @@ void OpenImportedDataSet(Session& s, const std::string& name, bool wholeData) {
   // The data file becomes the single file of the data set, as Single File's does. A
   // whole-data file keeps every column and whole names only in the whole-data reading,
   // which the data set's opening turns on for it.
-  (void)wholeData;
-  s.shell.inputMode = InputMode::single;
-  s.shell.xFileName = name;
-  OpenDataSet(s);
+  ShellState& sh = s.shell;
+  const bool wasWhole = sh.wholeData;
+  if (wholeData) sh.wholeData = true;
+  sh.inputMode = InputMode::single;
+  sh.xFileName = name;
+  // The window keeps the caption the opening gave it (the data set's title).
+  if (!TryOpenDataSet(s)) sh.wholeData = wasWhole;  // nothing opened: the setting stays as it was
+  RefreshReadingMenus(s);
 }
 
 void CloseChooser(Session& s) {

@@ -45,7 +45,7 @@ void SpiderNormalisationClick(Session& s, int item) {
 std::vector<std::string> SpiderProfileItems(const Session& s) {
   std::vector<std::string> items;
   const Forme& head = s.spider.normHeader;
-  for (int k = 1; k <= head.elementCount && k <= kMaxElements; ++k) {
+  for (int k = 1; k <= head.elementCount; ++k) {
     if (s.spider.spiderMap[k] == 0) continue;
     std::string item = (head.elementNames[k].str() + " =").substr(0, 9);
     item += FormatGeneral5(s.spider.normValues[k]);
@@ -56,7 +56,9 @@ std::vector<std::string> SpiderProfileItems(const Session& s) {
 
 void ReadSpiderBatch(Session& s) {
   ShellState& sh = s.shell;
-  const AxisInputs axes{s.axisExpressions, s.axisAtoms, sh.inputMode, s.zeroOk};
+  const ValueRules rules = ValueRulesOf(s);
+  const AxisInputs axes{s.axisExpressions, s.axisAtoms, sh.inputMode, s.zeroOk, rules.whole, rules.showCensored,
+                        rules.censored};
   SetPointLimit(s);
   const SpiderBatch batch =
       ComputeSpiderPoints(s.plot, s.spider, sh.spiderCursor, axes,
@@ -68,7 +70,7 @@ void ReadSpiderBatch(Session& s) {
 void SpiderListClick(Session& s, const std::function<bool(int)>& ticked) {
   const Forme& head = s.spider.normHeader;
   int n = 0;
-  for (int k = 1; k <= head.elementCount && k <= kMaxElements; ++k) {
+  for (int k = 1; k <= head.elementCount; ++k) {
     if (s.spider.spiderMap[k] > 0) ++n;
     // An element the data set lacks takes the state of the entry before it; it is
     // never drawn, so that state does nothing.

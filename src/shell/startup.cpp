@@ -48,6 +48,7 @@ void StartUp(Session& s) {
   s[ControlId::lbList].visible = true;
   RefreshMenus(s, false);
   RefreshControls(s);
+  RefreshReadingMenus(s);
   s[MenuId::mnQuit].visible = true;
   s[MenuId::mnHelp].visible = true;
   s[WindowId::TMainForm].visible = true;

@@ -160,6 +160,46 @@ TEST(LineReader, DevicesPipesAndEndlessLinesAreRefused) {
   EXPECT_EQ(AllLines(r), (std::vector<std::string>{"a", "b"}));
 }
 
+// A file read a piece at a time gives the lines, offsets and end that the whole text
+// gives, wherever the pieces cut it: inside a line, between CR and LF, in a byte-order
+// mark, at a line longer than a piece.
+TEST(LineReader, AStreamReadsAsTheWholeText) {
+  TempFolder dir;
+  const std::string texts[] = {
+      "a\r\nb\r\n", "a\nb", "a\rb\r", "a\r\n\r\nb", "a\n\rb", "\xEF\xBB\xBFhead\r\nrow\r\n",
+      "\xEF\xBB", "", "\r\n", "one long line of many more bytes than a piece\r\nshort\r", "x\r\r\ny\n\n"};
+  for (const std::string& text : texts) {
+    dir.Write("s.txt", text);
+    LineReader whole;
+    whole.OpenText(text);
+    std::vector<std::string> lines;
+    std::vector<std::size_t> offsets;
+    std::string_view view;
+    while (whole.ReadLineView(view)) {
+      lines.emplace_back(view);
+      offsets.push_back(whole.Offset());
+    }
+    for (std::size_t piece = 1; piece <= 9; ++piece) {
+      LineReader stream;
+      ASSERT_TRUE(stream.OpenStream(dir.Folder() + "s.txt", piece));
+      EXPECT_EQ(stream.Size(), text.size());
+      std::size_t i = 0;
+      while (stream.ReadLineView(view)) {
+        ASSERT_LT(i, lines.size()) << piece;
+        EXPECT_EQ(view, lines[i]) << piece << " line " << i;
+        EXPECT_EQ(stream.Offset(), offsets[i]) << piece << " line " << i;
+        ++i;
+      }
+      EXPECT_EQ(i, lines.size()) << piece;
+      EXPECT_TRUE(stream.AtEnd());
+    }
+  }
+  LineReader none;
+  EXPECT_FALSE(none.OpenStream(dir.Folder() + "gone.txt"));
+  EXPECT_FALSE(none.OpenStream("/dev/null"));
+  EXPECT_TRUE(none.Refused());
+}
+
 TEST(TextWriter, WritesCrLfAndAppends) {
   TempFolder dir;
   const std::string path = dir.Folder() + "out.txt";
