@@ -109,7 +109,11 @@ FormulaFile ReadFormulaFile(const std::string& path) {
     FormulaFile out;
     std::error_code ec;
     if (file.Refused() || std::filesystem::exists(path, ec)) {
-      out.messages.push_back(path + " cannot be read as a file of formulas: it is left as it is");
+      // A pipe or a device at the name is never opened: it would hold the program or
+      // never end.
+      const std::string why = NotAFileReason(path);
+      out.messages.push_back(path + " cannot be read as a file of formulas" + (why.empty() ? "" : " (" + why + ")") +
+                             ": it is left as it is");
     } else {
       // A new file starts with lines that say how to write a formula.
       for (const char* line : kHeading) out.lines.push_back({line, std::nullopt});

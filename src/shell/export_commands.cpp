@@ -32,16 +32,6 @@ std::string_view Extension(std::string_view path) {
   return path.substr(dot);
 }
 
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string FileNameOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::string UnknownExtension(const std::string& path) {
   return "Cannot export " + path + ": the file name must end in .pdf, .svg or .png";
 }
@@ -333,7 +323,7 @@ void ExportCommand(Session& s) {
   }
   s.exporting.path = *path;
   s.exporting.format = *format;
-  s[C::lbExportFile].caption = FileNameOf(*path);
+  s[C::lbExportFile].caption = BaseName(*path);
   s[C::edExportWidth].text = FormatGeneral5(s.exporting.widthMm);
   s[C::edExportDpi].text = std::to_string(s.exporting.dpi);
   const bool png = *format == FigureFormat::png;
@@ -366,7 +356,7 @@ void ExportOptionsOk(Session& s) {
     s.ShowMessage(*error);
     return;
   }
-  s[C::lbDiagramStatus].caption = "Figure written: " + path + ", its notes: " + FileNameOf(FigureNotesPath(path));
+  s[C::lbDiagramStatus].caption = "Figure written: " + path + ", its notes: " + BaseName(FigureNotesPath(path));
 }
 
 }  // namespace geo
