@@ -1,12 +1,13 @@
 #pragma once
 // Small text and number helpers used by every module: fixed-width slot lists, padding
 // and trimming of short texts, the three number formats that fix how values look on the
-// screen, in PostScript and in result files, a base-10 logarithm and folder creation.
-// Everything here is stateless and locale-free.
+// screen, in PostScript and in result files (base/number_format.h), a base-10 logarithm
+// and folder creation. Everything here is stateless and locale-free.
 #include <string>
 #include <string_view>
 
 #include "base/capacities.h"
+#include "base/number_format.h"
 #include "base/text7.h"
 
 namespace geo {
@@ -53,13 +54,6 @@ void TrimLeftChars(std::string_view set, std::string& s);
 // empty result shown as "_" (the generated name ______12 shows as 12).
 void CleanLabel(std::string& label);
 void CleanLabel(Text7& label);
-
-// General format with 3 significant digits, no length limit (result files, captions).
-std::string FormatGeneral3(double x);
-// General format with 5 significant digits, at most 7 characters (screen, PostScript).
-std::string FormatGeneral5(double x);
-// Fixed decimals chosen by magnitude, at most 7 characters (structural formulas).
-std::string FormatFixed(double x);
 
 // ln x / ln 10.
 double Log10(double x);

@@ -110,7 +110,10 @@ struct Pair {
   int k;  // element column of the second file
 };
 
-std::string Cell5(float v) { return FormatGeneral5(static_cast<double>(v)) + kTab; }
+void AppendCell5(std::string& line, float v) {
+  AppendGeneral5(line, static_cast<double>(v));
+  line += kTab;
+}
 
 class JoinReports {
  public:
@@ -143,12 +146,12 @@ class JoinReports {
     for (const Pair& m : pairs_) {
       const float xv = node.row.values[m.p];
       const float yv = second[m.k];
-      line += Cell5(xv);
-      line += Cell5(yv);
-      x += Cell5(xv);
-      y += Cell5(yv);
+      AppendCell5(line, xv);
+      AppendCell5(line, yv);
+      AppendCell5(x, xv);
+      AppendCell5(y, yv);
       const long double ratio = yv > 0.00001L ? 100.0L * xv / yv : 0.0L;
-      z += FormatGeneral5(static_cast<double>(ratio));
+      AppendGeneral5(z, static_cast<double>(ratio));
       z += kTab;
     }
     mrg_.WriteLine(line);

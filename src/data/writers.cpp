@@ -69,7 +69,7 @@ void WriteValues(TextWriter& file, const Forme& forme, const PresentFlags& flags
   std::string line;
   for (int k = 1; k <= ElementCount(forme); ++k) {
     if (flags[k])
-      line += FormatGeneral3(values[k]);
+      AppendGeneral3(line, values[k]);
     else
       line += '_';
     line += kTab;

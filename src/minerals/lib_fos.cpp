@@ -171,8 +171,10 @@ void PhosphateNormSample(FosState& state, const SampleRow& row) {
   WriteFieldValues(out, state.work, row);
   for (float x : {n.c, n.calc, n.apat, n.cran, n.wavel, n.pFree, n.srRat, n.k, n.na, n.al, n.si,
                   n.mg, n.feMn, n.fsp, n.alk, n.alX, n.siX}) {
-    out.Write(FormatGeneral5(Dbl(x)));
-    out.Write("\t");
+    char cell[kNumberTextCapacity + 1];
+    char* end = WriteGeneral5(cell, Dbl(x));
+    *end++ = '\t';
+    out.Write({cell, end});
   }
   out.WriteLine("");
 }

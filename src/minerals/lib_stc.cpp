@@ -118,30 +118,46 @@ CationValues ComputeCations(const Rec_Atom& atoms, const CationValues& analysis,
   return v;
 }
 
-std::string FormatCationCell(float value) {
-  std::string text;
+char* WriteCationCell(char* out, float value) {
+  char t[kCationCellCapacity];
+  char* end = t;
   if (!std::isfinite(value)) {
-    text = std::isnan(value) ? "NAN" : (value < 0 ? "-INF" : "INF");
+    const char* word = std::isnan(value) ? "NAN" : (value < 0 ? "-INF" : "INF");
+    while (*word) *end++ = *word++;
   } else {
     // A float times 1000 is exact in double (24 + 10 bits), so std::round decides a
     // half on the stored value itself and rounds it away from zero.
     const double thousandths = std::round(std::fabs(static_cast<double>(value)) * 1000.0);
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, thousandths, std::chars_format::fixed, 0);
-    std::string digits(buf, res.ptr);
-    if (digits.size() < 4) digits.insert(0, 4 - digits.size(), '0');
-    if (value < 0 && thousandths != 0.0) text = "-";
-    text += digits.substr(0, digits.size() - 3) + "." + digits.substr(digits.size() - 3);
+    // Room in front for the zeros that give at least one digit before the point.
+    char digits[kCationCellCapacity];
+    char* first = digits + 3;
+    // Below 2^64 the whole number converts as an integer, faster than as a double.
+    char* last = thousandths < 18446744073709551616.0
+                     ? std::to_chars(first, digits + sizeof digits, static_cast<std::uint64_t>(thousandths)).ptr
+                     : std::to_chars(first, digits + sizeof digits, thousandths, std::chars_format::fixed, 0).ptr;
+    while (last - first < 4) *--first = '0';
+    if (value < 0 && thousandths != 0.0) *end++ = '-';
+    end = std::copy(first, last - 3, end);
+    *end++ = '.';
+    end = std::copy(last - 3, last, end);
   }
-  if (text.size() < 8) text.insert(0, 8 - text.size(), ' ');
-  return text;
+  const auto size = static_cast<std::size_t>(end - t);
+  if (size < 8) out = std::fill_n(out, 8 - size, ' ');
+  return std::copy(t, end, out);
+}
+
+std::string FormatCationCell(float value) {
+  char cell[kCationCellCapacity];
+  return std::string(cell, WriteCationCell(cell, value));
 }
 
 void WriteCationCells(TextWriter& out, const StcState& state, const CationValues& v) {
   for (int k = 1; k <= kStcElementCount; ++k) {
     if (!state.stcPresentFlags[k]) continue;
-    out.Write(FormatCationCell(v[k]));
-    out.Write("\t");
+    char cell[kCationCellCapacity + 1];
+    char* end = WriteCationCell(cell, v[k]);
+    *end++ = '\t';
+    out.Write({cell, end});
   }
 }
 

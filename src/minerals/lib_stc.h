@@ -108,5 +108,9 @@ CationValues ComputeCations(const Rec_Atom& atoms, const CationValues& analysis,
 // A cation number as it stands in a cell: 3 decimals (a half rounded away from zero),
 // right-aligned in 8 characters, wider when the number needs it.
 std::string FormatCationCell(float value);
+// The same text written at out, which has room for kCationCellCapacity characters (the
+// largest float has 39 digits before the point); returns the end of the text.
+inline constexpr std::size_t kCationCellCapacity = 48;
+char* WriteCationCell(char* out, float value);
 
 }  // namespace geo

@@ -30,8 +30,10 @@ TextWriter* FamilyFile(StcState& state, StcFile which) {
 }
 
 void SiteCell(TextWriter& out, float value) {
-  out.Write(FormatFixed(Dbl(value)));
-  out.Write("\t");
+  char cell[kNumberTextCapacity + 1];
+  char* end = WriteFixed(cell, Dbl(value));
+  *end++ = '\t';
+  out.Write({cell, end});
 }
 
 // Al on the tetrahedral site up to a full site of `full` cations with Si.

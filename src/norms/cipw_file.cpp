@@ -192,7 +192,7 @@ void WriteCipwFile(std::ostream& out, const Forme& dataSet, const SampleList& sa
     line = FieldValuesText(f, r);
     if (n.Computed()) {
       for (double v : ColumnValues(n)) {
-        line += FormatGeneral5(v);
+        AppendGeneral5(line, v);
         line += kTab;
       }
     } else {

@@ -1,11 +1,17 @@
 // The frame of the structural formulas: mineral codes, cation numbers, cells, headers.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "minerals/lib_stc.h"
 #include "minerals/support_minerals.h"
+#include "support/reference_formats.h"
 
 namespace geo {
 namespace {
@@ -49,6 +55,40 @@ TEST(CationCell, ThreeDecimalsRightAlignedInEightHalvesAwayFromZero) {
       {0.0004f, "   0.000"},  {9.9996f, "  10.000"},   {0.0015f, "   0.002"},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(FormatCationCell(value), text) << value;
+}
+
+TEST(CationCell, MatchesTheReferenceOnRandomAndExtremeFloats) {
+#ifdef GEODRAW_SANITIZED
+  constexpr long kRandom = 100000;
+#else
+  constexpr long kRandom = 2000000;
+#endif
+  std::vector<float> values;
+  std::mt19937_64 random(11);
+  // Random bit patterns: every exponent, the subnormals and NaNs included.
+  for (long i = 0; i < kRandom; ++i) values.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(random())));
+  // The halves of a thousandth that a float holds exactly: odd sixteenths (0.0625 is 62.5
+  // thousandths), and their neighbours.
+  for (int odd = 1; odd < (1 << 20); odd += odd < 4096 ? 2 : 998) {
+    const float half = std::ldexp(static_cast<float>(odd), -4);
+    for (float f : {half, std::nextafter(half, 0.0f), std::nextafter(half, 1e30f)}) values.push_back(f);
+  }
+  for (float f : {0.0f, std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::max(),
+                  1.8446744e16f, 1.8446746e16f, std::numeric_limits<float>::infinity(),
+                  std::numeric_limits<float>::quiet_NaN()})
+    values.push_back(f);
+  long mismatches = 0;
+  std::string examples;
+  for (float v : values) {
+    for (float x : {v, -v}) {
+      // Exactly the room promised, so that the sanitizer build sees an overrun.
+      char cell[kCationCellCapacity];
+      const std::string fast(cell, WriteCationCell(cell, x));
+      const std::string slow = reference::ReferenceCationCell(x);
+      if (fast != slow && ++mismatches <= 10) examples += std::to_string(x) + ": " + fast + " instead of " + slow + "\n";
+    }
+  }
+  EXPECT_EQ(mismatches, 0) << examples;
 }
 
 // Element data of a description read from a header line.
