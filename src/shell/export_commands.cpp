@@ -9,6 +9,7 @@
 #include "base/numbers.h"
 #include "base/text_utils.h"
 #include "base/version.h"
+#include "import/encoding.h"
 #include "shell/commands.h"
 #include "shell/shell.h"
 
@@ -124,31 +125,39 @@ std::string FlaggedElements(const Forme& header, const PresentFlags& flags, bool
   return out;
 }
 
+// The notes are UTF-8 throughout, so that they read the same in any editor beside the
+// figure: the texts of the data set, which the program keeps in Windows-1252, are
+// converted, and a path is written as the file system gives it when it is UTF-8 (as on
+// nearly every system), read as Windows-1252 when it is not.
 class NotesText {
  public:
   void Text(std::string_view line) {
     text_.append(line);
     text_ += "\r\n";
   }
-  void Line(std::string_view name, std::string_view value) {
+  // A text of the program or of the data set.
+  void Line(std::string_view name, std::string_view value) { Utf8Line(name, Windows1252ToUtf8(value)); }
+  // A path: whole from the root, so that the figure can be traced from wherever the notes
+  // are read.
+  void Path(std::string_view name, const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path whole = std::filesystem::absolute(path, ec);
+    const std::string text = ec ? path : whole.lexically_normal().string();
+    Utf8Check check;
+    check.Feed(text);
+    Utf8Line(name, check.Valid() ? text : Windows1252ToUtf8(text));
+  }
+  std::string Take() { return std::move(text_); }
+
+ private:
+  void Utf8Line(std::string_view name, std::string_view value) {
     text_.append(name);
     text_ += ": ";
     text_.append(value);
     text_ += "\r\n";
   }
-  std::string Take() { return std::move(text_); }
-
- private:
   std::string text_;
 };
-
-// A path as the notes give it: whole from the root, so that the figure can be traced
-// from wherever the notes are read.
-std::string WholePath(const std::string& path) {
-  std::error_code ec;
-  const std::filesystem::path whole = std::filesystem::absolute(path, ec);
-  return ec ? path : whole.lexically_normal().string();
-}
 
 // Refuses a notes name held by a file that is not the notes of a figure.
 bool NotesNameFree(const std::string& notesPath) {
@@ -177,7 +186,7 @@ std::string FigureNotes(const Session& s, const FigureRequest& request) {
   NotesText notes;
   notes.Text(kNotesSignature);
   notes.Line("Program", "geodraw " + std::string(ProgramVersion()));
-  notes.Line("Figure", WholePath(request.path));
+  notes.Path("Figure", request.path);
   switch (request.format) {
     case FigureFormat::pdf: notes.Line("Format", "PDF, " + FormatGeneral5(request.widthMm) + " mm wide"); break;
     case FigureFormat::svg: notes.Line("Format", "SVG, " + FormatGeneral5(request.widthMm) + " mm wide"); break;
@@ -189,14 +198,14 @@ std::string FigureNotes(const Session& s, const FigureRequest& request) {
   notes.Line("Diagram", KindName(sh.diagramKind));
   const std::string& folder = sh.programFolder;
   switch (sh.inputMode) {
-    case InputMode::single: notes.Line("Data file", WholePath(ResolveFileName(folder, sh.xFileName))); break;
+    case InputMode::single: notes.Path("Data file", ResolveFileName(folder, sh.xFileName)); break;
     case InputMode::list:
-      notes.Line("List file", WholePath(ResolveFileName(folder, sh.listFileName)));
-      notes.Line("Data file", WholePath(ResolveFileName(folder, sh.xFileName)));
+      notes.Path("List file", ResolveFileName(folder, sh.listFileName));
+      notes.Path("Data file", ResolveFileName(folder, sh.xFileName));
       break;
     case InputMode::separateXY:
-      notes.Line("X file", WholePath(ResolveFileName(folder, sh.xFileName)));
-      notes.Line("Y file", WholePath(ResolveFileName(folder, sh.yFileName)));
+      notes.Path("X file", ResolveFileName(folder, sh.xFileName));
+      notes.Path("Y file", ResolveFileName(folder, sh.yFileName));
       break;
   }
   notes.Line("Title of the data", sh.axisHeaders[0].title);
