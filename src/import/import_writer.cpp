@@ -183,7 +183,8 @@ ImportResult WriteImportedTable(TableSource& source, const TableAnalysis& analys
                         source.TotalBytes());
   std::uint64_t reported = 0;
   std::vector<std::string_view> cells;
-  const HeaderFound header = FindHeader(source, cells, dc);
+  RecordsBelowHeader records(source, cells, dc);
+  const HeaderFound& header = records.Header();
   if (!header.found || header.width != analysis.columns.size() || header.empty != analysis.emptyHeader)
     throw ImportError(analysis.sourceName + " changed since it was read: import it again");
 
@@ -197,9 +198,7 @@ ImportResult WriteImportedTable(TableSource& source, const TableAnalysis& analys
     merger = std::make_unique<RowMerger>(analysis.columns.size(), std::move(joined), dc);
   }
   const auto sample = static_cast<std::size_t>(std::max(0L, analysis.sampleColumn));
-  bool pending = header.empty;  // the first sample is read already
-  while (pending || source.Next(cells)) {
-    pending = false;
+  while (records.Next()) {
     if (EndsData(cells, dc)) break;
     ++result.records;
     if (merger) {
