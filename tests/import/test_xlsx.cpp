@@ -200,6 +200,26 @@ TEST(Xlsx, TruncatedEncryptedAndOldWorkbooksSaySo) {
   }
 }
 
+// The seed of the workbook fuzzer keeps its parts stored, not deflated, so that the
+// fuzzer's changes reach the XML readers: every part is stored and the sheet reads.
+TEST(Xlsx, TheFuzzSeedIsStoredAndReadsAsATable) {
+  const std::string seed = std::string(GEODRAW_SOURCE_DIR) + "/fuzz/corpus/xlsx/small.xlsx";
+  int error = 0;
+  zip_t* z = zip_open(seed.c_str(), ZIP_RDONLY, &error);
+  ASSERT_NE(z, nullptr) << seed;
+  const zip_int64_t parts = zip_get_num_entries(z, 0);
+  EXPECT_GT(parts, 4);
+  for (zip_int64_t i = 0; i < parts; ++i) {
+    zip_stat_t st;
+    ASSERT_EQ(zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st), 0);
+    EXPECT_EQ(st.comp_method, ZIP_CM_STORE) << st.name;
+  }
+  zip_discard(z);
+  XlsxWorkbook book(seed);
+  EXPECT_EQ(Records(*book.OpenSheet(0)), (std::vector<std::vector<std::string>>{
+                                             {"SAMPLE", "SIO2(WT%)"}, {"S-1", "49.9", "2019-05-14"}}));
+}
+
 // What a workbook may hold is bounded, as a text table's records are: a cell of a sheet
 // or a shared string over 64 MB, and more shared strings than the limit, are refused with
 // a message that names the limit.
