@@ -21,6 +21,22 @@ ensure_packages() {
   fi
 }
 
+# The decimal-comma locale that a test runs the driver under, generated once (as root)
+# when the system does not have it.
+TEST_LOCALE="de_DE.UTF-8"
+ensure_test_locale() {
+  if locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then return 0; fi
+  echo "Generating the locale $TEST_LOCALE"
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  if grep -q "^# *$TEST_LOCALE UTF-8" /etc/locale.gen; then
+    $sudo sed -i "s/^# *\($TEST_LOCALE UTF-8\)/\1/" /etc/locale.gen
+  elif ! grep -q "^$TEST_LOCALE UTF-8" /etc/locale.gen; then
+    echo "$TEST_LOCALE UTF-8" | $sudo tee -a /etc/locale.gen > /dev/null
+  fi
+  $sudo locale-gen
+}
+
 # configure_build DIR BUILD_TYPE [extra cmake args...]
 configure_build() {
   local dir="$1" type="$2"; shift 2

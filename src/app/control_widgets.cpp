@@ -245,6 +245,7 @@ void ApplyControl(QWidget* w, const Control& c) {
     case ControlKind::Edit: {
       auto* e = static_cast<QLineEdit*>(w);
       if (e->text() != Q(c.text)) e->setText(Q(c.text));
+      e->setReadOnly(c.readOnly);
       break;
     }
     case ControlKind::Memo: {
@@ -258,6 +259,7 @@ void ApplyControl(QWidget* w, const Control& c) {
       QString shown = m->toPlainText();
       if (shown.endsWith(QLatin1Char('\n'))) shown.chop(1);
       if (shown != text) m->setPlainText(text);
+      m->setReadOnly(c.readOnly);
       break;
     }
     case ControlKind::Label: static_cast<QLabel*>(w)->setText(Q(c.caption)); break;

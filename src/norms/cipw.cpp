@@ -318,6 +318,8 @@ CipwNorm ComputeCipwNorm(const MajorOxides& sample, const CipwOptions& options) 
     return noNorm(CipwStatus::NoAluminaOrAlkalies);
 
   std::uint8_t notes = sample.ironAboveTotal ? kNoteIronAboveTotal : kNoteNone;
+  const double analysed = sample.Sum();
+  if (analysed < kLowestOxideSum || analysed > kHighestOxideSum) notes |= kNoteOxideSum;
   MajorArray wt = AdjustIron(sample.wt, sample.ironOxides, options, notes);
   if (options.recalculate) wt = RecalculatedTo100(wt);
   CipwNorm n = CipwNormOfOxides(wt, options.mnoWithFeO);
@@ -333,7 +335,9 @@ struct NoteWords {
   std::string_view text;
 };
 
-constexpr std::array<NoteWords, 4> kNotes = {{
+// The sum first: of all the notes, it is the one that a NOTE too short for all must keep.
+constexpr std::array<NoteWords, 5> kNotes = {{
+    {kNoteOxideSum, "Sum", "majors summing to less than 50 % or more than 150 %: not a whole analysis"},
     {kNoteApatiteShortOfCaO, "Ap", "CaO short of apatite: the P2O5 left is not allocated"},
     {kNoteSilicaDeficit, "Def", "silica deficit left after the silica-poor minerals"},
     {kNoteOutsideTas, "TAS", "outside every TAS field: iron as analysed"},

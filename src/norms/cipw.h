@@ -73,7 +73,13 @@ enum CipwNote : std::uint8_t {
   kNoteOutsideTas = 4,
   // FeO (or Fe2O3) was above the total iron given beside it; the other oxide counts 0.
   kNoteIronAboveTotal = 8,
+  // The majors as read sum to less than kLowestOxideSum or more than kHighestOxideSum:
+  // not a whole-rock analysis in weight percent (a partial analysis, values in ppm,
+  // columns of other units), whose norm, recalculated to 100 % or not, says little.
+  kNoteOxideSum = 16,
 };
+inline constexpr double kLowestOxideSum = 50.0;
+inline constexpr double kHighestOxideSum = 150.0;
 
 struct CipwNorm {
   CipwStatus status = CipwStatus::Computed;

@@ -226,7 +226,7 @@ std::string CipwSummary(const CipwRun& run) {
   std::map<std::string, std::size_t> count;
   for (const CipwNorm& n : run.norms) {
     if (n.Computed()) {
-      for (std::uint8_t bit : {kNoteApatiteShortOfCaO, kNoteSilicaDeficit, kNoteOutsideTas,
+      for (std::uint8_t bit : {kNoteOxideSum, kNoteApatiteShortOfCaO, kNoteSilicaDeficit, kNoteOutsideTas,
                                kNoteIronAboveTotal}) {
         if (!(n.notes & bit)) continue;
         CipwNorm one;

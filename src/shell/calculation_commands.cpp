@@ -32,6 +32,7 @@ void MineralCommand(Session& s, MineralRun run) {
       MineralResultFolder(run, sh.dataFolder, sh.stcFolder) + MineralResultName(run);
   s[ControlId::btnPaste].visible = false;
   s[ControlId::Memo].items = std::move(lines);
+  s[ControlId::Memo].readOnly = true;
   s.modal = ModalState::ResultWindow;
   s[WindowId::TEditForm].visible = true;
 }

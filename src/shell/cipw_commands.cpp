@@ -45,6 +45,7 @@ void ShowResultFile(Session& s, const std::string& path) {
   s[WindowId::TEditForm].caption = path;
   s[C::btnPaste].visible = false;
   s[C::Memo].items = std::move(lines);
+  s[C::Memo].readOnly = true;
   s.modal = ModalState::ResultWindow;
   s[WindowId::TEditForm].visible = true;
 }

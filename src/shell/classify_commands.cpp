@@ -453,6 +453,10 @@ void ClassifyCommand(Session& s, int item) {
                                : std::array<float, 2>{NAN, NAN});
   }
   RecomputeClassPoints(s);
+  // Only a spider names what the diagram window shows (its normalisation). The legend
+  // names a classification, and the window takes its own caption again rather than keep
+  // the name of a spider drawn before.
+  s[WindowId::TImageForm].caption = ControlModel::Defined()[WindowId::TImageForm].caption;
   DrawCommand(s);
   s[C::btnDraw].visible = true;
 

@@ -149,6 +149,7 @@ struct Control {
   std::string caption;        // button, label, check box, radio group title
   std::string text;           // edit
   std::string hint;
+  bool readOnly = false;      // edit, memo: its text is shown and can be copied, not typed into
   std::vector<std::string> items;  // list, check-list, radio group choices, memo lines
   std::vector<bool> ticks;         // check-list, one per item
   int selected = -1;               // radio group: chosen item from 0, -1 none

@@ -317,6 +317,7 @@ void ShowReport(Session& s, const std::string& caption, const std::string& text)
   for (C id : {C::btnPaste, C::btnSavLXY, C::btnSavLis, C::btnSavDat, C::btnSavX, C::btnSavY}) s[id].visible = false;
   s[C::BitBtnOK].visible = true;
   s[C::Memo].items = SplitMemoLines(text);
+  s[C::Memo].readOnly = true;
   s.modal = ModalState::ResultWindow;
   s[WindowId::TEditForm].visible = true;
 }
@@ -332,6 +333,9 @@ bool IsProgramFile(const std::string& name) {
 // Why the data file cannot be written under the name typed, or "".
 std::string RefuseName(Session& s, const std::string& typed) {
   if (typed.empty()) return "Type the name of the data file.";
+  // The environment file keeps the name on a line of its own.
+  if (typed.find_first_of("\r\n") != std::string::npos)
+    return "The name of the data file holds a line break: type it on one line.";
   if (typed.find_first_of("/\\") != std::string::npos || typed == "." || typed == "..")
     return "The data file is written into the program folder: type a name without a folder.";
   if (IsProgramFile(typed) || IsProgramFile(CheckReportName(typed)))

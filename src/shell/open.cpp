@@ -50,6 +50,7 @@ void InputModeCommand(Session& s, InputMode mode) {
   s[C::btnSavY].visible = mode == InputMode::separateXY;
   s[C::btnPaste].visible = true;
   s[C::BitBtnOK].visible = true;
+  s[C::Memo].readOnly = false;  // the result window's memo only shows its file
   s.afterModal = mode == InputMode::single ? AfterModal::openSingle
                  : mode == InputMode::list ? AfterModal::openList
                                            : AfterModal::openSeparate;
@@ -316,6 +317,12 @@ bool IsProgramDataFile(const std::string& path) {
 
 void OpenSingleFileCommand(Session& s, const std::string& path) {
   ShellState& sh = s.shell;
+  // The environment file keeps the name on a line of its own: a line break would end it
+  // there, and the rest would read as another setting.
+  if (path.find_first_of("\r\n") != std::string::npos) {
+    s.ShowMessage("Cannot open " + path + ": the name of a data file cannot hold a line break.");
+    return;
+  }
   const FileChoice before = ChoiceOf(sh);
   // A file of the program folder keeps the short name that the other commands give it;
   // one from elsewhere is named from the root.

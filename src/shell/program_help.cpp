@@ -41,6 +41,9 @@ constexpr const char* kScriptOptions =
     "  --progress    print how far long work has got (opening, joining, conversions,\n"
     "                calculations, large saves) to standard error, as lines such as\n"
     "                \"progress: Opening _xy.txt 40%\"; without it nothing is printed\n"
+    "  --replace     let the replay of a recorded session replace files outside the\n"
+    "                program folder that its file dialogs name; without it such a\n"
+    "                step stops the replay (files inside the folder are its own)\n"
     "  --help        this text\n"
     "  --version     the version of the program\n";
 
@@ -112,8 +115,9 @@ constexpr Entry kScriptExit[] = {
     {"0", "every line ran"},
     {"1", "an expect found something else than it expected"},
     {"2",
-     "a line could not run, the script could not be read, the command line cannot be used, or there is no "
-     "program folder to work in"},
+     "a line could not run, the replay of a recording stopped at a step refused or at another state than the "
+     "one recorded, the script could not be read, the command line cannot be used, or there is no program "
+     "folder to work in"},
 };
 
 // Text in roff: a backslash and a minus as themselves (the minus also never offers a
@@ -175,7 +179,7 @@ std::string ProgramUsage(HelpProgram program) {
   if (program == HelpProgram::geodraw)
     return "usage: geodraw [--folder DIR] [FILE]\n"
            "       geodraw --help | --version\n";
-  return "usage: geodraw-script [--folder DIR] [--progress] SCRIPT\n"
+  return "usage: geodraw-script [--folder DIR] [--progress] [--replace] SCRIPT\n"
          "       geodraw-script --help | --version\n";
 }
 

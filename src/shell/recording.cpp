@@ -18,24 +18,48 @@ ScriptAction ClickAction(const ControlModel&, ControlId id) {
   return {std::string("click ") + ControlName(id), {}};
 }
 
+namespace {
+
+// What names an item in a script: a table's row by its first cell, any other item by
+// its text.
+std::string_view ItemKey(const Control& c, const std::string& item) {
+  if (c.kind != ControlKind::Table) return item;
+  return std::string_view(item).substr(0, item.find('\t'));
+}
+
+// Item `item` (from 1) by its key when no other item of the control has the same key, so
+// that the line still finds it on data in another order; by number when the key would
+// find another item first, or is empty.
+std::string ItemWord(const Control& c, int item) {
+  if (item >= 1 && item <= static_cast<int>(c.items.size())) {
+    const std::string_view key = ItemKey(c, c.items[static_cast<std::size_t>(item - 1)]);
+    const auto same = std::count_if(c.items.begin(), c.items.end(),
+                                    [&](const std::string& other) { return ItemKey(c, other) == key; });
+    // A first cell may read as the whole text of another row only where that row has no
+    // second cell; the driver finds whole texts first.
+    const bool wholeElsewhere =
+        c.kind == ControlKind::Table && std::find(c.items.begin(), c.items.end(), key) != c.items.end() &&
+        c.items[static_cast<std::size_t>(item - 1)] != key;
+    if (same == 1 && !wholeElsewhere && (!key.empty() || c.kind != ControlKind::Table)) return QuoteScriptText(key);
+  }
+  return std::to_string(item);
+}
+
+}  // namespace
+
 ScriptAction ClickItemAction(const ControlModel& model, ControlId id, int item) {
   const Control& c = model[id];
-  std::string line = std::string("click ") + c.name + " ";
-  if (item >= 1 && item <= static_cast<int>(c.items.size())) {
-    // By its text, which reads better and still finds the item on data in another order;
-    // by number when the text would find another item first.
-    const std::string& text = c.items[static_cast<std::size_t>(item - 1)];
-    if (std::count(c.items.begin(), c.items.end(), text) == 1) return {line + QuoteScriptText(text), {}};
-  }
-  return {line + std::to_string(item), {}};
+  return {std::string("click ") + c.name + " " + ItemWord(c, item), {}};
 }
 
 ScriptAction TickAction(const ControlModel& model, ControlId id, int item) {
-  return {std::string("tick ") + model[id].name + " " + std::to_string(item), {}};
+  const Control& c = model[id];
+  return {std::string("tick ") + c.name + " " + ItemWord(c, item), {}};
 }
 
 ScriptAction DropAction(const std::string& path) { return {"drop " + QuoteScriptText(path), {}}; }
 ScriptAction OpenAction(const std::string& path) { return {"open " + QuoteScriptText(path), {}}; }
+ScriptAction IdentifyAction(int x, int y) { return {"identify " + std::to_string(x) + " " + std::to_string(y), {}}; }
 
 ScriptAction RadioAction(const ControlModel& model, ControlId id, int item) {
   const Control& c = model[id];
@@ -58,6 +82,77 @@ ScriptAction UpDownAction(const ControlModel& model, ControlId id, int direction
 }
 
 ScriptAction CloseAction() { return {"close", {}}; }
+
+std::string ActiveWindowLine(WindowId window) {
+  return std::string("expect window ") + WindowClassName(window) + " active";
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The path of `whole` inside `folder`, both from the root; nothing when it lies outside.
+std::optional<std::string> PathInside(const fs::path& whole, const fs::path& folder) {
+  const std::string inside = whole.lexically_relative(folder).generic_string();
+  if (inside.empty() || inside == ".." || inside.rfind("../", 0) == 0) return std::nullopt;
+  return inside;
+}
+
+// The path from the root, and where links lead, of a path and of the program folder.
+struct Placed {
+  fs::path whole;
+  fs::path real;
+};
+
+std::optional<Placed> Place(const std::string& path) {
+  std::error_code ec;
+  Placed p;
+  p.whole = fs::absolute(path.empty() ? std::string(".") : path, ec).lexically_normal();
+  if (ec) return std::nullopt;
+  p.real = fs::weakly_canonical(p.whole, ec);
+  if (ec) p.real = p.whole;
+  return p;
+}
+
+std::optional<std::string> RelativeInside(const std::string& path, const std::string& programFolder) {
+  const std::optional<Placed> file = Place(path);
+  const std::optional<Placed> folder = Place(programFolder);
+  if (!file || !folder) return std::nullopt;
+  if (auto inside = PathInside(file->whole, folder->whole)) return inside;
+  // A file dialog may name the folder through a link, or the program may know it so.
+  return PathInside(file->real, folder->real);
+}
+
+// The first line of every recording, and the line of the heading that says how this
+// version replays it; a file with both is replayed as a recording.
+constexpr std::string_view kHeadingFirst = "# A session of Drawing Tools for Geochemical Data, one action a line.";
+constexpr std::string_view kHeadingReplay = "# A recording replays in a fresh copy of the program folder";
+
+}  // namespace
+
+std::string RecordedPath(const std::string& path, const std::string& programFolder) {
+  if (path.empty()) return path;
+  if (auto inside = RelativeInside(path, programFolder)) return *inside;
+  const std::optional<Placed> file = Place(path);
+  return file ? file->whole.string() : path;
+}
+
+bool InsideFolder(const std::string& path, const std::string& programFolder) {
+  return RelativeInside(path, programFolder).has_value();
+}
+
+bool IsSessionRecording(std::string_view script) {
+  if (script.substr(0, kHeadingFirst.size()) != kHeadingFirst) return false;
+  // The heading is the block of comment lines the file begins with.
+  for (std::size_t at = 0; at < script.size() && script[at] == '#';) {
+    if (script.substr(at, kHeadingReplay.size()) == kHeadingReplay) return true;
+    const std::size_t end = script.find_first_of("\r\n", at);
+    if (end == std::string_view::npos) break;
+    at = script.find_first_not_of("\r\n", end);
+    if (at == std::string_view::npos) break;
+  }
+  return false;
+}
 
 namespace {
 
@@ -86,14 +181,18 @@ SessionRecording::~SessionRecording() {
 }
 
 std::optional<std::string> SessionRecording::Start(const std::string& path, const std::string& programFolder) {
-  if (file_) Stop();
+  // The file begun before is complete, or the user learns that it is not.
+  if (auto error = Stop()) return error;
   file_ = std::fopen(path.c_str(), "wb");
   if (!file_) return "Cannot record into " + path + ": " + std::strerror(errno);
   path_ = path;
   lastMergeKey_.clear();
   std::vector<std::string> heading = {
-      "# A session of Drawing Tools for Geochemical Data, one action a line. Replay it on the",
+      std::string(kHeadingFirst) + " Replay it on the",
       "# same data with: geodraw-script --folder " + ShellWord(programFolder) + " " + ShellWord(path),
+      std::string(kHeadingReplay) + " as it was when the",
+      "# session began (files inside the folder are named relative to it); the replay stops with",
+      "# exit code 2 at the first step that is refused or that finds another state than recorded.",
   };
   if (!history_.empty())
     heading.push_back("# The actions before the recording began come first, so that a replay starts from the same state.");
@@ -114,12 +213,13 @@ std::optional<std::string> SessionRecording::Stop() {
 }
 
 void SessionRecording::NoteFileAnswer(const std::string& path) {
-  notes_.push_back("answer-file " + QuoteScriptText(path));
+  notes_.push_back("answer-file " + QuoteScriptText(RecordedPath(path, programFolder_)));
 }
 
 void SessionRecording::NotePaste(const std::string& text) { notes_.push_back("paste " + QuoteScriptText(text)); }
 
-std::optional<std::string> SessionRecording::LeaveEvent(const std::optional<ScriptAction>& action) {
+std::optional<std::string> SessionRecording::LeaveEvent(const std::optional<ScriptAction>& action,
+                                                        const std::string& stateLine) {
   if (depth_ > 0) --depth_;
   if (depth_ > 0) return std::nullopt;
   std::vector<std::string> notes;
@@ -137,7 +237,11 @@ std::optional<std::string> SessionRecording::LeaveEvent(const std::optional<Scri
     history_.push_back(action->line);
   }
   lastMergeKey_ = action->mergeKey;
-  return WriteLine(action->line, replace);
+  if (auto error = WriteLine(action->line, replace)) return error;
+  if (stateLine.empty()) return std::nullopt;
+  history_.push_back(stateLine);
+  lastMergeKey_.clear();  // the next typing is a line of its own
+  return WriteLine(stateLine, false);
 }
 
 std::optional<std::string> SessionRecording::WriteLine(const std::string& line, bool replaceLast) {

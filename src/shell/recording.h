@@ -10,9 +10,19 @@
 // `answer-file "PATH"`, `paste "TEXT"`. The recording keeps every line since start-up, so
 // that a recording begun in the middle of a session starts with what was done before and
 // replays from a fresh start as well.
+//
+// A replay must never go on where the session did not: after an action that changed the
+// window taking events (a dialog opened, or closed by its OK), the recording notes the
+// window it left, as `expect window CLASS active`; the driver replays a file with the
+// recording's heading (IsSessionRecording) as a recording, and stops where a step is
+// refused or leaves another window than the one recorded. Files inside the program folder
+// are named relative to it, so that the replay in a fresh copy of the folder reads and
+// writes its own files, never those of the folder recorded in.
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "shell/controls.h"
@@ -33,17 +43,36 @@ struct ScriptAction {
 // named by its text, which the event may change).
 ScriptAction MenuAction(const ControlModel& model, MenuId id);
 ScriptAction ClickAction(const ControlModel& model, ControlId id);
-// A list item by its text when no other item of the list reads the same, else by number.
+// A list item by its text when no other item of the list reads the same, else by number;
+// a table row by its first cell on the same terms (its other cells are counts of the
+// table's data, which another table of the same layout does not share).
 ScriptAction ClickItemAction(const ControlModel& model, ControlId id, int item);
-// A table row's tick box, by number; a file dropped on the main window.
+// A table row's tick box, by its first cell as a click names the row; a file dropped on
+// the main window, its path as RecordedPath gives it.
 ScriptAction TickAction(const ControlModel& model, ControlId id, int item);
 ScriptAction DropAction(const std::string& path);
 // A data file opened as a single file from the program's command line.
 ScriptAction OpenAction(const std::string& path);
+// A click on the diagram window that shows a sample in its status line.
+ScriptAction IdentifyAction(int x, int y);
 ScriptAction RadioAction(const ControlModel& model, ControlId id, int item);
 ScriptAction TypeAction(const ControlModel& model, ControlId id, const std::string& text);
 ScriptAction UpDownAction(const ControlModel& model, ControlId id, int direction);
 ScriptAction CloseAction();
+// The line that notes the window taking events after an action: `expect window CLASS
+// active`.
+std::string ActiveWindowLine(WindowId window);
+
+// A path as a recording names it: relative to the program folder when the file lies in
+// it (a replay in another copy of the folder then reads and writes its own), else whole,
+// from the root.
+std::string RecordedPath(const std::string& path, const std::string& programFolder);
+// Whether `path` names a file inside `programFolder` (or the folder itself).
+bool InsideFolder(const std::string& path, const std::string& programFolder);
+
+// Whether a script is a recorded session, as its heading says; the driver replays one as
+// a recording (shell/script.h).
+bool IsSessionRecording(std::string_view script);
 
 class SessionRecording {
  public:
@@ -58,10 +87,16 @@ class SessionRecording {
   bool Active() const { return file_ != nullptr; }
   const std::string& Path() const { return path_; }
 
+  // The folder the session works in; the file names of the actions are recorded relative
+  // to it (RecordedPath). Set before the first action.
+  void SetProgramFolder(std::string folder) { programFolder_ = std::move(folder); }
+  const std::string& ProgramFolder() const { return programFolder_; }
+
   // Starts writing into `path` (created, or emptied): a heading that says how to replay
   // it, the actions done so far, then every action as it is taken, each line flushed to
   // the file at once. The error text when the file cannot be created or written; nothing
-  // is recorded then.
+  // is recorded then. A file still being written is ended first; when that fails, its
+  // error is returned and no new file is begun.
   std::optional<std::string> Start(const std::string& path, const std::string& programFolder);
   // Ends the file. The error text when it could not be completed.
   std::optional<std::string> Stop();
@@ -74,9 +109,11 @@ class SessionRecording {
   void NoteFileAnswer(const std::string& path);
   void NotePaste(const std::string& text);
   // The outermost event ends: `action` when it was taken, nothing when it was refused or
-  // is not to be recorded (its answers and pastes are dropped with it). When writing
-  // fails the recording stops and the error text is returned.
-  std::optional<std::string> LeaveEvent(const std::optional<ScriptAction>& action);
+  // is not to be recorded (its answers and pastes are dropped with it), and after it
+  // `stateLine` when that is not empty (ActiveWindowLine). When writing fails the
+  // recording stops and the error text is returned.
+  std::optional<std::string> LeaveEvent(const std::optional<ScriptAction>& action,
+                                        const std::string& stateLine = {});
 
  private:
   std::optional<std::string> WriteLine(const std::string& line, bool replaceLast);
@@ -88,6 +125,7 @@ class SessionRecording {
   int depth_ = 0;
   std::FILE* file_ = nullptr;
   std::string path_;
+  std::string programFolder_;
   long lastLineOffset_ = 0;  // where the last line written begins in the file
 };
 

@@ -1,9 +1,11 @@
 #include "shell/script.h"
 
 #include <algorithm>
-#include <map>
+#include <filesystem>
 #include <initializer_list>
+#include <map>
 #include <ostream>
+#include <system_error>
 
 #include "base/atomic_file.h"
 #include "base/io.h"
@@ -11,6 +13,8 @@
 #include "calc/models.h"
 #include "shell/commands.h"
 #include "shell/controls.h"
+#include "shell/recording.h"
+#include "shell/session.h"
 
 namespace geo {
 namespace {
@@ -127,6 +131,9 @@ constexpr ActionForm kActionForms[] = {
     {"expect", "expect window CLASS caption \"TEXT\"",
      "the caption of a window: TMainForm, TOutputForm, TImageForm, TSymColForm,\n"
      "TEditForm or TImportForm"},
+    {"expect", "expect window CLASS active",
+     "CLASS takes events now: the modal window that is open, or TMainForm when\n"
+     "none is; a recording notes so the window that each step leaves"},
     {"expect", "expect message \"TEXT\"", "the text of the last message box"},
     {"export-diagram", "export-diagram FILE.pdf|.svg|.png [WIDTH_MM [DPI]]",
      "write the diagram drawn and its legend as one figure, WIDTH_MM wide (85\n"
@@ -234,15 +241,21 @@ class Runner {
 
   int Run(std::string_view script) {
     const std::vector<std::string> lines = SplitScriptLines(script);
+    replay_ = IsSessionRecording(script);
+    host_.ReplayIn(replay_ ? std::optional(shell_.State().shell.programFolder) : std::nullopt);
     for (std::size_t i = 0; i < lines.size(); ++i) {
       if (shell_.QuitDone()) break;  // the program has ended
       line_ = i + 1;
       std::vector<ScriptToken> tokens;
       if (auto error = TokenizeScriptLine(lines[i], tokens)) return CannotRun(*error);
       if (tokens.empty()) continue;
-      const int code = RunLine(tokens);
+      if (replay_ && IsRecordedStep(tokens)) step_ = lines[i].substr(lines[i].find_first_not_of(" \t"));
+      const WindowId before = Active();
+      int code = RunLine(tokens);
       PrintFileDialogs(host_, out_);
       PrintMessages(shell_, out_);
+      if (code == kScriptOk && !step_.empty()) code = CheckReplayedStep(lines, i, before);
+      step_.clear();
       if (code != kScriptOk) return code;
     }
     return kScriptOk;
@@ -250,8 +263,53 @@ class Runner {
 
  private:
   int CannotRun(const std::string& what) {
-    err_ << "line " << line_ << ": " << what << '\n';
+    err_ << "line " << line_ << ": ";
+    if (!step_.empty()) err_ << "the replay stops at " << step_ << ": ";
+    err_ << what << '\n';
     return kScriptCannotRun;
+  }
+
+  // The actions a recording holds; the other lines of a script act on no window.
+  static bool IsRecordedStep(const std::vector<ScriptToken>& t) {
+    if (t[0].quoted) return false;
+    for (const char* verb : {"menu", "click", "tick", "choose", "type", "close", "drop", "open", "identify"})
+      if (t[0].text == verb) return true;
+    return false;
+  }
+
+  // The window that the recording noted after the step of line i: the window of the
+  // `expect window CLASS active` line that follows it, if one does.
+  static std::optional<WindowId> RecordedWindowAfter(const std::vector<std::string>& lines, std::size_t i) {
+    for (std::size_t j = i + 1; j < lines.size(); ++j) {
+      std::vector<ScriptToken> t;
+      if (TokenizeScriptLine(lines[j], t) || t.empty()) continue;
+      if (t.size() == 4 && !t[0].quoted && t[0].text == "expect" && t[1].text == "window" && t[3].text == "active")
+        return FindWindow(t[2].text);
+      return std::nullopt;
+    }
+    return std::nullopt;
+  }
+
+  // A step of a recording replayed: it must not have asked to replace a file outside the
+  // program folder, and must leave the window taking events that the recording noted, or,
+  // when it noted none, the window it found. A step refused where the session took it
+  // (an import whose data file now exists) shows so, and the replay goes no further than
+  // the session did.
+  int CheckReplayedStep(const std::vector<std::string>& lines, std::size_t i, WindowId before) {
+    if (auto refused = host_.TakeRefusedAnswer()) return CannotRun(*refused);
+    const WindowId recorded = RecordedWindowAfter(lines, i).value_or(before);
+    const WindowId found = Active();
+    if (found == recorded) return kScriptOk;
+    return CannotRun(std::string("the recording went on in ") + WindowClassName(recorded) + ", the replay is in " +
+                     WindowClassName(found) + ": the step was refused or met another state than the one recorded");
+  }
+
+  // A file of a replayed recording: one named relative to the program folder is the file
+  // of the folder replayed in.
+  std::string ReplayedPath(const std::string& path) const {
+    const std::string& folder = shell_.State().shell.programFolder;
+    if (!replay_ || path.empty() || path[0] == '/' || folder == "./") return path;
+    return JoinPath(folder, path);
   }
   int Failed(const std::string& what) {
     err_ << "line " << line_ << ": " << what << '\n';
@@ -322,6 +380,7 @@ class Runner {
     }
     if (!c.visible) return name + " is hidden";
     if (!c.enabled) return name + " is disabled";
+    if (c.readOnly) return name + " shows its text and takes no typing";
     return name + " is not offered";
   }
 
@@ -594,7 +653,7 @@ class Runner {
     if (verb == "drop") {
       if (n != 2) return WrongForm(verb);
       if (auto closed = MainWindowClosed()) return *closed;
-      if (!shell_.DropFile(t[1].text))
+      if (!shell_.DropFile(ReplayedPath(t[1].text)))
         return CannotRun("the main window takes no drop of " + Quote(t[1].text) +
                          "; it takes tables named .csv, .tsv, .txt or .xlsx");
       return kScriptOk;
@@ -602,7 +661,7 @@ class Runner {
     if (verb == "open") {
       if (n != 2) return WrongForm(verb);
       if (auto closed = MainWindowClosed()) return *closed;
-      if (!shell_.OpenFile(t[1].text))
+      if (!shell_.OpenFile(ReplayedPath(t[1].text)))
         return CannotRun("the main window cannot open " + Quote(t[1].text) +
                          " now; it opens data files (.sav, .txt with a title line) and tables named .csv, .tsv, "
                          ".txt or .xlsx");
@@ -610,7 +669,7 @@ class Runner {
     }
     if (verb == "answer-file") {
       if (n != 2) return WrongForm(verb);
-      host_.QueueFileAnswer(t[1].text);
+      host_.QueueFileAnswer(ReplayedPath(t[1].text));
       return kScriptOk;
     }
     if (verb == "save-diagram" || verb == "save-legend") {
@@ -731,7 +790,14 @@ class Runner {
       return ExpectText("the message", shell_.LastMessage(), t[2].text);
     }
     if (!t[1].quoted && subject == "window") {
-      if (n != 5 || t[3].text != "caption") return CannotRun("expected expect window CLASS caption \"TEXT\"");
+      if (n == 4 && t[3].text == "active") {
+        const auto w = FindWindow(t[2].text);
+        if (!w) return CannotRun(NoWindow(t[2].text));
+        if (*w == Active()) return kScriptOk;
+        return Failed("expected " + t[2].text + " taking events, found " + WindowClassName(Active()));
+      }
+      if (n != 5 || t[3].text != "caption")
+        return CannotRun("expected expect window CLASS caption \"TEXT\" or expect window CLASS active");
       const auto w = FindWindow(t[2].text);
       if (!w) return CannotRun(NoWindow(t[2].text));
       return ExpectText(t[2].text + " caption", m[*w].caption, t[4].text);
@@ -802,6 +868,8 @@ class Runner {
   std::ostream& out_;
   std::ostream& err_;
   std::size_t line_ = 0;
+  bool replay_ = false;  // the script is a recorded session
+  std::string step_;     // the recorded step being replayed, as written
 };
 
 }  // namespace
@@ -998,11 +1066,24 @@ std::string ScriptLanguageHelp() {
       "The recording starts with what was done before it, so that replaying it from a\n"
       "fresh start, on the same data, reaches the same state.\n"
       "\n"
+      "A script whose heading says that it is a recording (\"# A recording replays in a\n"
+      "fresh copy of the program folder\") is replayed as one; any other script runs as\n"
+      "written. A replay runs in a fresh copy of the program folder as it was when the\n"
+      "session began: the recording names the files inside the folder relative to it,\n"
+      "and the replay takes them from the folder given with --folder, wherever it runs;\n"
+      "a file outside the folder keeps its whole name, and the replay replaces none\n"
+      "there unless --replace is given. The recording notes the window each step\n"
+      "leaves taking events (expect window CLASS active), and the replay stops with\n"
+      "exit code 2 at the first step that is refused or that leaves another window\n"
+      "than the one recorded, for example an import whose OK the replay refuses because\n"
+      "its data file exists already.\n"
+      "\n"
       "Exit codes:\n"
       "  0  every line ran\n"
       "  1  an expect found something else than it expected\n"
       "  2  a line could not run (unknown action or name, a control not offered,\n"
-      "     a quoting error), or the script could not be read\n";
+      "     a quoting error), a replayed recording stopped at a step, or the script\n"
+      "     could not be read\n";
   // The windows of the newer commands, one block each.
   help +=
       "\n"
@@ -1037,8 +1118,27 @@ std::optional<std::string> ScriptHost::AskFileName(const FileDialogRequest& requ
   }
   std::string path = std::move(fileAnswers_.front());
   fileAnswers_.pop_front();
+  std::error_code ec;
+  if (replayFolder_ && !allowReplacing_ && request.kind == FileDialogKind::Save &&
+      !InsideFolder(path, *replayFolder_) && std::filesystem::exists(path, ec)) {
+    refusedAnswer_ = "the answer " + Quote(path) + " would replace a file outside the program folder " +
+                     Quote(*replayFolder_) + "; the replay of a recording replaces one only with --replace";
+    fileDialogNotes_.push_back(note + "cancelled");
+    return std::nullopt;
+  }
   fileDialogNotes_.push_back(note + path);
   return path;
+}
+
+void ScriptHost::ReplayIn(std::optional<std::string> programFolder) {
+  replayFolder_ = std::move(programFolder);
+  refusedAnswer_.reset();
+}
+
+std::optional<std::string> ScriptHost::TakeRefusedAnswer() {
+  std::optional<std::string> refused;
+  refused.swap(refusedAnswer_);
+  return refused;
 }
 
 void ScriptHost::QueueFileAnswer(std::string path) { fileAnswers_.push_back(std::move(path)); }

@@ -68,10 +68,24 @@ class ScriptHost : public FrontEnd {
   void PrintProgressTo(std::ostream* out);
   Progress& WorkProgress() override;
 
+  // The replay of a recorded session (RunScript knows one by its heading) in the program
+  // folder `programFolder`, or nothing for any other script: the recording was made in
+  // another copy of the folder, so an answer that would write over an existing file
+  // outside the folder is refused (its dialog is cancelled, and the replay stops) unless
+  // replacing is allowed.
+  void ReplayIn(std::optional<std::string> programFolder);
+  // The replay may replace files outside the program folder (geodraw-script --replace).
+  void AllowReplacing(bool allow) { allowReplacing_ = allow; }
+  // Why the last answer of a replay was refused; nothing when none was.
+  std::optional<std::string> TakeRefusedAnswer();
+
  private:
   std::unique_ptr<Progress> printedProgress_;
   std::deque<std::string> fileAnswers_;
   std::vector<std::string> fileDialogNotes_;
+  std::optional<std::string> replayFolder_;  // while replaying a recording
+  bool allowReplacing_ = false;
+  std::optional<std::string> refusedAnswer_;
 };
 
 // Progress printed as lines "progress: WORK P%": for each work a line each time it passes

@@ -127,6 +127,7 @@ Shell::Shell(std::string programFolder, FrontEnd& frontEnd)
   if (programFolder.empty()) programFolder = "./";
   if (programFolder.back() != '/') programFolder += '/';
   session_->shell.programFolder = programFolder;
+  session_->recording.SetProgramFolder(programFolder);
 }
 
 Shell::~Shell() = default;
@@ -319,6 +320,7 @@ bool Shell::RunChangeText(ControlId id, const std::string& text) {
   Session& s = *session_;
   if (!Offered(s, id)) return false;
   Control& c = s[id];
+  if (c.readOnly) return false;  // a report shown: its text is read, not typed into
   if (c.kind == ControlKind::Memo) {
     c.items = SplitMemoLines(text);
     RunEvent(s, true, [] {});
@@ -419,12 +421,15 @@ bool Shell::RunCloseModal() {
 namespace {
 
 // Runs the event `run` and records `action` when it was taken and is the outermost
-// event. Quit ends the recording with the line that chose it.
+// event, followed by the window it left taking events when that changed, so that a
+// replay knows where the session went on. Quit ends the recording with the line that
+// chose it.
 template <typename F>
 bool RecordEvent(Session& s, const std::optional<ScriptAction>& action, F&& run) {
   SessionRecording& r = s.recording;
   if (r.InEvent()) return run();
   r.EnterEvent();
+  const WindowId before = WindowTakingEvents(s.modal);
   bool taken = false;
   try {
     taken = run();
@@ -432,7 +437,9 @@ bool RecordEvent(Session& s, const std::optional<ScriptAction>& action, F&& run)
     r.LeaveEvent(std::nullopt);
     throw;
   }
-  std::optional<std::string> error = r.LeaveEvent(taken ? action : std::nullopt);
+  const WindowId after = WindowTakingEvents(s.modal);
+  std::optional<std::string> error =
+      r.LeaveEvent(taken ? action : std::nullopt, after != before ? ActiveWindowLine(after) : std::string());
   if (!error && s.quitDone) error = r.Stop();
   if (error) {
     s.ShowMessage(*error);
@@ -469,12 +476,13 @@ bool Shell::TickItem(ControlId id, int item) {
 
 bool Shell::DropFile(const std::string& path) {
   Session& s = *session_;
-  return RecordEvent(s, DropAction(path), [&] { return RunDropFile(path); });
+  return RecordEvent(s, DropAction(RecordedPath(path, s.shell.programFolder)), [&] { return RunDropFile(path); });
 }
 
 bool Shell::OpenFile(const std::string& path) {
   Session& s = *session_;
-  return RecordEvent(s, IsProgramDataFile(path) ? OpenAction(path) : DropAction(path),
+  const std::string recorded = RecordedPath(path, s.shell.programFolder);
+  return RecordEvent(s, IsProgramDataFile(path) ? OpenAction(recorded) : DropAction(recorded),
                      [&] { return RunOpenFile(path); });
 }
 
@@ -502,8 +510,13 @@ std::optional<SampleIdentity> Shell::Identify(int x, int y) const { return Ident
 
 std::optional<SampleIdentity> Shell::ClickDiagram(int x, int y) {
   Session& s = *session_;
-  std::optional<SampleIdentity> identity = IdentifyAt(s, x, y);
-  if (identity) s[ControlId::lbDiagramStatus].caption = IdentityLine(*identity);
+  std::optional<SampleIdentity> identity;
+  // Recorded when it changes the status line; a click between points changes nothing.
+  RecordEvent(s, IdentifyAction(x, y), [&] {
+    identity = IdentifyAt(s, x, y);
+    if (identity) s[ControlId::lbDiagramStatus].caption = IdentityLine(*identity);
+    return identity.has_value();
+  });
   return identity;
 }
 

@@ -73,6 +73,7 @@ int main(int argc, char** argv) {
   std::string folder;
   std::string scriptPath;
   bool progress = false;
+  bool replace = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -85,6 +86,8 @@ int main(int argc, char** argv) {
     }
     if (arg == "--progress") {
       progress = true;
+    } else if (arg == "--replace") {
+      replace = true;
     } else if (arg == "--folder") {
       if (++i >= argc) return Usage("--folder needs a folder");
       folder = argv[i];
@@ -128,6 +131,7 @@ int main(int argc, char** argv) {
 
   QtScriptHost host;
   if (progress) host.PrintProgressTo(&std::cerr);
+  host.AllowReplacing(replace);
   geo::Shell shell(prepared.folder, host);
   shell.Start();
   const int code = geo::RunScript(shell, host, script, std::cout, std::cerr);

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMimeData>
@@ -15,6 +16,7 @@
 #include "app/u_edit.h"
 #include "app/u_import.h"
 #include "qt_app_fixture.h"
+#include "shell/session.h"
 
 namespace geo {
 namespace {
@@ -90,6 +92,17 @@ TEST(QtImport, TheChooserShowsTheColumnsAndTheImportOpensTheDataSet) {
     EXPECT_EQ(editor.windowTitle(), "basalts_check.txt");
     auto* memo = static_cast<QPlainTextEdit*>(f.Control(ControlId::Memo));
     EXPECT_TRUE(memo->toPlainText().contains("RB(PPM)")) << memo->toPlainText().toStdString();
+    // The report is read, not typed into: Return changes nothing, and nothing is recorded.
+    EXPECT_TRUE(memo->isReadOnly());
+    const QString report = memo->toPlainText();
+    memo->setFocus();
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+      QKeyEvent key(type, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+      QApplication::sendEvent(memo, &key);
+    }
+    EXPECT_EQ(memo->toPlainText(), report);
+    for (const std::string& line : f.shell().State().recording.History())
+      EXPECT_NE(line.rfind("type Memo", 0), 0u) << line;
     ClickWidget(f.Control(ControlId::BitBtnOK));
   });
   DropAndWait(f, f.folder() + "/footer.csv", [&] { return reportSeen && !editor.isVisible(); });

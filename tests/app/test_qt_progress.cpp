@@ -8,9 +8,9 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include "app/progress_dialog.h"
 #include "app/u_edit.h"
@@ -109,7 +109,15 @@ TEST(QtProgress, OnlyWorkLongerThanHalfASecondShowsTheDialog) {
   progress.EndOfEvent();
 
   progress.Report("Slow", 0.0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(QtWorkProgress::kShowAfterMs + 100));
+  // Started after the work's first report, so that the work's own clock is ahead of it.
+  QElapsedTimer since;
+  since.start();
+  // The event loop runs until a timer's event past the delay, with no report meanwhile:
+  // neither time nor the events of the loop show the dialog, only the next report does.
+  QEventLoop wait;
+  QTimer::singleShot(QtWorkProgress::kShowAfterMs + 50, Qt::PreciseTimer, &wait, &QEventLoop::quit);
+  wait.exec();
+  ASSERT_GT(since.elapsed(), QtWorkProgress::kShowAfterMs);
   EXPECT_FALSE(dialog->isVisible());  // nothing reported yet to show
   progress.Report("Slow", 0.5);
   ASSERT_TRUE(dialog->isVisible());

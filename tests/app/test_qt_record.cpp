@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -94,6 +95,7 @@ TEST(QtRecord, ASessionOfTheWindowsReplaysToTheSameStateAndFiles) {
   // A data set pasted from a spreadsheet into the import editor and opened.
   QGuiApplication::clipboard()->setText(FromCp1252(ReadFile(f.folder() + "/_xy.sav").toStdString()));
   f.WhenModal(&f.windows().Edit(), [&] {
+    EXPECT_FALSE(static_cast<QPlainTextEdit*>(f.Control(ControlId::Memo))->isReadOnly());  // the editor's memo
     ClickWidget(f.Control(ControlId::btnPaste));
     ClickWidget(f.Control(ControlId::btnSavLXY));
     ClickWidget(f.Control(ControlId::BitBtnOK));
@@ -200,7 +202,10 @@ TEST(QtRecord, ASessionOfTheWindowsReplaysToTheSameStateAndFiles) {
 
   // The file is plain text a user can read: a heading, then one action a line.
   EXPECT_TRUE(recorded.startsWith("# A session of Drawing Tools for Geochemical Data"));
-  for (const char* line : {"\r\nmenu \"Single File\"\r\npaste \"_KOVAR VOLCANIC FIELD", "\r\nclick btnPaste\r\n",
+  // After each step that opened or closed a window, the window it left taking events.
+  for (const char* line : {"\r\nmenu \"Single File\"\r\nexpect window TEditForm active\r\npaste \"_KOVAR VOLCANIC FIELD",
+                           "\r\nclick btnPaste\r\n", "\r\nclick BitBtnOK\r\nexpect window TMainForm active\r\n",
+                           "\r\nmenu \"&OutputSelections\"\r\nexpect window TOutputForm active\r\n",
                            "\r\nclick ListBoxY \"Na2O\"\r\nchoose rgpComplex \"PLUS\"\r\nclick ListBoxY \"K2O\"\r\n",
                            "\r\ntype edXHih \"8\"\r\ntype edXHih \"80\"\r\n", "\r\nclick ChkListSelec \"BASALT.\"\r\n",
                            "\r\nmenu \"METAL.to.OXYDE\"\r\n"})

@@ -1,5 +1,7 @@
 #include "base/atomic_file.h"
 
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -128,7 +130,7 @@ TEST(AtomicFileWriter, FailuresNameTheFileAndTheReasonAndLeaveNothingBehind) {
   Folder dir;
   const std::string missing = dir.File("no/such/folder.txt");
   EXPECT_EQ(MessageOf([&] { AtomicFileWriter out(missing); }),
-            "Cannot create " + missing + ": No such file or directory");
+            "Cannot create " + missing + ": " + std::strerror(ENOENT));
 
   // A folder stands where the file would go: the rename is refused.
   fs::create_directory(dir.File("taken"));
@@ -161,7 +163,7 @@ TEST(AtomicFileWriter, AWriteCutShortKeepsTheOldFile) {
   }
   ::setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, previous);
-  EXPECT_EQ(message, "Cannot write " + dir.File("data.txt") + ": File too large");
+  EXPECT_EQ(message, "Cannot write " + dir.File("data.txt") + ": " + std::strerror(EFBIG));
   EXPECT_EQ(dir.Read("data.txt"), "old data");
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"data.txt"});
 }
@@ -203,7 +205,7 @@ TEST(AtomicFileStreamBuf, AStreamWritesThroughTheWriterAndKeepsItsError) {
   std::signal(SIGXFSZ, previous);
   EXPECT_TRUE(streamFailed);
   ASSERT_TRUE(error);
-  EXPECT_STREQ(error->what(), ("Cannot write " + dir.File("b.txt") + ": File too large").c_str());
+  EXPECT_STREQ(error->what(), ("Cannot write " + dir.File("b.txt") + ": " + std::strerror(EFBIG)).c_str());
   EXPECT_EQ(dir.Read("b.txt"), "old data");
   EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"a.txt", "b.txt"}));
 }

@@ -9,6 +9,7 @@
 
 #include "classify/template_loader.h"
 #include "classify/classify_test_support.h"
+#include "support/shared_data.h"
 
 namespace geo {
 namespace {
@@ -61,8 +62,9 @@ TEST(ShippedTemplates, EveryLabelLiesInItsOwnField) {
 // adjustment and recalculation, with the CIPW norm it computed: TAS gives each the
 // field of its SINCLAS name, and the sub-division where the name has one.
 TEST(ShippedTemplates, TasNamesTheSinclasExamplesAsSinclasDid) {
+  GEODRAW_NEEDS_SHARED_DATA("cipw/sinclas_examples.tsv");
   const ClassTemplate tas = test::Shipped("01_tas.txt");
-  std::istringstream file(test::ReadText(GEODRAW_SOURCE_DIR "/../shared/data/cipw/sinclas_examples.tsv"));
+  std::istringstream file(test::ReadText(test::SharedData("cipw/sinclas_examples.tsv")));
   std::string line;
   ASSERT_TRUE(std::getline(file, line));
   std::vector<std::string> header;
@@ -118,8 +120,9 @@ TEST(ShippedTemplates, TasNamesTheSinclasExamplesAsSinclasDid) {
 // The Atacazo-Ninahuilca lavas (Hidalgo et al. 2008; whole-rock analyses with total iron
 // as Fe2O3) are andesites and dacites: TAS names every one of them so, none left out.
 TEST(ShippedTemplates, TasNamesTheAtacazoLavasAndesitesAndDacites) {
+  GEODRAW_NEEDS_SHARED_DATA("checks/wholerock_atacazo.tsv");
   const ClassTemplate tas = test::Shipped("01_tas.txt");
-  std::istringstream file(test::ReadText(GEODRAW_SOURCE_DIR "/../shared/data/checks/wholerock_atacazo.tsv"));
+  std::istringstream file(test::ReadText(test::SharedData("checks/wholerock_atacazo.tsv")));
   std::string line;
   ASSERT_TRUE(std::getline(file, line));
   std::vector<std::string> header;

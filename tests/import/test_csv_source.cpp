@@ -2,6 +2,8 @@
 // are refused with a message.
 #include "import/csv_source.h"
 
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -180,7 +182,7 @@ TEST(CsvSource, AFileThatCannotBeReadIsNamed) {
   try {
     OpenTable("/nonexistent/folder/table.csv");
   } catch (const ImportError& e) {
-    EXPECT_EQ(std::string(e.what()), "Cannot read /nonexistent/folder/table.csv: No such file or directory");
+    EXPECT_EQ(std::string(e.what()), "Cannot read /nonexistent/folder/table.csv: " + std::string(std::strerror(ENOENT)));
   }
   EXPECT_THROW(OpenTable(GEODRAW_FIXTURE_DIR), ImportError);  // a folder
 

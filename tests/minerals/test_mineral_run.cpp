@@ -1,5 +1,7 @@
 // The driver of the three calculations: result files of whole runs, bad input, and files
 // that cannot be written.
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -81,7 +83,7 @@ TEST(StructuralFormulaRun, FamilyFileThatCannotBeCreatedLosesOnlyItsOwnLines) {
   EXPECT_TRUE(std::filesystem::is_directory(r.folder.Stc() + "MICA.txt"));
   // The run tells afterwards which file it went on without.
   EXPECT_EQ(r.state.notWritten,
-            std::vector<std::string>{"Cannot create " + r.folder.Stc() + "MICA.txt: Is a directory"});
+            std::vector<std::string>{"Cannot create " + r.folder.Stc() + "MICA.txt: " + std::strerror(EISDIR)});
 }
 
 TEST(StructuralFormulaRun, FamilyFilesOfAnEarlierRunStayWhenNoSampleOfThemCame) {
@@ -127,13 +129,12 @@ TEST(StructuralFormulaRun, AFolderThatCannotBeWrittenIsAnError) {
   struct Case {
     const char* what;
     void (*make)(const std::string&);
-    const char* reason;
+    int reason;  // the error, told in the words of the system's strerror
   };
   const Case cases[] = {
-      {"missing", [](const std::string&) {}, "No such file or directory"},
-      {"a file", [](const std::string& p) { std::ofstream(p) << "x"; }, "Not a directory"},
-      {"a broken link", [](const std::string& p) { std::filesystem::create_symlink(p + ".gone/", p); },
-       "No such file or directory"},
+      {"missing", [](const std::string&) {}, ENOENT},
+      {"a file", [](const std::string& p) { std::ofstream(p) << "x"; }, ENOTDIR},
+      {"a broken link", [](const std::string& p) { std::filesystem::create_symlink(p + ".gone/", p); }, ENOENT},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -143,7 +144,7 @@ TEST(StructuralFormulaRun, AFolderThatCannotBeWrittenIsAnError) {
       r.Go(kStructuralFormulas);
       ADD_FAILURE() << "no error";
     } catch (const IoError& e) {
-      EXPECT_EQ(std::string(e.what()), "Cannot create " + stc + "ALL.txt: " + c.reason);
+      EXPECT_EQ(std::string(e.what()), "Cannot create " + stc + "ALL.txt: " + std::strerror(c.reason));
     }
     for (const auto& f : r.state.stc.files) EXPECT_FALSE(f);
   }

@@ -14,13 +14,10 @@
 #include "base/forme.h"
 #include "data/reader.h"
 #include "support/data_set_text.h"
+#include "support/shared_data.h"
 #include "norms/major_oxides.h"
 
 namespace geo::test {
-
-inline std::string SharedData(const std::string& relative) {
-  return std::string(GEODRAW_SOURCE_DIR) + "/../shared/data/" + relative;
-}
 
 inline std::vector<std::string> SplitTabs(const std::string& line) {
   std::vector<std::string> cells;

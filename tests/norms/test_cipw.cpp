@@ -56,6 +56,7 @@ void ExpectSinclasNorm(const CipwNorm& n, std::size_t row, double tolerance) {
 }
 
 TEST(CipwSinclas, TenAnalysesFromTheirAdjustedOxidesTakenAsGiven) {
+  GEODRAW_NEEDS_SHARED_DATA("cipw/sinclas_examples.tsv");
   const test::Table& t = Sinclas();
   ASSERT_EQ(t.rows.size(), 10u);
   CipwOptions asGiven;
@@ -74,6 +75,7 @@ TEST(CipwSinclas, TenAnalysesFromTheirAdjustedOxidesTakenAsGiven) {
 // The raw analyses as a data file with SINCLAS's own column names (totals in FE2O3T and
 // FEOT, volatiles in LOI), read by the program's reader and run with the defaults.
 TEST(CipwSinclas, TenAnalysesFromTheirRawOxidesWithTheDefaults) {
+  GEODRAW_NEEDS_SHARED_DATA("cipw/sinclas_examples.tsv");
   const test::Table& t = Sinclas();
   const std::vector<std::string> raw = {"SIO2", "TIO2", "AL2O3", "FE2O3", "FEO", "FE2O3T", "FEOT",
                                         "MNO",  "MGO",  "CAO",   "NA2O",  "K2O", "P2O5",   "LOI"};
@@ -294,6 +296,41 @@ TEST(CipwRules, NoteCodesFitTheSevenCharactersOfAField) {
             "above the total iron: the other counts 0");
   n.notes = kNoteOutsideTas | kNoteIronAboveTotal;
   EXPECT_EQ(CipwNoteCode(n), "TAS+FeT");
+  // The sum of the analysis comes first: it is the note a reader must not miss.
+  n.notes |= kNoteOxideSum | kNoteApatiteShortOfCaO;
+  EXPECT_EQ(CipwNoteCode(n), "Sum+Ap");
+  EXPECT_EQ(CipwNoteText(n).rfind("majors summing to less than 50 % or more than 150 %: not a whole analysis; ", 0),
+            0u);
+}
+
+// Majors that sum far from 100 are no whole-rock analysis in weight percent (a partial
+// analysis, values in ppm): the norm is computed all the same, recalculated or not, and
+// noted, so that it is never taken at face value. The bounds themselves are whole
+// analyses; every value here is exact in binary, so that each sum is what it reads.
+TEST(CipwRules, MajorsSummingFarFromAWholeAnalysisAreNoted) {
+  struct Case {
+    const char* what;
+    MajorArray wt;
+    const char* code;
+  };
+  const Case cases[] = {
+      {"a whole analysis", Majors({50, 1, 15, 3, 8, 0.25, 8, 10, 3, 1, 0.25}), ""},
+      {"50 % itself", Majors({25, 0, 12, 0, 5, 0, 3, 3, 1, 1, 0}), ""},
+      {"under 50 %", Majors({24.5, 0, 12, 0, 5, 0, 3, 3, 1, 1, 0}), "Sum"},
+      {"150 % itself", Majors({75, 1, 22.5, 4.5, 12, 0.5, 12, 15, 4.5, 1.5, 1.5}), ""},
+      {"over 150 %", Majors({75.5, 1, 22.5, 4.5, 12, 0.5, 12, 15, 4.5, 1.5, 1.5}), "Sum"},
+      {"in ppm", Majors({480000, 10000, 150000, 30000, 80000, 2000, 80000, 100000, 30000, 10000, 3000}), "Sum"},
+      {"half an analysis short of silica", Majors({2.5, 2, 5, 1, 0.5, 0.125, 10, 10, 3, 4, 0.5}), "Sum+Def"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const CipwOptions& options : {CipwOptions{}, AsGiven()}) {
+      const CipwNorm n = ComputeCipwNorm(AsReported(c.wt), options);
+      ASSERT_TRUE(n.Computed());
+      EXPECT_EQ(CipwNoteCode(n), c.code) << "recalculated " << options.recalculate;
+      EXPECT_EQ((n.notes & kNoteOxideSum) != 0, std::string(c.code).rfind("Sum", 0) == 0);
+    }
+  }
 }
 
 TEST(CipwOptionsCheck, FixedRatioMustBeANumberOfZeroOrMore) {

@@ -267,6 +267,24 @@ TEST(CipwFile, SummaryNamesTheMissingColumns) {
             "No column for TiO2, FeO/Fe2O3, MnO, MgO, P2O5: counted as 0.");
 }
 
+// A sample in ppm among whole analyses: its NOTE and the message say so.
+TEST(CipwFile, AnAnalysisFarFromAWholeOneIsNoted) {
+  test::DataSet ds;
+  test::LoadText(".N\tSiO2\tAl2O3\tCaO\tNa2O\tK2O\r\nwt\t60\t17\t12\t6\t4\r\nppm\t600000\t170000\t120000\t60000\t"
+                 "40000\r\n\xA7\r\n",
+                 ds);
+  const CipwRun run = RunCipw(ds.forme, ds.samples, CipwOptions{});
+  ASSERT_EQ(run.norms.size(), 2u);
+  EXPECT_EQ(CipwNoteCode(run.norms[0]), "");
+  EXPECT_EQ(CipwNoteCode(run.norms[1]), "Sum");
+  EXPECT_TRUE(run.norms[1].Computed());
+  EXPECT_EQ(run.touched, 1u);
+  EXPECT_NE(CipwSummary(run).find("\r\nmajors summing to less than 50 % or more than 150 %: not a whole analysis: "
+                                  "1 sample."),
+            std::string::npos)
+      << CipwSummary(run);
+}
+
 TEST(CipwFile, IronAboveItsTotalIsNoted) {
   test::DataSet ds;
   test::LoadText(".N\tSiO2\tAl2O3\tCaO\tNa2O\tK2O\tFeO\tFeOT\r\na\t50\t15\t9\t3\t1\t10\t9\r\n\xA7\r\n", ds);
@@ -304,6 +322,7 @@ TEST(CipwFile, WholeRockSuitesWriteFilesThatReopen) {
   for (const Suite& s : {Suite{"wholerock_atacazo.tsv", 2}, Suite{"wholerock_blatna.tsv", 4},
                          Suite{"wholerock_sazava.tsv", 5}}) {
     SCOPED_TRACE(s.file);
+    GEODRAW_NEEDS_SHARED_DATA(std::string("checks/") + s.file);
     std::ifstream in(test::SharedData(std::string("checks/") + s.file), std::ios::binary);
     ASSERT_TRUE(in.good());
     std::string text, line;

@@ -29,6 +29,7 @@ TasField FieldOfCode(const std::string& code) {
 }
 
 TEST(TasField, VerticesAreThoseOfThePublishedTable) {
+  GEODRAW_NEEDS_SHARED_DATA("classification/tas_lebas1986.tsv");
   const test::Table t = test::ReadTable(test::SharedData("classification/tas_lebas1986.tsv"));
   ASSERT_EQ(t.rows.size(), AllFields().size());
   for (const auto& row : t.rows) {
@@ -62,6 +63,7 @@ TEST(TasField, VerticesAreThoseOfThePublishedTable) {
 }
 
 TEST(TasField, SinclasExamplesFallInTheFieldOfTheirName) {
+  GEODRAW_NEEDS_SHARED_DATA("cipw/sinclas_examples.tsv");
   const test::Table t = test::ReadTable(test::SharedData("cipw/sinclas_examples.tsv"));
   // SINCLAS's names, by sample: the picrite is a high-Mg rock of the basalt field.
   const std::vector<std::pair<std::string, std::string>> expected = {

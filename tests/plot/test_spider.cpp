@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "plot/codes.h"
+#include "support/shared_data.h"
 #include "plot/plot_test_data.h"
 
 namespace geo {
@@ -296,17 +297,13 @@ std::map<std::string, std::map<std::string, std::string>> ReferenceValues(const 
 }
 
 TEST(ShippedSpiderFile, EveryNormalisationHasTheValuesOfItsSource) {
-  // The reference data sit beside the project, not in it. A checkout without them may
-  // skip this test; continuous integration has them and must not skip it silently.
-  const std::string reference = GEODRAW_SOURCE_DIR "/../shared/data/normalisations/values.tsv";
-  if (!std::ifstream(reference)) {
-    if (std::getenv("CI") != nullptr) FAIL() << "reference values not found at " << reference;
-    GTEST_SKIP() << "reference values not found at " << reference;
-  }
-  auto sets = ReferenceValues(reference);
+  // The reference data sit beside the project, not in it.
+  GEODRAW_NEEDS_SHARED_DATA("normalisations/values.tsv");
+  GEODRAW_NEEDS_SHARED_DATA("ree/oneill2016_ree.tsv");
+  auto sets = ReferenceValues(test::SharedData("normalisations/values.tsv"));
   // O'Neill's chondrite sits beside them in a table of its own: element, ppm, ...
   {
-    std::ifstream in(GEODRAW_SOURCE_DIR "/../shared/data/ree/oneill2016_ree.tsv");
+    std::ifstream in(test::SharedData("ree/oneill2016_ree.tsv"));
     ASSERT_TRUE(in) << "O'Neill (2016) chondrite not found beside the reference values";
     std::string line;
     while (std::getline(in, line)) {

@@ -1,4 +1,6 @@
 // The page file: template copy, plot block head and tail, page layout and the saves.
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -120,7 +122,7 @@ TEST_F(PageTest, FolderThatCannotBeMadeIsAnError) {
   fs::create_symlink(folder.str() + "gone", folder.str() + "link");
   const std::pair<std::string, std::string> cases[] = {
       {"file/", "a file stands in its place"},
-      {"file/PS/", "Not a directory"},
+      {"file/PS/", std::strerror(ENOTDIR)},
       {"link/", "it is a link to nothing"},
   };
   for (const auto& [dir, reason] : cases) {

@@ -2,6 +2,8 @@
 // refused ratios, the result file shown and summed up, opened again as a data set,
 // output errors, progress, and the example data set and the whole-rock suites of the
 // checks folder.
+#include <cerrno>
+#include <cstring>
 #include <sys/resource.h>
 
 #include <csignal>
@@ -11,6 +13,7 @@
 #include "base/progress.h"
 #include "norms/cipw_file.h"
 #include "shell_fixture.h"
+#include "support/shared_data.h"
 
 namespace geo::test {
 namespace {
@@ -224,7 +227,7 @@ TEST(ShellCipw, AnOutputErrorNamesTheFileAndLeavesTheEarlierResult) {
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previous);
   ASSERT_EQ(code, kScriptOk) << run.err;
-  EXPECT_EQ(run.shell->LastMessage(), "Cannot write " + run.dir.folder() + "DAT/CIPW.TXT: File too large");
+  EXPECT_EQ(run.shell->LastMessage(), "Cannot write " + run.dir.folder() + "DAT/CIPW.TXT: " + std::strerror(EFBIG));
   EXPECT_EQ(run.shell->Modal(), ModalState::None);
   EXPECT_EQ(run.Result(), earlier);
   // No temporary is left beside it.
@@ -237,7 +240,7 @@ TEST(ShellCipw, AnOutputErrorNamesTheFileAndLeavesTheEarlierResult) {
   std::filesystem::remove_all(run.dir.path() / "DAT");
   run.dir.Write("DAT", "not a folder");
   ASSERT_EQ(run.Run("menu \"CIPW Norm\"\nclick BitBtnOK\n"), kScriptOk) << run.err;
-  EXPECT_EQ(run.shell->LastMessage(), "Cannot create " + run.dir.folder() + "DAT/CIPW.TXT: Not a directory");
+  EXPECT_EQ(run.shell->LastMessage(), "Cannot create " + run.dir.folder() + "DAT/CIPW.TXT: " + std::strerror(ENOTDIR));
   EXPECT_EQ(run.shell->Modal(), ModalState::None);
 }
 
@@ -349,7 +352,7 @@ std::string SuiteText(const Suite& suite) {
 }
 
 TEST(ShellCipwChecks, TheExampleAndTheWholeRockSuitesGiveFilesThatOpenAgain) {
-  const std::string checks = std::string(GEODRAW_SOURCE_DIR) + "/../shared/data/checks/";
+  const std::string checks = SharedData("checks/");
   const Suite suites[] = {
       // The example opens in list mode, without the Conversion menu; its data file holds
       // the analyses, FIELDS marked already.
@@ -360,6 +363,9 @@ TEST(ShellCipwChecks, TheExampleAndTheWholeRockSuitesGiveFilesThatOpenAgain) {
   };
   for (const Suite& suite : suites) {
     SCOPED_TRACE(suite.name);
+    // The example comes first and needs no reference data.
+    if (std::string(suite.name) != "example")
+      GEODRAW_NEEDS_SHARED_DATA("checks/wholerock_" + std::string(suite.name) + ".tsv");
     ShellRun run;
     if (std::string(suite.name) == "example") {
       ASSERT_EQ(run.Run("menu \"&Test\"\nexpect menu \"&Conversion\" hidden\n"), kScriptOk) << run.err;

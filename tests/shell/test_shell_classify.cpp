@@ -464,5 +464,23 @@ TEST(ShellClassify, ClassifyingAndWritingReportTheirProgress) {
   }
 }
 
+// A classification drawn after a spider does not keep the spider's caption: the diagram
+// window takes its own again, the classification being named in the legend.
+TEST(ShellClassify, TheDiagramWindowDropsTheCaptionOfASpiderBefore) {
+  ClassifyRun run;
+  ASSERT_EQ(run.Run("menu \"&Test\"\nmenu \"&Spiderman\"\nclick lisBoxSpd 1\nclick btnRead\nclick btnDraw\n"),
+            0)
+      << run.err;
+  ASSERT_NE(run.shell->Model()[WindowId::TImageForm].caption, "Diagram");
+  for (const char* item : {"TAS (Le Bas et al. 1986)", "AFM (Irvine & Baragar 1971)"}) {
+    SCOPED_TRACE(item);
+    ASSERT_EQ(run.Run("menu \"&Spiderman\"\nclick lisBoxSpd 1\nclick btnRead\nclick btnDraw\nmenu \"" +
+                      std::string(item) + "\"\n"),
+              0)
+        << run.err;
+    EXPECT_EQ(run.shell->Model()[WindowId::TImageForm].caption, "Diagram");
+  }
+}
+
 }  // namespace
 }  // namespace geo

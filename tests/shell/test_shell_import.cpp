@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -263,6 +265,9 @@ TEST(ShellImport, NamesTheImportTakesAndRefuses) {
       {"_spiders.txt", "_spiders.txt is a file of the program itself: choose another name."},
       {"rocks.txt", "rocks.txt is the table being imported: choose another name."},
       {"DAT", "DAT is a folder: choose another name."},
+      // The environment file keeps the name of the data file on a line of its own.
+      {"two\nlines.txt", "The name of the data file holds a line break: type it on one line."},
+      {"two\rlines.txt", "The name of the data file holds a line break: type it on one line."},
       {"other.txt", "other.txt exists in the program folder: tick \"Replace the existing file\" to replace it, "
                     "or type another name."},
       {"notes.txt", "notes_check.txt exists in the program folder: tick \"Replace the existing file\" to replace "
@@ -270,7 +275,7 @@ TEST(ShellImport, NamesTheImportTakesAndRefuses) {
   };
   for (const auto& r : refused) {
     SCOPED_TRACE(r.name);
-    ASSERT_EQ(run.Run("type edImportName \"" + std::string(r.name) + "\"\nclick BitBtnOK\n"), kScriptOk) << run.err;
+    ASSERT_EQ(run.Run("type edImportName " + QuoteScriptText(r.name) + "\nclick BitBtnOK\n"), kScriptOk) << run.err;
     EXPECT_EQ(run.shell->LastMessage(), r.message);
     EXPECT_EQ(run.shell->Modal(), ModalState::ColumnChooser);
   }
@@ -363,7 +368,7 @@ TEST(ShellImport, BadInputGivesAMessageAndWritesNothing) {
   }
   ShellRun missing;
   ASSERT_EQ(missing.Run(AnswerAndImport(missing.dir, "gone.csv")), kScriptOk) << missing.err;
-  EXPECT_EQ(missing.shell->LastMessage(), "Cannot read " + missing.dir.folder() + "gone.csv: No such file or directory");
+  EXPECT_EQ(missing.shell->LastMessage(), "Cannot read " + missing.dir.folder() + "gone.csv: " + std::strerror(ENOENT));
 }
 
 // A table dropped on the main window opens the chooser as the menu does; Cancel and the

@@ -94,6 +94,24 @@ TEST(OpenFile, ATableOpensTheChooserAndOtherFilesChangeNothing) {
   EXPECT_FALSE(run.shell->OpenFile(files.lavas));  // not while a modal window is open
 }
 
+// A data file whose name holds a line break is refused: the environment file keeps the
+// name on a line of its own.
+TEST(OpenFile, ADataFileNamedAcrossLinesIsRefused) {
+  TempProgramFolder elsewhere;
+  elsewhere.AddFixture("shell_single.txt", "two\nlines.sav");
+  ShellRun run;
+  ASSERT_EQ(run.Run("menu \"&Test\"\n"), kScriptOk);
+  const std::string caption = run.shell->Model()[WindowId::TMainForm].caption;
+  run.shell->TakeMessages();
+  ASSERT_TRUE(run.shell->OpenFile(elsewhere.folder() + "two\nlines.sav"));
+  EXPECT_EQ(run.shell->TakeMessages(),
+            std::vector<std::string>{"Cannot open " + elsewhere.folder() +
+                                     "two\nlines.sav: the name of a data file cannot hold a line break."});
+  EXPECT_EQ(run.shell->Model()[WindowId::TMainForm].caption, caption);
+  ASSERT_EQ(run.Run("menu \"&Quit\"\n"), kScriptOk) << run.err;
+  EXPECT_EQ(run.dir.Read("_log.txt").find("LINES"), std::string::npos) << run.dir.Read("_log.txt");
+}
+
 // In a script, open does as the command line; a recording names it, and its replay in
 // a fresh program folder opens the same file.
 TEST(OpenFile, TheOpenIsRecordedAndReplays) {

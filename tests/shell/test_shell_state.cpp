@@ -286,5 +286,54 @@ TEST(ShellDiagramCommands, RefreshUntickingLogYRunsItsHandler) {
   EXPECT_FALSE(run.C(ControlId::updoEd4).visible);
 }
 
+// What a new data set leaves as it was, as the program has always had it: the legend
+// window keeps its key until a DRAW draws one, a single file leaves the Y list as the
+// diagram before filled it until the next diagram command (the X list takes the new
+// columns at once), and only a spider's DRAW names the diagram window.
+TEST(ShellOpening, WhatANewDataSetLeavesUntilTheNextDiagram) {
+  ShellRun run;
+  run.dir.AddFixture("shell_single.txt", "_xy.txt");
+  ASSERT_EQ(run.Run("menu \"&Test\"\nmenu \"&Spiderman\"\nclick lisBoxSpd 1\nclick btnRead\nclick btnDraw\n"
+                    "menu \"&X-Y draw\"\nclick ListBoxX \"SiO2\"\nclick ListBoxY \"K2O\"\n"
+                    "menu \"C&olor+Symbol\"\nclick ListBoxField \"CODE\"\nclick btnDraw\n"),
+            kScriptOk)
+      << run.err;
+  const std::string spider = run.shell->Model()[WindowId::TImageForm].caption;
+  EXPECT_EQ(spider.rfind("Chondrite CI, REE (Sun & McDonough 1989)", 0), 0u) << spider;
+  const int legends = run.host.legendRequests;
+  const std::vector<std::string> exampleColumns = run.C(ControlId::ListBoxY).items;
+  ASSERT_EQ(run.Run("menu \"Single File\"\nclick BitBtnOK\n"), kScriptOk) << run.err;
+  EXPECT_EQ(run.C(ControlId::ListBoxY).items, exampleColumns);
+  EXPECT_EQ(run.C(ControlId::ListBoxX).items.front(), "SiO2");
+  EXPECT_EQ(run.C(ControlId::ListBoxX).items.size(), 12u);  // the single file's columns
+  EXPECT_TRUE(run.shell->Model()[WindowId::TSymColForm].visible);
+  ASSERT_EQ(run.Run("menu \"&X-Y draw\"\n"), kScriptOk) << run.err;
+  EXPECT_EQ(run.C(ControlId::ListBoxY).items, run.C(ControlId::ListBoxX).items);
+  ASSERT_EQ(run.Run("click ListBoxX 1\nclick ListBoxY 2\nclick btnDraw\n"), kScriptOk) << run.err;
+  EXPECT_EQ(run.host.legendRequests, legends);  // no marks: the key drawn before stays
+  EXPECT_EQ(run.shell->Model()[WindowId::TImageForm].caption, spider);
+}
+
+// A Selections command and the clicks in the lists after it draw nothing: the diagram
+// and the legend shown change at the next DRAW.
+TEST(ShellDiagramCommands, SelectionsTakeEffectAtDraw) {
+  ShellRun run;
+  ASSERT_EQ(run.Run("menu \"&Test\"\nmenu \"&X-Y draw\"\nclick ListBoxX \"SiO2\"\nclick ListBoxY \"K2O\"\n"
+                    "click btnDraw\n"),
+            kScriptOk)
+      << run.err;
+  const int diagrams = run.host.diagramRequests;
+  const int legends = run.host.legendRequests;
+  ASSERT_EQ(run.Run("menu \"&Select Series\"\nclick ListBoxField \"ROCK\"\nclick ChkListSelec \"BASALT.\"\n"
+                    "menu \"C&olor+Symbol\"\nclick ListBoxField \"CODE\"\n"),
+            kScriptOk)
+      << run.err;
+  EXPECT_EQ(run.host.diagramRequests, diagrams);
+  EXPECT_EQ(run.host.legendRequests, legends);
+  ASSERT_EQ(run.Run("click btnDraw\n"), kScriptOk) << run.err;
+  EXPECT_EQ(run.host.diagramRequests, diagrams + 1);
+  EXPECT_EQ(run.host.legendRequests, legends + 1);
+}
+
 }  // namespace
 }  // namespace geo::test

@@ -2,6 +2,8 @@
 // a link to nothing, a full disk (a small tmpfs, where the test may mount one), a write
 // cut short. Nothing is reported as success, no good file is lost, no stale file is shown,
 // and every PostScript page left behind prints.
+#include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 #include "shell_fixture.h"
@@ -77,7 +79,7 @@ TEST(PageSaveFailure, AFullDiskKeepsThePagesSavedBeforePrintable) {
   const std::string before = run.dir.Read("PS/01SiMg.ps");
   disk.Fill();
   ASSERT_EQ(run.Run("click btnDraw\nclick btnSav\n"), kScriptOk) << run.err;
-  EXPECT_EQ(run.shell->LastMessage(), "Cannot write " + run.dir.folder() + "PS/01SiMg.ps: No space left on device");
+  EXPECT_EQ(run.shell->LastMessage(), "Cannot write " + run.dir.folder() + "PS/01SiMg.ps: " + std::strerror(ENOSPC));
   EXPECT_EQ(run.dir.Read("PS/01SiMg.ps"), before);
   EXPECT_EQ(EntriesOf(run.dir.path() / "PS"), (std::vector<std::string>{".filler", "01SiMg.ps"}));
   ExpectEveryPagePrints(run.dir.path() / "PS");
@@ -85,7 +87,7 @@ TEST(PageSaveFailure, AFullDiskKeepsThePagesSavedBeforePrintable) {
   ASSERT_EQ(run.Run("menu \"&OutputSelections\"\nchoose rgpDiagramSize \"1 Diagram, 90 x 90 mm\"\nclick btnOK\n"
                     "click btnDraw\nclick btnSav\n"),
             kScriptOk);
-  EXPECT_EQ(run.shell->LastMessage(), "Cannot write " + run.dir.folder() + "PS/lab_04SiMg.ps: No space left on device");
+  EXPECT_EQ(run.shell->LastMessage(), "Cannot write " + run.dir.folder() + "PS/lab_04SiMg.ps: " + std::strerror(ENOSPC));
   EXPECT_EQ(EntriesOf(run.dir.path() / "PS"), (std::vector<std::string>{".filler", "01SiMg.ps"}));
   // Room again: the next save writes its three pages.
   disk.Free();
@@ -157,16 +159,14 @@ TEST(ResultFileFailure, StructuralFormulasIntoAFolderThatCannotBeWrittenAreTold)
     Blocked how;
     const char* menu;
     const char* file;
-    const char* reason;
+    int reason;  // the error, told in the words of the system's strerror
   };
   const Case cases[] = {
-      {"DAT a file", "DAT", Blocked::byFile, "STRUCTURAL.FORMULAS", "DAT/STC/ALL.txt", "Not a directory"},
-      {"DAT a broken link", "DAT", Blocked::byBrokenLink, "STRUCTURAL.FORMULAS", "DAT/STC/ALL.txt",
-       "No such file or directory"},
-      {"STC a file", "DAT/STC", Blocked::byFile, "STRUCTURAL.FORMULAS", "DAT/STC/ALL.txt", "Not a directory"},
-      {"STC a broken link", "DAT/STC", Blocked::byBrokenLink, "STRUCTURAL.FORMULAS", "DAT/STC/ALL.txt",
-       "No such file or directory"},
-      {"clay norm, DAT a file", "DAT", Blocked::byFile, "NORMATIVE.CLAY", "DAT/TRACE_CLAY.TXT", "Not a directory"},
+      {"DAT a file", "DAT", Blocked::byFile, "STRUCTURAL.FORMULAS", "DAT/STC/ALL.txt", ENOTDIR},
+      {"DAT a broken link", "DAT", Blocked::byBrokenLink, "STRUCTURAL.FORMULAS", "DAT/STC/ALL.txt", ENOENT},
+      {"STC a file", "DAT/STC", Blocked::byFile, "STRUCTURAL.FORMULAS", "DAT/STC/ALL.txt", ENOTDIR},
+      {"STC a broken link", "DAT/STC", Blocked::byBrokenLink, "STRUCTURAL.FORMULAS", "DAT/STC/ALL.txt", ENOENT},
+      {"clay norm, DAT a file", "DAT", Blocked::byFile, "NORMATIVE.CLAY", "DAT/TRACE_CLAY.TXT", ENOTDIR},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -175,7 +175,7 @@ TEST(ResultFileFailure, StructuralFormulasIntoAFolderThatCannotBeWrittenAreTold)
     ASSERT_EQ(run.Run("menu \"Single File\"\nclose\n"), kScriptOk) << run.err;
     Block(run.dir.path() / c.folder, c.how);
     ASSERT_EQ(run.Run(std::string("menu \"") + c.menu + "\"\n"), kScriptOk) << run.err;
-    EXPECT_EQ(run.shell->LastMessage(), "Cannot create " + run.dir.folder() + c.file + ": " + c.reason);
+    EXPECT_EQ(run.shell->LastMessage(), "Cannot create " + run.dir.folder() + c.file + ": " + std::strerror(c.reason));
     EXPECT_EQ(run.shell->Modal(), ModalState::None);  // no window showing an older file
   }
 }
@@ -202,7 +202,7 @@ TEST(ResultFileFailure, TheResultWindowNeverShowsAStaleFile) {
     FileSizeLimit full(16);
     ASSERT_EQ(run.Run("menu \"STRUCTURAL.FORMULAS\"\n"), kScriptOk) << run.err;
   }
-  EXPECT_EQ(run.shell->LastMessage(), "Cannot write " + run.dir.folder() + "DAT/STC/ALL.txt: File too large");
+  EXPECT_EQ(run.shell->LastMessage(), "Cannot write " + run.dir.folder() + "DAT/STC/ALL.txt: " + std::strerror(EFBIG));
   EXPECT_EQ(run.shell->Modal(), ModalState::None);
   EXPECT_EQ(run.dir.Read("DAT/STC/ALL.txt"), before);
 }
@@ -231,7 +231,7 @@ TEST(ResultFileFailure, AFullDiskKeepsTheResultsBeforeAndShowsNoWindow) {
                         Case{"NORMATIVE.CLAY", "DAT/ARGILE.TXT"}}) {
     SCOPED_TRACE(c.menu);
     ASSERT_EQ(run.Run(std::string("menu \"") + c.menu + "\"\n"), kScriptOk) << run.err;
-    EXPECT_EQ(run.shell->LastMessage(), "Cannot write " + run.dir.folder() + c.file + ": No space left on device");
+    EXPECT_EQ(run.shell->LastMessage(), "Cannot write " + run.dir.folder() + c.file + ": " + std::strerror(ENOSPC));
     EXPECT_EQ(run.shell->Modal(), ModalState::None);
   }
   EXPECT_EQ(run.dir.Read("DAT/STC/ALL.txt"), all);
@@ -276,9 +276,9 @@ TEST(EditorSaveFailure, TheOldFileStaysAndIsNotOpenedAsTheNewTable) {
       ASSERT_EQ(run.Run("click btnSavLXY\n"), kScriptOk) << run.err;
     }
     const std::string file = run.dir.folder() + "_xy.txt";
-    const std::string reason = how == EditorFailure::sizeLimit  ? "Cannot write " + file + ": File too large"
-                               : how == EditorFailure::fullDisk ? "Cannot write " + file + ": No space left on device"
-                                                                : "Cannot create " + file + ": Is a directory";
+    const std::string reason = how == EditorFailure::sizeLimit  ? "Cannot write " + file + ": " + std::strerror(EFBIG)
+                               : how == EditorFailure::fullDisk ? "Cannot write " + file + ": " + std::strerror(ENOSPC)
+                                                                : "Cannot create " + file + ": " + std::strerror(EISDIR);
     EXPECT_EQ(run.shell->LastMessage(), reason);
     EXPECT_EQ(run.C(ControlId::Memo).items, memo);  // no second end mark on the next try
     EXPECT_EQ(run.shell->Modal(), ModalState::ImportEditor);
@@ -307,7 +307,7 @@ TEST(EnvironmentFailure, QuitOnAFullDiskKeepsTheFileAndTheProgramOpen) {
   ASSERT_EQ(run.Run("menu \"&Test\"\n"), kScriptOk) << run.err;
   disk.Fill();
   ASSERT_EQ(run.Run("menu \"&Quit\"\n"), kScriptOk) << run.err;
-  EXPECT_EQ(run.shell->LastMessage(), "Cannot write " + run.dir.folder() + "_log.txt: No space left on device");
+  EXPECT_EQ(run.shell->LastMessage(), "Cannot write " + run.dir.folder() + "_log.txt: " + std::strerror(ENOSPC));
   EXPECT_FALSE(run.shell->QuitDone());
   EXPECT_EQ(run.dir.Read("_log.txt"), "RES=600\r\nLIS=_colsym.sav\r\nX=_xy.sav\r\nY=_xy.sav\r\n");
   disk.Free();

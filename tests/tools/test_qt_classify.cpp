@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "command_run.h"
+#include "support/shared_data.h"
 
 namespace {
 
@@ -263,7 +264,8 @@ TEST(GeodrawScriptClassify, TheWholeRockSuitesThroughEveryTemplate) {
   };
   for (const char* suite : {"atacazo", "blatna", "sazava"}) {
     SCOPED_TRACE(suite);
-    const Table table(std::string(GEODRAW_SOURCE_DIR) + "/../shared/data/checks/wholerock_" + suite + ".tsv");
+    GEODRAW_NEEDS_SHARED_DATA("checks/wholerock_" + std::string(suite) + ".tsv");
+    const Table table(geo::test::SharedData("checks/wholerock_" + std::string(suite) + ".tsv"));
     ProgramFolder dir;
     dir.Write("_xy.txt", SuiteFile(table));
     std::string script = "menu \"Single File\"\nclick BitBtnOK\n";
@@ -304,7 +306,8 @@ TEST(GeodrawScriptClassify, TheWholeRockSuitesThroughEveryTemplate) {
 // classified (recalculated after its iron adjustment) all ten, and from the analyses as
 // published all ten again, a total iron alone counting as FeO as in the norm.
 TEST(GeodrawScriptClassify, TheSinclasAnalysesGetTheirTasNamesWithOurNorm) {
-  const Table table(std::string(GEODRAW_SOURCE_DIR) + "/../shared/data/cipw/sinclas_examples.tsv");
+  GEODRAW_NEEDS_SHARED_DATA("cipw/sinclas_examples.tsv");
+  const Table table(geo::test::SharedData("cipw/sinclas_examples.tsv"));
   ASSERT_EQ(table.rows.size(), 10u);
   const std::map<std::string, std::string> expected = {
       {"Basaltic andesite", "O1"},       {"Rhyolite", "R"},

@@ -41,6 +41,9 @@ class ProgramFolder {
     s << in.rdbuf();
     return s.str();
   }
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(path_ / name, std::ios::binary) << bytes;
+  }
   const fs::path& path() const { return path_; }
 
  private:
@@ -237,10 +240,11 @@ TEST(GeodrawScript, HelpVersionAndBadArguments) {
   };
   Result r = run("--help");
   EXPECT_EQ(r.code, 0) << r.out;
-  EXPECT_EQ(r.out.rfind("usage: geodraw-script [--folder DIR] [--progress] SCRIPT\n", 0), 0u) << r.out;
+  EXPECT_EQ(r.out.rfind("usage: geodraw-script [--folder DIR] [--progress] [--replace] SCRIPT\n", 0), 0u) << r.out;
   for (const char* part : {"\n  click NAME \"ITEM\"\n", "\n  answer-file \"PATH\"\n", "\n  --version ", "Exit codes:\n",
                            "\n  --progress ", "\"progress: Opening _xy.txt 40%\"", "  menu \"Record Session...\"\n",
-                           "\"Stop Recording\""})
+                           "\"Stop Recording\"", "\n  --replace ", "\n  expect window CLASS active\n",
+                           "(\"# A recording replays in a\nfresh copy of the program folder\")"})
     EXPECT_NE(r.out.find(part), std::string::npos) << part;
   r = run("--version");
   EXPECT_EQ(r.code, 0);
@@ -334,7 +338,8 @@ TEST(GeodrawScript, DownloadsImportedWithTheDefaultsAndBadTablesRefused) {
         "message: binary.csv is a binary file, not a text table (it holds NUL bytes)\n",
         "message: words.csv holds no column of numbers: there is nothing to import\n",
         "message: notzip.xlsx is not a workbook: an .xlsx file is a zip archive, and this file is none\n",
-        "message: Cannot read gone.csv: No such file or directory\n"})
+        // The reason in the words of the system, which the driver's locale may translate.
+        "message: Cannot read gone.csv: "})
     EXPECT_NE(r.out.find(message), std::string::npos) << message << r.out;
   for (const char* name : {"empty", "binary", "words", "notzip", "gone"}) {
     EXPECT_FALSE(fs::exists(dir.path() / (std::string(name) + ".txt"))) << name;
@@ -382,6 +387,163 @@ TEST(GeodrawScript, ProgressOnlyWithTheOption) {
     EXPECT_NE(printed.find(line), std::string::npos) << line << printed;
   EXPECT_LT(printed.find("progress: Opening _colsym.sav 100%"), printed.find("progress: Joining _xy.sav"));
   EXPECT_EQ(run("").find("progress"), std::string::npos);
+}
+
+// Replays of recorded sessions. The driver runs in `cwd` with the arguments given.
+Result DriverIn(const fs::path& cwd, const std::string& arguments) {
+  return RunCommand("cd '" + cwd.string() + "' && '" GEODRAW_SCRIPT_EXE "' " + arguments + " 2>&1");
+}
+
+// The number (from 1) of the line of `text` that reads `line` for the `nth` time, 0 when
+// there is none.
+std::size_t LineNumber(const std::string& text, const std::string& line, int nth = 1) {
+  std::istringstream in(text);
+  std::size_t n = 0;
+  for (std::string l; std::getline(in, l);) {
+    ++n;
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    if (l == line && --nth == 0) return n;
+  }
+  return 0;
+}
+
+// A session recorded where its data file did not exist yet, replayed where it does: the
+// import's OK is refused, and the replay stops there, before the norm that would have run
+// on the data set opened before. In a fresh copy of the folder it replays to the end,
+// from any current folder.
+TEST(GeodrawScriptReplay, StopsAtTheFirstStepRefusedWhereTheSessionWentOn) {
+  const auto prepare = [](const ProgramFolder& dir) {
+    dir.AddFixture("shell_cipw.txt", "_xy.txt");
+    dir.AddFixture("import_georoc.csv", "ridge.csv");
+  };
+  ProgramFolder first, fresh;
+  prepare(first);
+  prepare(fresh);
+  first.Write("record.gds",
+              "menu \"Single File\"\nclick BitBtnOK\n"
+              "answer-file \"session.gds\"\nmenu \"Record Session...\"\n"
+              "answer-file \"ridge.csv\"\nmenu \"Import Table...\"\nclick BitBtnOK\nclose\n"
+              "menu \"CIPW Norm\"\nclick BitBtnOK\nclose\nmenu \"Stop Recording\"\n");
+  Result r = DriverIn(first.path(), "--folder . record.gds");
+  ASSERT_EQ(r.code, 0) << r.out;
+  const std::string session = first.Read("session.gds");
+  const std::string norm = first.Read("DAT/CIPW.TXT");
+  ASSERT_EQ(norm.rfind("_CIPW norm of ridge.csv", 0), 0u) << norm.substr(0, 80);
+  for (const char* line : {"# A recording replays in a fresh copy of the program folder as it was when the\r\n",
+                           "\r\nanswer-file \"ridge.csv\"\r\nmenu \"Import Table...\"\r\nexpect window TImportForm active\r\n"
+                           "click BitBtnOK\r\nexpect window TEditForm active\r\nclose\r\n"})
+    EXPECT_NE(session.find(line), std::string::npos) << line << session;
+
+  r = DriverIn(first.path(), "--folder . session.gds");
+  EXPECT_EQ(r.code, 2) << r.out;
+  EXPECT_NE(r.out.find("message: ridge.txt exists in the program folder"), std::string::npos) << r.out;
+  const std::string stop = "line " + std::to_string(LineNumber(session, "click BitBtnOK", 2)) +
+                           ": the replay stops at click BitBtnOK: the recording went on in TEditForm, the "
+                           "replay is in TImportForm: the step was refused or met another state than the one recorded\n";
+  EXPECT_NE(r.out.find(stop), std::string::npos) << stop << r.out;
+  EXPECT_EQ(first.Read("DAT/CIPW.TXT"), norm);  // no norm of the data set opened before
+
+  r = DriverIn(first.path(), "--folder '" + fresh.path().string() + "' session.gds");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(fresh.Read("DAT/CIPW.TXT"), norm);
+  EXPECT_EQ(fresh.Read("ridge.txt"), first.Read("ridge.txt"));
+
+  // The same actions without the recording's heading and its notes of the windows run as
+  // any script does: the refused OK goes on.
+  std::string plain;
+  std::istringstream recorded(session);
+  for (std::string line; std::getline(recorded, line);)
+    if (line[0] != '#' && line.rfind("expect window", 0) != 0) plain += line + "\n";
+  first.Write("plain.gds", plain);
+  r = DriverIn(first.path(), "--folder . plain.gds");
+  EXPECT_EQ(r.code, 0) << r.out;
+}
+
+// Files of the program folder are recorded relative to it, so the replay in another copy
+// writes its own; a file outside it keeps its whole name, and the replay replaces none
+// there unless told with --replace.
+TEST(GeodrawScriptReplay, WritesIntoItsOwnFolderAndReplacesNothingOutsideUnasked) {
+  ProgramFolder first, again, third, outside;
+  const std::string inside = (first.path() / "k2o.png").string();
+  const std::string elsewhere = (outside.path() / "k2o.png").string();
+  first.Write("record.gds", "answer-file \"session.gds\"\nmenu \"Record Session...\"\n"
+                            "menu \"&Test\"\nmenu \"&X-Y draw\"\nclick ListBoxX \"SiO2\"\nclick ListBoxY \"K2O\"\n"
+                            "click btnDraw\n"
+                            "answer-file \"" + inside + "\"\nmenu \"Export Diagram...\"\nclick BitBtnOK\n"
+                            "answer-file \"" + elsewhere + "\"\nmenu \"Export Diagram...\"\nclick BitBtnOK\n"
+                            "menu \"Stop Recording\"\n");
+  Result r = DriverIn(first.path(), "--folder . record.gds");
+  ASSERT_EQ(r.code, 0) << r.out;
+  const std::string session = first.Read("session.gds");
+  EXPECT_NE(session.find("\r\nanswer-file \"k2o.png\"\r\n"), std::string::npos) << session;
+  EXPECT_NE(session.find("\r\nanswer-file \"" + elsewhere + "\"\r\n"), std::string::npos) << session;
+  first.Write("k2o.png", "the first folder's own figure");
+  outside.Write("k2o.png", "a figure of the user's");
+
+  r = DriverIn(first.path(), "--folder '" + again.path().string() + "' session.gds");
+  EXPECT_EQ(r.code, 2) << r.out;
+  EXPECT_NE(r.out.find(": the replay stops at menu \"Export Diagram...\": the answer \"" + elsewhere +
+                       "\" would replace a file outside the program folder"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("only with --replace\n"), std::string::npos) << r.out;
+  EXPECT_EQ(outside.Read("k2o.png"), "a figure of the user's");
+  EXPECT_EQ(first.Read("k2o.png"), "the first folder's own figure");
+  EXPECT_EQ(again.Read("k2o.png").substr(0, 4), "\x89PNG");
+
+  r = DriverIn(first.path(), "--replace --folder '" + third.path().string() + "' session.gds");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(outside.Read("k2o.png").substr(0, 4), "\x89PNG");
+  EXPECT_EQ(third.Read("k2o.png").substr(0, 4), "\x89PNG");
+}
+
+// The recording holds what the user did: a row of the column chooser by its first cell,
+// not its counts of this one table, so that the replay runs on another download of the
+// same layout; and a click on the diagram that names a sample in the status line.
+TEST(GeodrawScriptReplay, AChooserRowAndADiagramClickReplayOnAnotherDownload) {
+  ProgramFolder first, other;
+  first.AddFixture("import_georoc.csv", "ridge.csv");
+  // The other download: the same columns, one LOI value fewer.
+  std::string download = first.Read("ridge.csv");
+  const std::size_t loi = download.find("\"0.35\",\"96\"");
+  ASSERT_NE(loi, std::string::npos);
+  other.Write("ridge.csv", download.replace(loi, 6, "\"\""));
+  const std::string opening = "answer-file \"ridge.csv\"\nmenu \"Import Table...\"\nclick tblImportColumns \"LOI(WT%)\"\n"
+                              "choose rgpColumnRole \"Skipped\"\nclick BitBtnOK\nclose\n"
+                              "menu \"&X-Y draw\"\nclick ListBoxX \"SiO2\"\nclick ListBoxY \"MgO\"\nclick btnDraw\n";
+  // A pixel of the diagram where a sample is drawn, looked for on a grid.
+  std::string scan = opening;
+  for (int y = 0; y < 530; y += 4)
+    for (int x = 0; x < 530; x += 4) scan += "identify " + std::to_string(x) + " " + std::to_string(y) + "\n";
+  ProgramFolder scanned;
+  scanned.AddFixture("import_georoc.csv", "ridge.csv");
+  scanned.Write("scan.gds", scan);
+  Result r = DriverIn(scanned.path(), "--folder . scan.gds");
+  ASSERT_EQ(r.code, 0) << r.out;
+  std::string hit;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("identify ", 0) == 0 && line.find(": none") == std::string::npos) {
+      hit = line;
+      break;
+    }
+  ASSERT_FALSE(hit.empty()) << "no sample found on the diagram";
+  const std::string click = hit.substr(0, hit.find(':'));
+
+  first.Write("record.gds", "answer-file \"session.gds\"\nmenu \"Record Session...\"\n" + opening + click +
+                                "\nmenu \"Stop Recording\"\n");
+  r = DriverIn(first.path(), "--folder . record.gds");
+  ASSERT_EQ(r.code, 0) << r.out;
+  const std::string session = first.Read("session.gds");
+  EXPECT_NE(session.find("\r\nclick tblImportColumns \"LOI(WT%)\"\r\n"), std::string::npos) << session;
+  EXPECT_NE(session.find("\r\n" + click + "\r\n"), std::string::npos) << session;
+  EXPECT_EQ(first.Read("ridge.txt").find("LoI"), std::string::npos);
+
+  r = DriverIn(first.path(), "--folder '" + other.path().string() + "' session.gds");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(other.Read("ridge.txt").find("LoI"), std::string::npos);
+  EXPECT_NE(other.Read("ridge.txt").find("GAL-DR12-1"), std::string::npos);
+  EXPECT_NE(r.out.find(hit + "\n"), std::string::npos) << hit << "\n" << r.out;
 }
 
 }  // namespace
