@@ -48,7 +48,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # twin of Times New Roman that the diagrams' texts are measured in.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+# TIFF figures need Qt's image format plugins; EPS figures are made by Ghostscript.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-image-formats-plugins")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "ghostscript")
 include(CPack)
 

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QScreen>
 #include <QStringList>
 #include <QTextDocument>
@@ -17,6 +18,8 @@
 #include "app/figure_writer.h"
 #include "app/u_edit.h"
 #include "app/u_export.h"
+#include "app/u_figure.h"
+#include "app/u_plate.h"
 #include "app/u_model.h"
 #include "app/u_image.h"
 #include "app/u_import.h"
@@ -79,9 +82,12 @@ std::optional<std::string> QtFrontEnd::AskFileName(const FileDialogRequest& requ
   return QFile::encodeName(chosen.first()).toStdString();
 }
 
-std::optional<std::string> QtFrontEnd::WriteFigure(const FigureRequest& request, const FigureContent& content) {
-  return WriteFigureFile(request, content);
+std::optional<std::string> QtFrontEnd::WriteFigure(const FigureRequest& request, const FigureContent& content,
+                                                   AtomicFileWriter& out) {
+  return WriteFigureFile(request, content, out);
 }
+
+Canvas* QtFrontEnd::FigureMetrics() { return &FigureMetricsCanvas(); }
 
 std::string ProgramFolder() {
   // A path is handed to the file system as it is: in the file system's own encoding.
@@ -107,6 +113,32 @@ AppWindows::AppWindows(Shell& shell, QtFrontEnd& frontEnd) : shell_(shell), fron
   cipw_ = new TCipwForm(defined, *this, main_.get());
   import_ = new TImportForm(defined, *this, main_.get());
   export_ = new TExportForm(defined, *this, main_.get());
+  plate_ = new TPlateForm(defined, *this, main_.get());
+  figure_ = new TFigureForm(defined[WindowId::TFigureForm], main_.get());
+  TFigureForm::Actions figureActions;
+  figureActions.tip = [this](QPointF p) {
+    const std::optional<SampleIdentity> identity = shell_.IdentifyFigure(p.x(), p.y());
+    return identity ? Qt::convertFromPlainText(FromCp1252(IdentityTip(*identity)), Qt::WhiteSpaceNormal) : QString();
+  };
+  figureActions.click = [this](QPointF p) {
+    if (shell_.ClickFigure(p.x(), p.y())) Apply();
+  };
+  figureActions.zoom = [this](const std::optional<FigureRanges>& r) {
+    shell_.ZoomFigure(r);
+    Apply();
+  };
+  figureActions.shown = [this] { return shell_.FigureShown(); };
+  figureActions.back = [this] {
+    shell_.BackFigureZoom();
+    Apply();
+  };
+  figureActions.apply = [this] {
+    shell_.ApplyFigureZoom();
+    Apply();
+  };
+  figureActions.copy = [this] { CopyFigure(); };
+  figureActions.closed = [this] { shell_.CloseFigureWindow(); };
+  figure_->SetActions(std::move(figureActions));
   model_ = new TModelForm(defined, *this, main_.get());
   // The pointer over the diagram names the sample under it; a click keeps it in the
   // window's status line.
@@ -135,6 +167,8 @@ QWidget* AppWindows::Widget(ControlId id) const {
     case WindowId::TOutputForm: return output_->Control(id);
     case WindowId::TEditForm: return edit_->Control(id);
     case WindowId::TExportForm: return export_->Control(id);
+    case WindowId::TPlateForm: return plate_->Control(id);
+    case WindowId::TFigureForm: return id == ControlId::lbFigureStatus ? figure_->Status() : nullptr;
     case WindowId::TModelForm: return model_->Control(id);
     case WindowId::TImageForm: return id == ControlId::lbDiagramStatus ? image_->Status() : nullptr;
     case WindowId::TCipwForm: return cipw_->Control(id);
@@ -156,6 +190,9 @@ void AppWindows::Mirror() {
   cipw_->Apply(model);
   import_->Apply(model);
   export_->Apply(model);
+  plate_->Apply(model);
+  figure_->Apply(model[WindowId::TFigureForm], model[ControlId::lbFigureStatus], shell_.FigureScene(),
+                 shell_.FigureRevision());
   model_->Apply(model);
   image_->Apply(model[WindowId::TImageForm], frontEnd_.Diagram());
   image_->ApplyStatus(model[ControlId::lbDiagramStatus]);
@@ -197,6 +234,7 @@ QDialog* AppWindows::ModalDialog(ModalState state) const {
     case ModalState::CipwOptions: return cipw_;
     case ModalState::ColumnChooser: return import_;
     case ModalState::ExportOptions: return export_;
+    case ModalState::PlateOptions: return plate_;
     case ModalState::ModelCurve: return model_;
     case ModalState::ImportEditor:
     case ModalState::ResultWindow:
@@ -214,6 +252,30 @@ void AppWindows::Apply() {
   applying_ = false;
   SyncModal();
   if (shell_.QuitDone()) main_->close();
+}
+
+void AppWindows::CopyFigure() {
+  const PubScene& scene = shell_.FigureScene();
+  if (scene.Empty()) return;
+  FigureContent content;
+  content.scene = &scene;
+  auto* mime = new QMimeData;
+  FigureRequest request;
+  request.widthMm = scene.designWidthMm;
+  std::string bytes;
+  request.format = FigureFormat::svg;
+  if (!FigureBytes(request, content, bytes))
+    mime->setData("image/svg+xml", QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  request.format = FigureFormat::pdf;
+  if (!FigureBytes(request, content, bytes))
+    mime->setData("application/pdf", QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  request.format = FigureFormat::png;
+  if (!FigureBytes(request, content, bytes)) {
+    const QByteArray png(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    mime->setData("image/png", png);
+    mime->setImageData(QImage::fromData(png, "PNG"));
+  }
+  QGuiApplication::clipboard()->setMimeData(mime);
 }
 
 void AppWindows::Menu(MenuId id) {

@@ -28,6 +28,8 @@ class TCipwForm;
 class TModelForm;
 class TImportForm;
 class TExportForm;
+class TPlateForm;
+class TFigureForm;
 
 // The images of the diagram and legend windows and the clipboard, as the shell needs them.
 class QtFrontEnd final : public FrontEnd {
@@ -42,7 +44,9 @@ class QtFrontEnd final : public FrontEnd {
   Progress& WorkProgress() override { return progress_; }
   QtWorkProgress& Work() { return progress_; }
   // A PDF, SVG or PNG figure (WriteFigureFile).
-  std::optional<std::string> WriteFigure(const FigureRequest& request, const FigureContent& content) override;
+  std::optional<std::string> WriteFigure(const FigureRequest& request, const FigureContent& content,
+                                         AtomicFileWriter& out) override;
+  Canvas* FigureMetrics() override;
 
   const QtCanvas& Diagram() const { return diagram_; }
   const QtCanvas& Legend() const { return legend_; }
@@ -74,6 +78,8 @@ class AppWindows final : public EventSink {
   TCipwForm& Cipw() const { return *cipw_; }
   TImportForm& Import() const { return *import_; }
   TExportForm& Export() const { return *export_; }
+  TPlateForm& Plate() const { return *plate_; }
+  TFigureForm& Figure() const { return *figure_; }
 
   // The widget of a control, whichever window holds it.
   QWidget* Widget(ControlId id) const;
@@ -116,6 +122,10 @@ class AppWindows final : public EventSink {
   TModelForm* model_ = nullptr;
   TImportForm* import_ = nullptr;
   TExportForm* export_ = nullptr;
+  TPlateForm* plate_ = nullptr;
+  TFigureForm* figure_ = nullptr;
+  // Puts the Figure window's figure on the clipboard as SVG, PDF and PNG.
+  void CopyFigure();
   ModalState openModal_ = ModalState::None;  // the modal window whose loop is running
   bool applying_ = false;
 };

@@ -1,9 +1,16 @@
 #pragma once
-// Figures for papers: the diagram and legend of FigureContent drawn by the windows' own
-// drawing code, through a PainterCanvas, on a PDF (QPdfWriter: vector, texts as texts
-// with their font embedded), an SVG (QSvgGenerator) or a PNG image (antialiased, at the
-// resolution asked for). The figure is laid out in the windows' pixels (PlanFigure) and
-// scaled as a whole to the width asked for.
+// Figures for papers, on the devices of Qt: a PDF (QPdfWriter: vector, texts as texts
+// with their font embedded), a PNG or TIFF image (antialiased, at the resolution asked
+// for; the TIFF LZW-compressed), an EPS (the PDF converted by Ghostscript's eps2write),
+// and an SVG: as on screen through QSvgGenerator, in the publication style through the
+// program's own writer (SvgCanvas), which defines each symbol once and embeds the font.
+//
+// The publication style paints the scene that LayoutFigure laid out, scaled to the
+// width asked for. "As on screen" draws the windows' own drawing code through a
+// PainterCanvas, laid out in the windows' pixels (PlanFigure) and scaled as a whole.
+//
+// Every byte goes through the AtomicFileWriter given, which checks each write and
+// forces the file to the disk before it takes its name.
 #include <optional>
 #include <string>
 
@@ -11,14 +18,23 @@
 
 namespace geo {
 
-// The largest PNG image drawn: 64 million pixels (256 MB), and at most 32767 pixels a
-// side, the most the painter draws on.
+class Canvas;
+
+// The largest PNG or TIFF image drawn: 64 million pixels (256 MB), and at most 32767
+// pixels a side, the most the painter draws on.
 inline constexpr long long kMaxPngPixels = 64LL * 1024 * 1024;
 inline constexpr int kMaxPngSide = 32767;
 
-// Writes the figure. The file is written to a temporary in its folder and takes its
-// name only once complete, so a failure leaves nothing and no earlier file is harmed;
-// the reason of the failure is returned.
-std::optional<std::string> WriteFigureFile(const FigureRequest& request, const FigureContent& content);
+// Writes the figure into out; the reason when it cannot (an IoError of out passes).
+std::optional<std::string> WriteFigureFile(const FigureRequest& request, const FigureContent& content,
+                                           AtomicFileWriter& out);
+
+// The figure in memory, for the clipboard: the reason when it cannot be made.
+std::optional<std::string> FigureBytes(const FigureRequest& request, const FigureContent& content,
+                                       std::string& bytes);
+
+// The canvas the figures' texts are measured on: the painter's metrics of the figures'
+// font, at 96 pixels per inch; it draws nothing.
+Canvas& FigureMetricsCanvas();
 
 }  // namespace geo

@@ -1,9 +1,13 @@
 #include "app/qt_canvas.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPolygon>
+#include <QPolygonF>
 #include <algorithm>
+#include <cmath>
 
 #include "app/cp1252.h"
 
@@ -222,6 +226,146 @@ int PainterCanvas::TextWidth(std::string_view text) const {
 int PainterCanvas::TextHeight(std::string_view text) const {
   (void)text;  // every text of a font has the font's line height
   return QFontMetrics(Font(), &MeasuringDevice()).height();
+}
+
+namespace {
+
+// Fonts take whole pixel sizes, and a figure's texts are fractions of a pixel at the
+// screen's 96 per inch: they are set 64 times as large and drawn scaled down, so that
+// their size and their advance are exact and the same on every device.
+constexpr double kRunScale = 64;
+
+// A figure's font where it is installed, its metric twin or a plain sans-serif after it.
+void RegisterSansSubstitutes() {
+  static const bool done = [] {
+    QFont::insertSubstitutions("Liberation Sans", {"Arimo", "DejaVu Sans", "sans-serif"});
+    return true;
+  }();
+  (void)done;
+}
+
+}  // namespace
+
+QFont PainterCanvas::RunFont(double sizePoints) const {
+  RegisterSansSubstitutes();
+  QFont font;
+  if (!fontName_.empty()) font.setFamily(FromCp1252(fontName_));
+  font.setStyleHint(QFont::SansSerif);
+  font.setHintingPreference(QFont::PreferNoHinting);
+  font.setKerning(true);
+  font.setPixelSize(std::max(1, static_cast<int>(std::lround(sizePoints * kPixelsPerPoint * kRunScale))));
+  return font;
+}
+
+QPen PainterCanvas::LinePen(int colour, double widthPoints) const {
+  QPen pen(ToQColor(colour));
+  const double width = std::max(widthPoints, 0.01) * kPixelsPerPoint;
+  pen.setWidthF(width);
+  pen.setCapStyle(Qt::FlatCap);
+  pen.setJoinStyle(Qt::MiterJoin);
+  // Dashes of 3.5 points and gaps of 2, dots of 0.5 and gaps of 1.5, whatever the width:
+  // Qt counts a pattern in widths of the pen.
+  const double w = std::max(widthPoints, 0.01);
+  if (dash_ == LineDash::dashed) pen.setDashPattern({3.5 / w, 2.0 / w});
+  if (dash_ == LineDash::dotted) pen.setDashPattern({0.5 / w, 1.5 / w});
+  return pen;
+}
+
+void PainterCanvas::SetLineWidthPoints(double points) { lineWidthPoints_ = points; }
+void PainterCanvas::SetLineDash(LineDash dash) { dash_ = dash; }
+
+void PainterCanvas::Polyline(std::span<const CanvasPointF> points, bool closed) {
+  if (points.size() < 2) return;
+  QPolygonF line;
+  line.reserve(static_cast<qsizetype>(points.size()));
+  for (const CanvasPointF& p : points) line << QPointF(p.x, p.y);
+  Paint([&](QPainter& painter) {
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(LinePen(penColour_, lineWidthPoints_));
+    painter.setBrush(Qt::NoBrush);
+    if (closed) painter.drawPolygon(line);
+    else painter.drawPolyline(line);
+  });
+}
+
+void PainterCanvas::Shape(std::span<const CanvasPointF> points, bool filled, bool outlined) {
+  if (points.size() < 3 || (!filled && !outlined)) return;
+  QPolygonF polygon;
+  polygon.reserve(static_cast<qsizetype>(points.size()));
+  for (const CanvasPointF& p : points) polygon << QPointF(p.x, p.y);
+  Paint([&](QPainter& painter) {
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(outlined ? LinePen(penColour_, lineWidthPoints_) : QPen(Qt::NoPen));
+    painter.setBrush(filled ? QBrush(ToQColor(brushColour_)) : QBrush(Qt::NoBrush));
+    painter.drawPolygon(polygon);
+  });
+}
+
+void PainterCanvas::Circle(CanvasPointF centre, double radius, bool filled, bool outlined) {
+  if (!(radius > 0) || (!filled && !outlined)) return;
+  Paint([&](QPainter& painter) {
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(outlined ? LinePen(penColour_, lineWidthPoints_) : QPen(Qt::NoPen));
+    painter.setBrush(filled ? QBrush(ToQColor(brushColour_)) : QBrush(Qt::NoBrush));
+    painter.drawEllipse(QPointF(centre.x, centre.y), radius, radius);
+  });
+}
+
+void PainterCanvas::Marker(const MarkerShape& shape, CanvasPointF at) {
+  Paint([&](QPainter& painter) {
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.translate(at.x, at.y);
+    QPen outline = LinePen(shape.lineColour, shape.lineWidthPoints);
+    outline.setStyle(Qt::SolidLine);
+    outline.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(shape.lineWidthPoints > 0 ? outline : QPen(Qt::NoPen));
+    painter.setBrush(shape.filled ? QBrush(ToQColor(shape.fillColour)) : QBrush(Qt::NoBrush));
+    if (shape.circleRadius > 0) painter.drawEllipse(QPointF(0, 0), shape.circleRadius, shape.circleRadius);
+    for (const auto& o : shape.outlines) {
+      QPolygonF polygon;
+      for (const CanvasPointF& p : o) polygon << QPointF(p.x, p.y);
+      painter.drawPolygon(polygon);
+    }
+    if (!shape.strokes.empty()) {
+      QPen stroke = outline;
+      stroke.setColor(ToQColor(shape.strokeColour));
+      painter.setPen(stroke);
+      for (const auto& [a, b] : shape.strokes) painter.drawLine(QPointF(a.x, a.y), QPointF(b.x, b.y));
+    }
+  });
+}
+
+void PainterCanvas::TextRuns(CanvasPointF baseline, std::span<const TextRun> runs, double degrees) {
+  if (runs.empty()) return;
+  Paint([&](QPainter& painter) {
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.translate(baseline.x, baseline.y);
+    if (degrees != 0) painter.rotate(-degrees);
+    painter.scale(1 / kRunScale, 1 / kRunScale);
+    painter.setPen(ToQColor(penColour_));
+    double x = 0;
+    for (const TextRun& run : runs) {
+      if (run.text.empty()) continue;
+      const QFont font = RunFont(run.sizePoints);
+      const QString text = FromCp1252(run.text);
+      painter.setFont(font);
+      painter.drawText(QPointF(x, -run.risePoints * kPixelsPerPoint * kRunScale), text);
+      x += QFontMetricsF(font, &MeasuringDevice()).horizontalAdvance(text);
+    }
+  });
+}
+
+TextMetrics PainterCanvas::MeasureRuns(std::span<const TextRun> runs) const {
+  TextMetrics m;
+  for (const TextRun& run : runs) {
+    if (run.text.empty()) continue;
+    const QFontMetricsF metrics(RunFont(run.sizePoints), &MeasuringDevice());
+    const double rise = run.risePoints * kPixelsPerPoint;
+    m.width += metrics.horizontalAdvance(FromCp1252(run.text)) / kRunScale;
+    m.ascent = std::max(m.ascent, metrics.ascent() / kRunScale + rise);
+    m.descent = std::max(m.descent, metrics.descent() / kRunScale - rise);
+  }
+  return m;
 }
 
 QtCanvas::QtCanvas(int width, int height) : image_(WhiteImage(width, height)) {}

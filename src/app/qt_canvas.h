@@ -45,6 +45,14 @@ class PainterCanvas : public Canvas {
   void Image(int x1, int y1, int x2, int y2, int width, int height, std::span<const int> colours) override;
   int TextWidth(std::string_view text) const override;
   int TextHeight(std::string_view text) const override;
+  void SetLineWidthPoints(double points) override;
+  void SetLineDash(LineDash dash) override;
+  void Polyline(std::span<const CanvasPointF> points, bool closed) override;
+  void Shape(std::span<const CanvasPointF> points, bool filled, bool outlined) override;
+  void Circle(CanvasPointF centre, double radius, bool filled, bool outlined) override;
+  void Marker(const MarkerShape& shape, CanvasPointF at) override;
+  void TextRuns(CanvasPointF baseline, std::span<const TextRun> runs, double degrees) override;
+  TextMetrics MeasureRuns(std::span<const TextRun> runs) const override;
 
  protected:
   PainterCanvas() = default;
@@ -54,6 +62,10 @@ class PainterCanvas : public Canvas {
 
  private:
   QFont Font() const;
+  // The font of a run of the figures, at kRunScale times its size in pixels (fonts take
+  // whole pixel sizes; the text is drawn scaled back down).
+  QFont RunFont(double sizePoints) const;
+  QPen LinePen(int colour, double widthPoints) const;
 
   bool Outside(const QRect& shape) const;
 
@@ -68,6 +80,8 @@ class PainterCanvas : public Canvas {
   int fontSize_ = 8;
   int penX_ = 0;
   int penY_ = 0;
+  double lineWidthPoints_ = 1;
+  LineDash dash_ = LineDash::solid;
 };
 
 class QtCanvas final : public PainterCanvas {

@@ -73,6 +73,11 @@ void AtomicFileWriter::Fail(const char* what, int err) {
 }
 
 void AtomicFileWriter::Commit() {
+  Prepare();
+  Publish();
+}
+
+void AtomicFileWriter::Prepare() {
   if (fd_ < 0) throw IoError("Cannot write " + path_ + ": file not open");
   WriteAll(buffer_.data(), buffer_.size());
   buffer_.clear();
@@ -85,6 +90,12 @@ void AtomicFileWriter::Commit() {
     temporary_.clear();
     throw IoError(ErrorText("Cannot write", path_, err));
   }
+  prepared_ = true;
+}
+
+void AtomicFileWriter::Publish() {
+  if (!prepared_ || temporary_.empty()) throw IoError("Cannot write " + path_ + ": file not written");
+  prepared_ = false;
   if (std::rename(temporary_.c_str(), path_.c_str()) != 0) {
     const int err = errno;
     ::unlink(temporary_.c_str());
@@ -104,6 +115,7 @@ void AtomicFileWriter::Commit() {
 }
 
 void AtomicFileWriter::Abandon() {
+  prepared_ = false;
   if (fd_ >= 0) {
     ::close(fd_);
     fd_ = -1;

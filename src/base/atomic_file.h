@@ -52,6 +52,14 @@ class AtomicFileWriter {
   // file's name. Raises IoError when any of that fails: the file is then as it was
   // before Open and the temporary is gone.
   void Commit();
+  // Commit in two steps, for files that belong together (a figure and its notes): Prepare
+  // writes what is left, forces it to the disk and closes the temporary, which keeps its
+  // own name; Publish gives it the file's name. A write that fails in Prepare leaves
+  // every file as it was; so the new versions take their names only once all of them
+  // are whole. Each raises IoError as Commit does; Publish without Prepare is refused.
+  void Prepare();
+  void Publish();
+  bool Prepared() const { return prepared_; }
   // Gives the version up: the temporary is removed, the file untouched.
   void Abandon();
 
@@ -66,6 +74,7 @@ class AtomicFileWriter {
   std::string temporary_;
   std::string buffer_;
   int fd_ = -1;
+  bool prepared_ = false;  // closed whole; the temporary waits for Publish
 };
 
 }  // namespace geo

@@ -22,8 +22,27 @@
 // - Image paints a picture of width x height colours, row by row from the top, over the
 //   box (x1, y1)-(x2, y2) (x2 and y2 excluded); a colour of kTransparent leaves what is
 //   under it. The pen, brush and font stay as they were.
+//
+// The figures for papers are drawn with a second set of calls (the ones taking
+// CanvasPointF), in fractional pixels so that nothing of a figure is rounded to the
+// screen's grid:
+// - Lines and outlines are SetLineWidthPoints wide (in points, not pixels) and drawn
+//   solid or dashed (SetLineDash) in the pen colour.
+// - Polyline strokes a line through its points, closed back to the first when asked.
+// - Shape fills a polygon with the brush colour (when filled) and outlines it (when
+//   outlined); Circle does the same for a circle.
+// - Marker draws a point symbol at a place: the same marker may be drawn a million times,
+//   so a device that can keep it once and repeat it does (the SVG writer).
+// - TextRuns writes runs of text one after the other from a baseline point, each run in
+//   its own size and raised above (or, negative, lowered below) the baseline: the
+//   subscripts of SiO2 and the exponent of 10^5. The text is in the pen colour, turned
+//   by `degrees` anticlockwise about the start of the baseline. MeasureRuns gives the
+//   width of such a text and how far it reaches above and below its baseline.
+#include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace geo {
 
@@ -37,6 +56,47 @@ struct PixelPoint {
   int x = 0;
   int y = 0;
   friend bool operator==(const PixelPoint&, const PixelPoint&) = default;
+};
+
+struct CanvasPointF {
+  double x = 0;
+  double y = 0;
+  friend bool operator==(const CanvasPointF&, const CanvasPointF&) = default;
+};
+
+enum class LineDash : std::uint8_t { solid, dashed, dotted };
+
+// A run of text: its size in points and how far its baseline lies above the text's, in
+// points (a subscript is lowered, so its rise is negative).
+struct TextRun {
+  std::string text;
+  double sizePoints = 10;
+  double risePoints = 0;
+  friend bool operator==(const TextRun&, const TextRun&) = default;
+};
+
+// In pixels: the advance of the runs, and how far they reach above and below the
+// baseline (both positive for a text that has any).
+struct TextMetrics {
+  double width = 0;
+  double ascent = 0;
+  double descent = 0;
+};
+
+// A point symbol as the figures draw it, its coordinates in pixels about its centre:
+// closed outlines (or a circle), and strokes drawn over them (the crosses of the filled
+// and crossed symbols). The outlines are filled with fillColour when filled and drawn
+// lineWidthPoints wide in lineColour; the strokes in strokeColour.
+struct MarkerShape {
+  std::vector<std::vector<CanvasPointF>> outlines;
+  double circleRadius = 0;  // above 0: a circle of this radius in place of outlines
+  std::vector<std::pair<CanvasPointF, CanvasPointF>> strokes;
+  bool filled = true;
+  int fillColour = kColourBlack;
+  int lineColour = kColourBlack;
+  int strokeColour = kColourBlack;
+  double lineWidthPoints = 0.5;
+  friend bool operator==(const MarkerShape&, const MarkerShape&) = default;
 };
 
 class Canvas {
@@ -63,6 +123,22 @@ class Canvas {
   // Size in pixels of text in the current font.
   virtual int TextWidth(std::string_view text) const = 0;
   virtual int TextHeight(std::string_view text) const = 0;
+
+  // The calls of the figures, in fractional pixels (see above).
+  virtual void SetLineWidthPoints(double points) = 0;
+  virtual void SetLineDash(LineDash dash) = 0;
+  virtual void Polyline(std::span<const CanvasPointF> points, bool closed) = 0;
+  virtual void Shape(std::span<const CanvasPointF> points, bool filled, bool outlined) = 0;
+  virtual void Circle(CanvasPointF centre, double radius, bool filled, bool outlined) = 0;
+  virtual void Marker(const MarkerShape& shape, CanvasPointF at) = 0;
+  virtual void TextRuns(CanvasPointF baseline, std::span<const TextRun> runs, double degrees) = 0;
+  virtual TextMetrics MeasureRuns(std::span<const TextRun> runs) const = 0;
+  // The parts of a figure are named, so that a drawing program opening it finds them
+  // (the frame, the ticks, the legend and each of its entries): what is drawn between
+  // BeginGroup and EndGroup is that part. Groups nest; a device without parts draws as
+  // if there were none.
+  virtual void BeginGroup(std::string_view name) { (void)name; }
+  virtual void EndGroup() {}
 
  protected:
   Canvas() = default;

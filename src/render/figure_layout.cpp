@@ -1,6 +1,7 @@
 #include "render/figure_layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace geo {
 
@@ -76,6 +77,83 @@ void ExtentCanvas::TextOut(int x, int y, std::string_view text) {
   Cover(x, y, x + TextWidth(text), y + TextHeight(text));
   penWidth_ = saved;
 }
+
+void ExtentCanvas::CoverF(double left, double top, double right, double bottom, double spread) {
+  const int saved = penWidth_;
+  penWidth_ = 1;
+  Cover(static_cast<int>(std::floor(left - spread)), static_cast<int>(std::floor(top - spread)),
+        static_cast<int>(std::ceil(right + spread)), static_cast<int>(std::ceil(bottom + spread)));
+  penWidth_ = saved;
+}
+
+void ExtentCanvas::SetLineWidthPoints(double points) {
+  lineWidthPoints_ = points;
+  metrics_.SetLineWidthPoints(points);
+}
+void ExtentCanvas::SetLineDash(LineDash dash) { metrics_.SetLineDash(dash); }
+
+namespace {
+struct BoxF {
+  double left = 0, top = 0, right = 0, bottom = 0;
+  bool any = false;
+  void Add(double x, double y) {
+    if (!any) {
+      left = right = x;
+      top = bottom = y;
+      any = true;
+      return;
+    }
+    left = std::min(left, x);
+    right = std::max(right, x);
+    top = std::min(top, y);
+    bottom = std::max(bottom, y);
+  }
+};
+constexpr double kPixelsPerPoint = 96.0 / 72.0;
+}  // namespace
+
+void ExtentCanvas::Polyline(std::span<const CanvasPointF> points, bool) {
+  BoxF b;
+  for (const CanvasPointF& p : points) b.Add(p.x, p.y);
+  if (b.any) CoverF(b.left, b.top, b.right, b.bottom, lineWidthPoints_ * kPixelsPerPoint / 2);
+}
+void ExtentCanvas::Shape(std::span<const CanvasPointF> points, bool, bool outlined) {
+  BoxF b;
+  for (const CanvasPointF& p : points) b.Add(p.x, p.y);
+  if (b.any) CoverF(b.left, b.top, b.right, b.bottom, outlined ? lineWidthPoints_ * kPixelsPerPoint / 2 : 0);
+}
+void ExtentCanvas::Circle(CanvasPointF centre, double radius, bool, bool outlined) {
+  const double r = radius + (outlined ? lineWidthPoints_ * kPixelsPerPoint / 2 : 0);
+  CoverF(centre.x - r, centre.y - r, centre.x + r, centre.y + r, 0);
+}
+void ExtentCanvas::Marker(const MarkerShape& shape, CanvasPointF at) {
+  BoxF b;
+  if (shape.circleRadius > 0) {
+    b.Add(-shape.circleRadius, -shape.circleRadius);
+    b.Add(shape.circleRadius, shape.circleRadius);
+  }
+  for (const auto& outline : shape.outlines)
+    for (const CanvasPointF& p : outline) b.Add(p.x, p.y);
+  for (const auto& [a, c] : shape.strokes) {
+    b.Add(a.x, a.y);
+    b.Add(c.x, c.y);
+  }
+  if (b.any)
+    CoverF(at.x + b.left, at.y + b.top, at.x + b.right, at.y + b.bottom, shape.lineWidthPoints * kPixelsPerPoint / 2);
+}
+void ExtentCanvas::TextRuns(CanvasPointF baseline, std::span<const TextRun> runs, double degrees) {
+  const TextMetrics m = MeasureRuns(runs);
+  if (!(m.width > 0)) return;
+  const double a = degrees * std::acos(-1.0) / 180;
+  const double c = std::cos(a), s = std::sin(a);
+  BoxF b;
+  // The corners of the text's box turned about the start of its baseline (y downwards).
+  for (const auto& [u, v] : {std::pair{0.0, -m.ascent}, std::pair{m.width, -m.ascent}, std::pair{0.0, m.descent},
+                             std::pair{m.width, m.descent}})
+    b.Add(baseline.x + u * c + v * s, baseline.y - u * s + v * c);
+  CoverF(b.left, b.top, b.right, b.bottom, 0);
+}
+TextMetrics ExtentCanvas::MeasureRuns(std::span<const TextRun> runs) const { return metrics_.MeasureRuns(runs); }
 
 int ExtentCanvas::TextWidth(std::string_view text) const { return metrics_.TextWidth(text); }
 int ExtentCanvas::TextHeight(std::string_view text) const { return metrics_.TextHeight(text); }

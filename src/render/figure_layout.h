@@ -48,15 +48,26 @@ class ExtentCanvas final : public Canvas {
   void TextOut(int x, int y, std::string_view text) override;
   int TextWidth(std::string_view text) const override;
   int TextHeight(std::string_view text) const override;
+  void SetLineWidthPoints(double points) override;
+  void SetLineDash(LineDash dash) override;
+  void Polyline(std::span<const CanvasPointF> points, bool closed) override;
+  void Shape(std::span<const CanvasPointF> points, bool filled, bool outlined) override;
+  void Circle(CanvasPointF centre, double radius, bool filled, bool outlined) override;
+  void Marker(const MarkerShape& shape, CanvasPointF at) override;
+  void TextRuns(CanvasPointF baseline, std::span<const TextRun> runs, double degrees) override;
+  TextMetrics MeasureRuns(std::span<const TextRun> runs) const override;
 
  private:
   // Adds the box of a shape outlined with the current pen.
   void Cover(int left, int top, int right, int bottom);
+  // Adds the pixels a box of fractional pixels touches, widened by `spread` each way.
+  void CoverF(double left, double top, double right, double bottom, double spread);
 
   Canvas& metrics_;
   PixelBox window_;
   PixelBox extent_;
   int penWidth_ = 1;
+  double lineWidthPoints_ = 1;
   int penX_ = 0;
   int penY_ = 0;
 };

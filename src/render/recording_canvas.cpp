@@ -1,12 +1,25 @@
 #include "render/recording_canvas.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace geo {
 
-void RecordingCanvas::Record(CanvasOp op, std::vector<int> args, std::string text) {
-  calls_.push_back(CanvasCall{op, std::move(args), std::move(text), penColour_, penWidth_,
-                              brushColour_, brushStyle_, fontName_, fontSize_});
+CanvasCall& RecordingCanvas::Record(CanvasOp op, std::vector<int> args, std::string text) {
+  CanvasCall call;
+  call.op = op;
+  call.args = std::move(args);
+  call.text = std::move(text);
+  call.penColour = penColour_;
+  call.penWidth = penWidth_;
+  call.brushColour = brushColour_;
+  call.brushStyle = brushStyle_;
+  call.fontName = fontName_;
+  call.fontSize = fontSize_;
+  call.lineWidthPoints = lineWidthPoints_;
+  call.dash = dash_;
+  calls_.push_back(std::move(call));
+  return calls_.back();
 }
 
 void RecordingCanvas::SetPenColour(int colour) {
@@ -68,6 +81,67 @@ void RecordingCanvas::TextOut(int x, int y, std::string_view text) {
   Record(CanvasOp::textOut, {x, y}, std::string(text));
 }
 
+void RecordingCanvas::SetLineWidthPoints(double points) {
+  lineWidthPoints_ = points;
+  Record(CanvasOp::lineWidthPoints, {}).values = {points};
+}
+void RecordingCanvas::SetLineDash(LineDash dash) {
+  dash_ = dash;
+  Record(CanvasOp::lineDash, {static_cast<int>(dash)});
+}
+namespace {
+std::vector<double> Coordinates(std::span<const CanvasPointF> points) {
+  std::vector<double> v;
+  v.reserve(points.size() * 2);
+  for (const CanvasPointF& p : points) {
+    v.push_back(p.x);
+    v.push_back(p.y);
+  }
+  return v;
+}
+}  // namespace
+void RecordingCanvas::Polyline(std::span<const CanvasPointF> points, bool closed) {
+  CanvasCall& c = Record(CanvasOp::polyline, {});
+  c.values = Coordinates(points);
+  c.closed = closed;
+}
+void RecordingCanvas::Shape(std::span<const CanvasPointF> points, bool filled, bool outlined) {
+  CanvasCall& c = Record(CanvasOp::shape, {});
+  c.values = Coordinates(points);
+  c.filled = filled;
+  c.outlined = outlined;
+}
+void RecordingCanvas::Circle(CanvasPointF centre, double radius, bool filled, bool outlined) {
+  CanvasCall& c = Record(CanvasOp::circle, {});
+  c.values = {centre.x, centre.y, radius};
+  c.filled = filled;
+  c.outlined = outlined;
+}
+void RecordingCanvas::Marker(const MarkerShape& shape, CanvasPointF at) {
+  CanvasCall& c = Record(CanvasOp::marker, {});
+  c.values = {at.x, at.y};
+  c.marker = shape;
+}
+void RecordingCanvas::TextRuns(CanvasPointF baseline, std::span<const TextRun> runs, double degrees) {
+  std::string joined;
+  for (const TextRun& r : runs) joined += r.text;
+  CanvasCall& c = Record(CanvasOp::textRuns, {}, std::move(joined));
+  c.values = {baseline.x, baseline.y, degrees};
+  c.runs.assign(runs.begin(), runs.end());
+}
+TextMetrics RecordingCanvas::MeasureRuns(std::span<const TextRun> runs) const {
+  constexpr double kPixelsPerPoint = 96.0 / 72.0;
+  TextMetrics m;
+  for (const TextRun& r : runs) {
+    const double size = r.sizePoints * kPixelsPerPoint;
+    const double rise = r.risePoints * kPixelsPerPoint;
+    m.width += static_cast<double>(r.text.size()) * size / 2;
+    m.ascent = std::max(m.ascent, 0.75 * size + rise);
+    m.descent = std::max(m.descent, 0.25 * size - rise);
+  }
+  return m;
+}
+
 int RecordingCanvas::TextWidth(std::string_view text) const {
   return static_cast<int>(text.size()) * (fontSize_ / 2);
 }
@@ -78,7 +152,8 @@ std::vector<CanvasCall> RecordingCanvas::Drawn() const {
   for (const CanvasCall& c : calls_) {
     switch (c.op) {
       case CanvasOp::lineTo: case CanvasOp::rectangle: case CanvasOp::ellipse:
-      case CanvasOp::polygon: case CanvasOp::textOut:
+      case CanvasOp::polygon: case CanvasOp::textOut: case CanvasOp::polyline:
+      case CanvasOp::shape: case CanvasOp::circle: case CanvasOp::marker: case CanvasOp::textRuns:
         out.push_back(c);
         break;
       default:

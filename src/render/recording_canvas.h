@@ -5,6 +5,9 @@
 //   TextWidth  = number of characters x (font size / 2), integer division;
 //   TextHeight = font size + 4, whatever the text (also for an empty text).
 // It starts with a black pen of width 1, a solid white brush, font "" of size 10.
+// The runs of the figures' texts are measured alike, in fractional pixels: each
+// character of a run is half its size wide; a run reaches 0.75 of its size above its
+// own baseline and 0.25 below it (a size of s points is s x 96 / 72 pixels).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,12 +18,13 @@ namespace geo {
 
 enum class CanvasOp {
   penColour, penWidth, brushColour, brushStyle, fontName, fontSize,
-  moveTo, lineTo, rectangle, ellipse, polygon, textOut, image
+  moveTo, lineTo, rectangle, ellipse, polygon, textOut, image,
+  lineWidthPoints, lineDash, polyline, shape, circle, marker, textRuns
 };
 
 // One recorded call with the drawing state in force when it was made.
 struct CanvasCall {
-  CanvasOp op;
+  CanvasOp op = CanvasOp::moveTo;
   // The numbers passed; polygon: x1, y1, x2, y2 ...; lineTo: x, y, then the pen position
   // the line starts from; image: the box, the size, then every pixel.
   std::vector<int> args;
@@ -31,6 +35,18 @@ struct CanvasCall {
   BrushStyle brushStyle = BrushStyle::solid;
   std::string fontName;
   int fontSize = 10;
+  // The calls of the figures: their coordinates (polyline, shape: x1, y1, x2, y2 ...;
+  // circle: x, y, radius; marker and textRuns: x, y; textRuns then the angle), the
+  // runs of a text (its text is then the runs joined), the marker drawn, and the
+  // line settings in force.
+  std::vector<double> values;
+  std::vector<TextRun> runs;
+  MarkerShape marker;
+  double lineWidthPoints = 1;
+  LineDash dash = LineDash::solid;
+  bool closed = false;   // polyline
+  bool filled = false;   // shape, circle
+  bool outlined = false;
 };
 
 // A straight line as drawn by a LineTo: from the pen position to the point.
@@ -66,6 +82,14 @@ class RecordingCanvas final : public Canvas {
   void Image(int x1, int y1, int x2, int y2, int width, int height, std::span<const int> colours) override;
   int TextWidth(std::string_view text) const override;
   int TextHeight(std::string_view text) const override;
+  void SetLineWidthPoints(double points) override;
+  void SetLineDash(LineDash dash) override;
+  void Polyline(std::span<const CanvasPointF> points, bool closed) override;
+  void Shape(std::span<const CanvasPointF> points, bool filled, bool outlined) override;
+  void Circle(CanvasPointF centre, double radius, bool filled, bool outlined) override;
+  void Marker(const MarkerShape& shape, CanvasPointF at) override;
+  void TextRuns(CanvasPointF baseline, std::span<const TextRun> runs, double degrees) override;
+  TextMetrics MeasureRuns(std::span<const TextRun> runs) const override;
 
   const std::vector<CanvasCall>& calls() const { return calls_; }
   // The calls that draw (lines, shapes, texts: no moveTo, no setting), or those of one kind.
@@ -83,7 +107,7 @@ class RecordingCanvas final : public Canvas {
   int fontSize() const { return fontSize_; }
 
  private:
-  void Record(CanvasOp op, std::vector<int> args, std::string text = {});
+  CanvasCall& Record(CanvasOp op, std::vector<int> args, std::string text = {});
 
   std::vector<CanvasCall> calls_;
   int penColour_ = kColourBlack;
@@ -94,6 +118,8 @@ class RecordingCanvas final : public Canvas {
   int fontSize_ = 10;
   int penX_ = 0;
   int penY_ = 0;
+  double lineWidthPoints_ = 1;
+  LineDash dash_ = LineDash::solid;
 };
 
 }  // namespace geo

@@ -133,6 +133,8 @@ class NormOfSample {
 };
 
 // Every sample of the data set named by tpl, in list order.
+}  // namespace
+
 std::vector<ClassResult> ClassifyDataSet(const Session& s, const ClassTemplate& tpl) {
   NormFunction norm;
   if (ReadsNorm(tpl)) norm = NormOfSample(s.shell.inputMode, XHeader(s), YHeader(s));
@@ -147,6 +149,8 @@ std::vector<ClassResult> ClassifyDataSet(const Session& s, const ClassTemplate& 
   ticker.Finish();
   return results;
 }
+
+namespace {
 
 // The diagram's frame, titles and range edits as the template gives them.
 void SetTemplateFrame(Session& s, const ClassTemplate& tpl) {

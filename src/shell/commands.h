@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "chem/elements.h"
+#include "classify/classifier.h"
 #include "render/canvas.h"
 #include "render/draw_symbols.h"
 #include "shell/session.h"
@@ -166,6 +167,9 @@ const ClassTemplate* ChosenTemplate(const Session& s);
 DiagramUnderlay ChosenUnderlay(const Session& s);
 void DropClassification(Session& s);
 void RecomputeClassPoints(Session& s);
+// Where template tpl places every sample of the data set, in list order (the plates of
+// classification diagrams draw them).
+std::vector<ClassResult> ClassifyDataSet(const Session& s, const ClassTemplate& tpl);
 
 // Import editor. Memo lines of a text: breaks at CR LF, LF or CR; a break at the very
 // end starts no empty line.

@@ -166,6 +166,36 @@ constexpr ControlDef kControlDefs[] = {
     {C::btnModelRemove, "btnModelRemove", W::TModelForm, K::Button, "Remove All", "", "Take every curve off the diagram", true},
     {C::btnModelOK, "BitBtnOK", W::TModelForm, K::Button, "OK", "", "", true},
     {C::btnModelCancel, "BitBtnCancel", W::TModelForm, K::Button, "Cancel", "", "", true},
+    {C::rgpExportStyle, "rgpExportStyle", W::TExportForm, K::RadioGroup, "Style", "", "", true},
+    {C::rgpExportLegend, "rgpExportLegend", W::TExportForm, K::RadioGroup, "Legend", "", "", true},
+    {C::lbExportXTitle, "lbExportXTitle", W::TExportForm, K::Label, "X title", "", "", true},
+    {C::edExportXTitle, "edExportXTitle", W::TExportForm, K::Edit, "", "",
+     "Formulae take their subscripts (SiO2); _{...} lowers and ^{...} raises by hand", true},
+    {C::lbExportYTitle, "lbExportYTitle", W::TExportForm, K::Label, "Y title", "", "", true},
+    {C::edExportYTitle, "edExportYTitle", W::TExportForm, K::Edit, "", "",
+     "Formulae take their subscripts (SiO2); _{...} lowers and ^{...} raises by hand", true},
+    {C::lbExportZTitle, "lbExportZTitle", W::TExportForm, K::Label, "Z title", "", "", false},
+    {C::edExportZTitle, "edExportZTitle", W::TExportForm, K::Edit, "", "",
+     "Formulae take their subscripts (SiO2); _{...} lowers and ^{...} raises by hand", false},
+    {C::cbExportGrid, "cbExportGrid", W::TExportForm, K::CheckBox, "10 % grid", "",
+     "The 10 % lines of the triangle, labelled on its edges", false},
+    {C::cbExportValues, "cbExportValues", W::TExportForm, K::CheckBox, "Normalising values", "",
+     "The normalising value of each element under its name", false},
+    {C::cbExportLabels, "cbExportLabels", W::TExportForm, K::CheckBox, "Point labels", "",
+     "Each point's label beside it, where it covers no other text", true},
+    {C::lbFigureStatus, "lbFigureStatus", W::TFigureForm, K::Label, "", "", "", true},
+    {C::lbPlateFile, "lbPlateFile", W::TPlateForm, K::Label, "", "", "", true},
+    {C::rgpPlateKind, "rgpPlateKind", W::TPlateForm, K::RadioGroup, "Plate", "", "", true},
+    {C::ChkListPlateTemplates, "ChkListPlateTemplates", W::TPlateForm, K::CheckList, "", "",
+     "The classification diagrams of the plate", false},
+    {C::lbxPlateFields, "lbxPlateFields", W::TPlateForm, K::List, "", "", "A panel for each value of this FIELD", false},
+    {C::lbPlateWidth, "lbPlateWidth", W::TPlateForm, K::Label, "Width (mm)", "", "", true},
+    {C::edPlateWidth, "edPlateWidth", W::TPlateForm, K::Edit, "", "180",
+     "Width of the plate in mm: 180 for two journal columns", true},
+    {C::lbPlateDpi, "lbPlateDpi", W::TPlateForm, K::Label, "Resolution (dpi)", "", "", true},
+    {C::edPlateDpi, "edPlateDpi", W::TPlateForm, K::Edit, "", "300", "Pixels per inch of the image", true},
+    {C::btnPlateOK, "BitBtnOK", W::TPlateForm, K::Button, "OK", "", "", true},
+    {C::btnPlateCancel, "BitBtnCancel", W::TPlateForm, K::Button, "Cancel", "", "", true},
 };
 static_assert(std::size(kControlDefs) == kControlCount);
 
@@ -252,6 +282,14 @@ constexpr MenuDef kMenuDefs[] = {
     // Offered while the diagram window shows the diagram as the settings stand.
     {M::mnExportDiagram, "mnExportDiagram", "Export Diagram...",
      "Write the diagram and its legend as a PDF, SVG or PNG figure", P(M::mnFile), true, false},
+    // The View menu shows with the diagram commands.
+    {M::mnView, "mnView", "&View", "", -1, false, true},
+    {M::mnFigureWindow, "mnFigureWindow", "Figure Window",
+     "The diagram as Export Diagram writes it: zoom with the wheel or a rectangle, pan, identify", P(M::mnView),
+     true, true},
+    {M::mnExportPlate, "mnExportPlate", "Export Plate...",
+     "Several diagrams in one figure: a Harker plate, classification diagrams, a spider diagram per group",
+     P(M::mnFile), true, false},
     {M::mnHelp, "mnHelp", "&Help", "", -1, false, true},
     {M::mnAbout, "mnAbout", "&About", "The version of the program and its folder", P(M::mnHelp), true, true},
     {M::mnModelCurve, "mnModelCurve", "Model Curve...",
@@ -278,6 +316,8 @@ constexpr WindowDef kWindowDefs[] = {
     {W::TImportForm, "TImportForm", "Import Table", true, 960, 600},
     {W::TExportForm, "TExportForm", "Export Diagram", true, 0, 0},
     {W::TModelForm, "TModelForm", "Model Curve", true, 0, 0},
+    {W::TFigureForm, "TFigureForm", "Figure", false, 640, 520},
+    {W::TPlateForm, "TPlateForm", "Export Plate", true, 0, 0},
 };
 static_assert(std::size(kWindowDefs) == kWindowCount);
 
@@ -305,6 +345,12 @@ ControlModel ControlModel::Defined() {
                                 "1 Diagram, 100 x 75 mm", "1 to 6 Diagrams 75 x 75 mm"};
   m[C::rgpDiagramSize].selected = 1;
   m[C::rgpColumnRole].items = {"FIELD", "Element", "Skipped"};
+  m[C::rgpExportStyle].items = {"Publication", "As on screen"};
+  m[C::rgpExportStyle].selected = 0;
+  m[C::rgpExportLegend].items = {"Right", "Below", "Inside"};
+  m[C::rgpExportLegend].selected = 0;
+  m[C::rgpPlateKind].items = {"Harker diagrams", "Classification diagrams", "Spider diagram per group"};
+  m[C::rgpPlateKind].selected = 0;
   m[C::cbZeroOk].checked = true;
   m[C::cbPsFrame].checked = true;
   // The CIPW options as SINCLAS has them (CipwOptions' defaults); the ratio edit serves
@@ -369,6 +415,7 @@ WindowId WindowTakingEvents(ModalState modal) {
     case ModalState::ColumnChooser: return WindowId::TImportForm;
     case ModalState::ExportOptions: return WindowId::TExportForm;
     case ModalState::ModelCurve: return WindowId::TModelForm;
+    case ModalState::PlateOptions: return WindowId::TPlateForm;
     case ModalState::None: break;
   }
   return WindowId::TMainForm;

@@ -26,8 +26,10 @@ enum class WindowId : std::uint8_t {
   TImportForm,  // column chooser "Import Table" of File > "Import Table..." (modal)
   TExportForm,  // the options of an exported figure "Export Diagram" (modal)
   TModelForm,   // a model curve over the X-Y diagram "Model Curve" (modal)
+  TFigureForm,  // the Figure window: the diagram in the style of the figures for papers
+  TPlateForm,   // the options of a plate of several diagrams "Export Plate" (modal)
 };
-inline constexpr std::size_t kWindowCount = static_cast<std::size_t>(WindowId::TModelForm) + 1;
+inline constexpr std::size_t kWindowCount = static_cast<std::size_t>(WindowId::TPlateForm) + 1;
 
 enum class ControlKind : std::uint8_t {
   Button,
@@ -95,8 +97,17 @@ enum class ControlId : std::uint8_t {
   // OK, Remove All and Cancel
   rgpModelKind, lbModelAxes, lbModelParent, edModelParent, lbModelD, edModelD, lbModelKdSet, rgpModelKdSet,
   lbModelTicks, edModelTicks, btnModelRemove, btnModelOK, btnModelCancel,
+  // TExportForm: the style of the figure, where its legend goes, the axis titles, and the
+  // parts the publication style draws when asked
+  rgpExportStyle, rgpExportLegend, lbExportXTitle, edExportXTitle, lbExportYTitle, edExportYTitle,
+  lbExportZTitle, edExportZTitle, cbExportGrid, cbExportValues, cbExportLabels,
+  // TFigureForm: the status line (the sample clicked, the zoom)
+  lbFigureStatus,
+  // TPlateForm: the file, the kind of plate, its templates or FIELD, width and resolution
+  lbPlateFile, rgpPlateKind, ChkListPlateTemplates, lbxPlateFields, lbPlateWidth, edPlateWidth, lbPlateDpi,
+  edPlateDpi, btnPlateOK, btnPlateCancel,
 };
-inline constexpr std::size_t kControlCount = static_cast<std::size_t>(ControlId::btnModelCancel) + 1;
+inline constexpr std::size_t kControlCount = static_cast<std::size_t>(ControlId::btnPlateCancel) + 1;
 
 // Every item of the main window's menu bar, the four menus included. Captions are
 // unique, so a menu item is also found by its caption.
@@ -118,6 +129,8 @@ enum class MenuId : std::uint8_t {
   // File: recording a session as a script (one of the two is shown at a time)
   mnRecordSession, mnStopRecording,
   mnExportDiagram,  // File: the diagram drawn as a PDF, SVG or PNG figure
+  mnView, mnFigureWindow,  // View: the Figure window
+  mnExportPlate,           // File: several diagrams in one figure
   mnHelp, mnAbout,  // Help > About: the program, its version and its folder
   mnModelCurve,     // Diagrams: a model curve over the X-Y diagram drawn
 };
@@ -189,6 +202,7 @@ enum class ModalState : std::uint8_t {
   ColumnChooser,  // TImportForm: the columns of a table from outside; OK writes and opens it
   ExportOptions,  // TExportForm; OK writes the figure, cancel or the close box nothing
   ModelCurve,     // TModelForm; OK lays the curve over the diagram, cancel or the close box nothing
+  PlateOptions,   // TPlateForm; OK writes the plate, cancel or the close box nothing
 };
 
 // The choices of the CIPW options dialog: the iron adjustments in the order of

@@ -196,6 +196,8 @@ void RecomputePoints(Session& s) {
   ShellState& sh = s.shell;
   PlotState& plot = s.plot;
   SetPointLimit(s);
+  // A new point set (a selection, new marks): the Figure window follows.
+  FigureChanged(s);
   if (ChosenTemplate(s)) {
     RecomputeClassPoints(s);
     return;
@@ -357,6 +359,7 @@ void DrawCommand(Session& s) {
   PaintDiagram(s, canvas);
   if (LegendDrawn(s)) PaintLegend(s, ShowLegendWindow(s));
   KeepDiagramView(s);
+  FigureDrawn(s);
   switch (sh.diagramKind) {
     case K::xy:
       sh.xRangeAuto = sh.yRangeAuto = false;

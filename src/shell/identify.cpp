@@ -108,22 +108,43 @@ void ForgetDiagramView(Session& s) {
   v.anchor = SampleCursor();
 }
 
+void DescribeView(const Session& s, DiagramView& v) {
+  const ShellState& sh = s.shell;
+  v.drawn = true;
+  v.drawnAt = s.view.events;
+  v.kind = sh.diagramKind;
+  v.anchor = SampleCursor(s.samples);
+  v.labelField = s.plot.labelField;
+  v.fieldNames = s.model[ControlId::ListBoxField].items;
+  v.axisNames = sh.axisTitle;
+  v.profileMax100 = sh.profileMax100;
+  v.logHistogram = sh.logHisto;
+  v.elementNames = v.kind == K::spider ? s.spider.normHeader.elementNames : sh.axisHeaders[1].elementNames;
+}
+
+PickedPoint PickOfPoint(const Session& s, DiagramKind kind, std::uint32_t k) {
+  const PlotState& plot = s.plot;
+  const auto ki = static_cast<std::size_t>(k);
+  PickedPoint picked{plot.pointSample[ki], plot.pointXY[ki][0], plot.pointXY[ki][1], 0};
+  if (kind == K::spider) {
+    // Element b of the normalisation stands at b - 1 on the X axis.
+    const long b = std::lround(picked.x) + 1;
+    picked.element = static_cast<std::uint8_t>(b >= 1 && b <= kMaxElements ? b : 0);
+  } else if (kind == K::profile) {
+    picked.element = static_cast<std::uint8_t>(ProfileElementOf(plot.pointSymbol[ki], plot.pointColour[ki]));
+  } else if (kind == K::histogram && picked.sample > 0) {
+    if (const SampleNode* node = s.samples.NodeAt(picked.sample - 1)) picked.x = HistogramValue(s, *node, picked.x);
+  }
+  return picked;
+}
+
 void KeepDiagramView(Session& s) {
   const ShellState& sh = s.shell;
   const PlotState& plot = s.plot;
   DiagramView& v = s.view;
   ForgetDiagramView(s);
   if (sh.diagramKind == K::none) return;
-  v.drawn = true;
-  v.drawnAt = v.events;
-  v.kind = sh.diagramKind;
-  v.anchor = SampleCursor(s.samples);
-  v.labelField = plot.labelField;
-  v.fieldNames = s[ControlId::ListBoxField].items;
-  v.axisNames = sh.axisTitle;
-  v.profileMax100 = sh.profileMax100;
-  v.logHistogram = sh.logHisto;
-  v.elementNames = v.kind == K::spider ? s.spider.normHeader.elementNames : sh.axisHeaders[1].elementNames;
+  DescribeView(s, v);
 
   const std::optional<PointOptions> options = DrawnPointOptions(s);
   if (!options) return;
@@ -134,19 +155,8 @@ void KeepDiagramView(Session& s) {
   for (std::uint32_t k = 1; k <= count; ++k) {
     const Pixel p = PlacePoint(plot, k, *options);
     if (!p.ok) continue;
-    const auto ki = static_cast<std::size_t>(k);
-    PickedPoint picked{plot.pointSample[ki], plot.pointXY[ki][0], plot.pointXY[ki][1], 0};
-    if (v.kind == K::spider) {
-      // Element b of the normalisation stands at b - 1 on the X axis.
-      const long b = std::lround(picked.x) + 1;
-      picked.element = static_cast<std::uint8_t>(b >= 1 && b <= kMaxElements ? b : 0);
-    } else if (v.kind == K::profile) {
-      picked.element = static_cast<std::uint8_t>(ProfileElementOf(plot.pointSymbol[ki], plot.pointColour[ki]));
-    } else if (v.kind == K::histogram && picked.sample > 0) {
-      if (const SampleNode* node = s.samples.NodeAt(picked.sample - 1)) picked.x = HistogramValue(s, *node, picked.x);
-    }
     pixels.push_back({p.x, p.y});
-    v.points.push_back(picked);
+    v.points.push_back(PickOfPoint(s, v.kind, k));
   }
   v.index = PointIndex(pixels, sh.plotWidth, sh.plotHeight);
 }
@@ -154,9 +164,12 @@ void KeepDiagramView(Session& s) {
 bool DiagramCurrent(const Session& s) { return s.view.drawn && s.view.drawnAt == s.view.events; }
 
 std::optional<SampleIdentity> IdentifyAt(const Session& s, int x, int y) {
-  const DiagramView& v = s.view;
+  return IdentifyIn(s, s.view, x, y, kIdentifyReach);
+}
+
+std::optional<SampleIdentity> IdentifyIn(const Session& s, const DiagramView& v, int x, int y, int reach) {
   if (!v.drawn || v.anchor.AtEnd()) return std::nullopt;
-  const std::optional<std::size_t> hit = v.index.Nearest(x, y, kIdentifyReach);
+  const std::optional<std::size_t> hit = v.index.Nearest(x, y, reach);
   if (!hit) return std::nullopt;
   const PickedPoint& p = v.points[*hit];
   const SampleNode* node = p.sample > 0 ? s.samples.NodeAt(p.sample - 1) : nullptr;

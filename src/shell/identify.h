@@ -83,5 +83,12 @@ bool DiagramCurrent(const Session& s);
 // The sample shown at pixel (x, y) of the diagram window; nothing between points, on a
 // window without a diagram, or once the samples drawn have been freed by a new opening.
 std::optional<SampleIdentity> IdentifyAt(const Session& s, int x, int y);
+// The same over any view of the diagram (the Figure window keeps one of its own), the
+// pointer within reach of a point's place in that view's units.
+std::optional<SampleIdentity> IdentifyIn(const Session& s, const DiagramView& view, int x, int y, int reach);
+// What a view keeps of the diagram as it stands: its kind, FIELDS and axis names.
+void DescribeView(const Session& s, DiagramView& view);
+// What identify says of point k (from 1) of the diagram's point set.
+PickedPoint PickOfPoint(const Session& s, DiagramKind kind, std::uint32_t k);
 
 }  // namespace geo

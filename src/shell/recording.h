@@ -141,9 +141,11 @@ class RecordingFrontEnd final : public FrontEnd {
   std::string ClipboardText() override;
   std::optional<std::string> AskFileName(const FileDialogRequest& request) override;
   Progress& WorkProgress() override { return real_.WorkProgress(); }
-  std::optional<std::string> WriteFigure(const FigureRequest& request, const FigureContent& content) override {
-    return real_.WriteFigure(request, content);
+  std::optional<std::string> WriteFigure(const FigureRequest& request, const FigureContent& content,
+                                         AtomicFileWriter& out) override {
+    return real_.WriteFigure(request, content, out);
   }
+  Canvas* FigureMetrics() override { return real_.FigureMetrics(); }
 
  private:
   FrontEnd& real_;

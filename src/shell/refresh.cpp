@@ -39,6 +39,8 @@ void RefreshMenus(Session& s, bool opened) {
   const ShellState& sh = s.shell;
   s[WindowId::TMainForm].caption = sh.axisHeaders[0].title;
   ShowMenus(s, {M::mnDiagrams, M::mnSpider, M::mnXY, M::mnTriangle, M::mnHistogram}, opened);
+  s[M::mnView].visible = opened;
+  s[M::mnExportPlate].enabled = opened;
   s[M::mnProfile].visible = opened && sh.inputMode != InputMode::list;
   s[M::mnSelections].visible = KindIn(s, {K::xy, K::triangle, K::spider});
   s[M::mnConversion].visible = opened && sh.inputMode != InputMode::list;

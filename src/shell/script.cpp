@@ -13,6 +13,7 @@
 #include "calc/models.h"
 #include "shell/commands.h"
 #include "shell/controls.h"
+#include "shell/publication.h"
 #include "shell/recording.h"
 #include "shell/session.h"
 
@@ -135,11 +136,25 @@ constexpr ActionForm kActionForms[] = {
      "CLASS takes events now: the modal window that is open, or TMainForm when\n"
      "none is; a recording notes so the window that each step leaves"},
     {"expect", "expect message \"TEXT\"", "the text of the last message box"},
-    {"export-diagram", "export-diagram FILE.pdf|.svg|.png [WIDTH_MM [DPI]]",
-     "write the diagram drawn and its legend as one figure, WIDTH_MM wide (85\n"
-     "unless given; 180 for two journal columns), a PNG at DPI (300 unless\n"
-     "given), with its notes (data files, expressions, selection,\n"
-     "normalisation) in FILE.txt beside it"},
+    {"export-diagram", "export-diagram FILE [WIDTH_MM [DPI]] [style=publication|screen] [legend=right|below|inside]",
+     "write the diagram drawn and its legend as one figure: FILE ends in .pdf,\n"
+     ".svg, .png, .tif or .eps; WIDTH_MM wide (85 unless given; 180 for two\n"
+     "journal columns), a PNG or TIFF at DPI (300 unless given); in the style for\n"
+     "papers (publication, unless given) or as the Diagram window draws it\n"
+     "(screen); the legend right of the diagram, below it or inside its frame;\n"
+     "grid=on (a triangle's 10 % lines), values=on (a spider's normalising\n"
+     "values) and labels=on (the points' labels) add those; with its notes (data\n"
+     "files, expressions, selection, normalisation) in FILE.txt beside it"},
+    {"export-plate", "export-plate FILE harker|classify CODES...|spider FIELD [width=MM] [dpi=N] [legend=right|below]",
+     "write several diagrams of the data set in one figure, panels (a), (b), ...\n"
+     "with one legend: harker, SiO2 against TiO2, Al2O3, FeOt, MgO, CaO, Na2O,\n"
+     "K2O and P2O5; classify, the classification diagrams of the templates whose\n"
+     "codes follow (TAS AFM ...); spider, the spider diagram drawn, one panel for\n"
+     "each value of FIELD; 180 mm wide unless given"},
+    {"zoom", "zoom X1 Y1 X2 Y2",
+     "zoom the Figure window, and the figures exported, to X1..X2 and Y1..Y2 in\n"
+     "the units of the axes (a spider's X counts its elements from 0)"},
+    {"zoom", "zoom reset", "the diagram's own ranges again"},
     {"density", "density on|off|only",
      "the density of the selected samples on the X-Y or triangle diagram chosen:\n"
      "shaded under the points (on), in their place (only) or not (off), from the\n"
@@ -707,15 +722,101 @@ class Runner {
     }
     if (verb == "expect") return Expect(t);
     if (verb == "export-diagram") {
-      if (n < 2 || n > 4) return WrongForm(verb);
+      if (n < 2) return WrongForm(verb);
       if (auto closed = MainWindowClosed()) return *closed;
       double width = kDefaultFigureWidthMm;
       int dpi = kDefaultFigureDpi;
-      if (n >= 3 && !ParseDecimalNumber(t[2].text, width))
-        return CannotRun("the width " + Quote(t[2].text) + " is not a number of millimetres");
-      if (n == 4 && !ParseInt(t[3].text, dpi))
-        return CannotRun("the resolution " + Quote(t[3].text) + " is not a whole number of dots per inch");
-      if (auto failed = shell_.ExportDiagram(t[1].text, width, dpi)) return CannotRun(*failed);
+      std::vector<std::string> numbers;
+      FigureStyle style = FigureStyle::publication;
+      PublicationOptions& options = shell_.State().exporting.options;
+      PublicationOptions chosen = options;
+      for (std::size_t i = 2; i < n; ++i) {
+        const std::string& arg = t[i].text;
+        const std::size_t eq = arg.find('=');
+        if (eq == std::string::npos) {
+          numbers.push_back(arg);
+          continue;
+        }
+        const std::string key = arg.substr(0, eq), value = arg.substr(eq + 1);
+        if (key == "style" && (value == "publication" || value == "screen")) {
+          style = value == "screen" ? FigureStyle::screen : FigureStyle::publication;
+        } else if (key == "legend" && (value == "right" || value == "below" || value == "inside")) {
+          chosen.legend = value == "below" ? LegendPlace::below : value == "inside" ? LegendPlace::inside : LegendPlace::right;
+        } else if ((key == "grid" || key == "values" || key == "labels") && (value == "on" || value == "off")) {
+          bool& flag = key == "grid" ? chosen.grid : key == "values" ? chosen.normValues : chosen.labels;
+          flag = value == "on";
+        } else {
+          return CannotRun("unknown option " + Quote(arg) + "; " + ActionUsage(verb));
+        }
+      }
+      if (numbers.size() > 2) return WrongForm(verb);
+      if (!numbers.empty() && !ParseDecimalNumber(numbers[0], width))
+        return CannotRun("the width " + Quote(numbers[0]) + " is not a number of millimetres");
+      if (numbers.size() == 2 && !ParseInt(numbers[1], dpi))
+        return CannotRun("the resolution " + Quote(numbers[1]) + " is not a whole number of dots per inch");
+      if (!(chosen.legend == options.legend && chosen.grid == options.grid && chosen.normValues == options.normValues &&
+            chosen.labels == options.labels)) {
+        options = chosen;
+        FigureChanged(shell_.State());
+      }
+      if (auto failed = shell_.ExportDiagram(t[1].text, width, dpi, style)) return CannotRun(*failed);
+      return kScriptOk;
+    }
+    if (verb == "export-plate") {
+      if (n < 3) return WrongForm(verb);
+      if (auto closed = MainWindowClosed()) return *closed;
+      PlateRequest plate;
+      double width = kDefaultPlateWidthMm;
+      int dpi = kDefaultFigureDpi;
+      PublicationOptions& options = shell_.State().exporting.options;
+      const std::string& kind = t[2].text;
+      std::vector<std::string> rest;
+      for (std::size_t i = 3; i < n; ++i) {
+        const std::string& arg = t[i].text;
+        const std::size_t eq = arg.find('=');
+        if (eq == std::string::npos) {
+          rest.push_back(arg);
+          continue;
+        }
+        const std::string key = arg.substr(0, eq), value = arg.substr(eq + 1);
+        if (key == "width") {
+          if (!ParseDecimalNumber(value, width))
+            return CannotRun("the width " + Quote(value) + " is not a number of millimetres");
+        } else if (key == "dpi") {
+          if (!ParseInt(value, dpi))
+            return CannotRun("the resolution " + Quote(value) + " is not a whole number of dots per inch");
+        } else if (key == "legend" && (value == "right" || value == "below")) {
+          options.legend = value == "below" ? LegendPlace::below : LegendPlace::right;
+        } else {
+          return CannotRun("unknown option " + Quote(arg) + "; " + ActionUsage(verb));
+        }
+      }
+      if (kind == "harker" && rest.empty()) {
+        plate.kind = PlateKind::harker;
+      } else if (kind == "classify" && !rest.empty()) {
+        plate.kind = PlateKind::classify;
+        plate.codes = rest;
+      } else if (kind == "spider" && rest.size() == 1) {
+        plate.kind = PlateKind::spider;
+        plate.field = rest[0];
+      } else {
+        return WrongForm(verb);
+      }
+      if (auto failed = shell_.ExportPlate(t[1].text, plate, width, dpi)) return CannotRun(*failed);
+      return kScriptOk;
+    }
+    if (verb == "zoom") {
+      if (auto closed = MainWindowClosed()) return *closed;
+      if (n == 2 && t[1].text == "reset") {
+        if (auto failed = shell_.ZoomFigure(std::nullopt)) return CannotRun(*failed);
+        return kScriptOk;
+      }
+      if (n != 5) return WrongForm(verb);
+      double v[4] = {};
+      for (int i = 0; i < 4; ++i)
+        if (!ParseDecimalNumber(t[static_cast<std::size_t>(i + 1)].text, v[i]))
+          return CannotRun(Quote(t[static_cast<std::size_t>(i + 1)].text) + " is not a number; " + ActionUsage(verb));
+      if (auto failed = shell_.ZoomFigure(FigureRanges{v[0], v[2], v[1], v[3]})) return CannotRun(*failed);
       return kScriptOk;
     }
     if (verb == "density") {

@@ -158,6 +158,7 @@ class Session {
   // The diagram on the window (identify, export) and the export in progress.
   DiagramView view;
   ExportState exporting;
+  FigureView figure;
 
   void ShowMessage(const std::string& text) {
     pendingMessages.push_back(text);

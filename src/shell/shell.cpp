@@ -1,5 +1,6 @@
 #include "shell/shell.h"
 
+#include <charconv>
 #include <exception>
 
 #include "base/io.h"
@@ -66,6 +67,8 @@ void OnRadioChoice(Session& s, ControlId group) {
     case ControlId::rgpComplex: ComplexChoice(s); break;
     case ControlId::rgpCipwIron: CipwIronChoice(s); break;
     case ControlId::rgpColumnRole: ChooserRoleChoice(s); break;
+    case ControlId::rgpExportStyle: ExportStyleChoice(s); break;
+    case ControlId::rgpPlateKind: PlateKindChoice(s); break;
     default: break;
   }
 }
@@ -96,6 +99,13 @@ void RunEvent(Session& s, bool mayChangeDrawing, F&& command) {
   if (mayChangeDrawing) ++s.view.events;
   RunCommand(s, std::forward<F>(command));
   s[MenuId::mnExportDiagram].enabled = DiagramCurrent(s);
+  RunCommand(s, [&] { RefreshFigure(s); });
+}
+
+// The windows of the figures (the export's options, the plate's, the Figure window)
+// change nothing of what DRAW draws.
+bool FigureControl(const Control& c) {
+  return c.window == WindowId::TExportForm || c.window == WindowId::TPlateForm || c.window == WindowId::TFigureForm;
 }
 
 bool LeavesDrawing(ControlId button) {
@@ -103,7 +113,9 @@ bool LeavesDrawing(ControlId button) {
     case ControlId::btnSav:
     case ControlId::btnSavNew:
     case ControlId::btnExportOK:
-    case ControlId::btnExportCancel: return true;
+    case ControlId::btnExportCancel:
+    case ControlId::btnPlateOK:
+    case ControlId::btnPlateCancel: return true;
     default: return false;
   }
 }
@@ -112,7 +124,7 @@ bool LeavesDrawing(ControlId button) {
 
 std::optional<std::string> FrontEnd::AskFileName(const FileDialogRequest&) { return std::nullopt; }
 
-std::optional<std::string> FrontEnd::WriteFigure(const FigureRequest&, const FigureContent&) {
+std::optional<std::string> FrontEnd::WriteFigure(const FigureRequest&, const FigureContent&, AtomicFileWriter&) {
   return std::string("Figures cannot be written here");
 }
 
@@ -161,7 +173,9 @@ bool Shell::RunMenu(MenuId id) {
   if (s.modal != ModalState::None || s.quitDone || !s.model.MenuOffered(id)) return false;
   // A menu of the bar and the "Input Data" submenu only open their items.
   if (!s.model[id].parent || id == MenuId::mnInputData) return true;
-  RunEvent(s, id != MenuId::mnExportDiagram, [&] {
+  const bool figureMenu =
+      id == MenuId::mnExportDiagram || id == MenuId::mnExportPlate || id == MenuId::mnFigureWindow;
+  RunEvent(s, !figureMenu, [&] {
     switch (id) {
       case MenuId::mnSingleFile: InputModeCommand(s, InputMode::single); break;
       case MenuId::mnListFiles: InputModeCommand(s, InputMode::list); break;
@@ -196,6 +210,8 @@ bool Shell::RunMenu(MenuId id) {
       case MenuId::mnRecordSession: RecordSessionCommand(s); break;
       case MenuId::mnStopRecording: StopRecordingCommand(s); break;
       case MenuId::mnExportDiagram: ExportCommand(s); break;
+      case MenuId::mnExportPlate: PlateCommand(s); break;
+      case MenuId::mnFigureWindow: FigureWindowCommand(s); break;
       case MenuId::mnAbout: AboutCommand(s); break;
       case MenuId::mnModelCurve: ModelCurveCommand(s); break;
       default:
@@ -212,7 +228,7 @@ bool Shell::RunClick(ControlId id) {
   Control& c = s[id];
   if (c.kind == ControlKind::CheckBox) {
     c.checked = !c.checked;
-    RunEvent(s, true, [&] { OnCheckBoxClick(s, id); });
+    RunEvent(s, !FigureControl(c), [&] { OnCheckBoxClick(s, id); });
     return true;
   }
   if (c.kind != ControlKind::Button) return false;
@@ -240,6 +256,8 @@ bool Shell::RunClick(ControlId id) {
       case ControlId::BitBtnImportCancel: CloseModal(); break;
       case ControlId::btnExportOK: ExportOptionsOk(s); break;
       case ControlId::btnExportCancel: CloseModal(); break;
+      case ControlId::btnPlateOK: PlateOptionsOk(s); break;
+      case ControlId::btnPlateCancel: CloseModal(); break;
       case ControlId::btnModelOK: ModelCurveOk(s); break;
       case ControlId::btnModelRemove: ModelCurveRemove(s); break;
       case ControlId::btnModelCancel: CloseModal(); break;
@@ -260,7 +278,7 @@ bool Shell::RunClickItem(ControlId id, int item) {
     c.ticks.resize(c.items.size(), false);
     c.ticks[item - 1] = !c.ticks[item - 1];
   }
-  RunEvent(s, true, [&] {
+  RunEvent(s, !FigureControl(c), [&] {
     switch (id) {
       case ControlId::ListBoxField: FieldListClick(s, item); break;
       case ControlId::ChkListSelec: SelectionListClick(s); break;
@@ -312,7 +330,7 @@ bool Shell::RunRadio(ControlId id, int item) {
   if (c.kind != ControlKind::RadioGroup) return false;
   if (item < 0 || item >= static_cast<int>(c.items.size())) return false;
   c.selected = item;
-  RunEvent(s, true, [&] { OnRadioChoice(s, id); });
+  RunEvent(s, !FigureControl(c), [&] { OnRadioChoice(s, id); });
   return true;
 }
 
@@ -328,7 +346,7 @@ bool Shell::RunChangeText(ControlId id, const std::string& text) {
   }
   if (c.kind != ControlKind::Edit) return false;
   c.text = text;
-  RunEvent(s, c.window != WindowId::TExportForm, [&] {
+  RunEvent(s, !FigureControl(c), [&] {
     if (id == ControlId::edBrbY) BarbYChanged(s);
     if (id == ControlId::edColumnName || id == ControlId::edColumnFactor || id == ControlId::edImportName)
       ChooserTextChanged(s, id);
@@ -397,6 +415,10 @@ bool CloseOpenModal(Session& s) {
       s.modal = ModalState::None;
       s[WindowId::TExportForm].visible = false;
       return true;
+    case ModalState::PlateOptions:
+      s.modal = ModalState::None;
+      s[WindowId::TPlateForm].visible = false;
+      return true;
     case ModalState::ModelCurve:  // cancelled: no curve is added
       s.modal = ModalState::None;
       s[WindowId::TModelForm].visible = false;
@@ -410,9 +432,11 @@ bool CloseOpenModal(Session& s) {
 bool Shell::RunCloseModal() {
   Session& s = *session_;
   // Closing the export's options window cancels the export and changes nothing else.
-  if (s.modal != ModalState::None && s.modal != ModalState::ExportOptions) ++s.view.events;
+  if (s.modal != ModalState::None && s.modal != ModalState::ExportOptions && s.modal != ModalState::PlateOptions)
+    ++s.view.events;
   const bool closed = CloseOpenModal(s);
   s[MenuId::mnExportDiagram].enabled = DiagramCurrent(s);
+  RunCommand(s, [&] { RefreshFigure(s); });
   return closed;
 }
 
@@ -521,9 +545,79 @@ std::optional<SampleIdentity> Shell::ClickDiagram(int x, int y) {
 }
 
 std::optional<std::string> Shell::ExportDiagram(const std::string& path, double widthMm, int dpi) {
+  return ExportDiagram(path, widthMm, dpi, session_->exporting.style);
+}
+
+std::optional<std::string> Shell::ExportDiagram(const std::string& path, double widthMm, int dpi, FigureStyle style) {
   Session& s = *session_;
   if (s.modal != ModalState::None) return std::string("A window is open: close it before exporting");
-  return ExportDiagramFile(s, path, widthMm, dpi);
+  return ExportDiagramFile(s, path, widthMm, dpi, style);
 }
+
+std::optional<std::string> Shell::ExportPlate(const std::string& path, const PlateRequest& plate, double widthMm,
+                                              int dpi) {
+  Session& s = *session_;
+  if (s.modal != ModalState::None) return std::string("A window is open: close it before exporting");
+  return ExportPlateFile(s, path, plate, widthMm, dpi);
+}
+
+const PubScene& Shell::FigureScene() const { return session_->figure.scene; }
+std::uint64_t Shell::FigureRevision() const { return session_->figure.built; }
+
+std::optional<SampleIdentity> Shell::IdentifyFigure(double x, double y) const {
+  return IdentifyFigureAt(*session_, x, y);
+}
+
+std::optional<SampleIdentity> Shell::ClickFigure(double x, double y) {
+  Session& s = *session_;
+  std::optional<SampleIdentity> identity = IdentifyFigureAt(s, x, y);
+  if (identity) s[ControlId::lbFigureStatus].caption = IdentityLine(*identity);
+  return identity;
+}
+
+namespace {
+
+// A number of a zoom line, as exact as the double it stands for.
+std::string ExactNumber(double v) {
+  char buffer[64];
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
+  return std::string(buffer, r.ptr);
+}
+
+ScriptAction ZoomAction(const std::optional<FigureRanges>& r) {
+  if (!r) return {"zoom reset", ""};
+  return {"zoom " + ExactNumber(r->x1) + " " + ExactNumber(r->y1) + " " + ExactNumber(r->x2) + " " +
+              ExactNumber(r->y2),
+          ""};
+}
+
+}  // namespace
+
+std::optional<std::string> Shell::ZoomFigure(const std::optional<FigureRanges>& ranges) {
+  Session& s = *session_;
+  std::optional<std::string> error;
+  RecordEvent(s, ZoomAction(ranges), [&] {
+    if (s.modal != ModalState::None) {
+      error = "A window is open: close it before zooming";
+      return false;
+    }
+    error = SetFigureZoom(s, ranges);
+    return !error.has_value();
+  });
+  return error;
+}
+
+bool Shell::BackFigureZoom() {
+  Session& s = *session_;
+  if (s.exporting.zoomHistory.empty()) return false;
+  // Recorded as the zoom it returns to.
+  return RecordEvent(s, ZoomAction(s.exporting.zoomHistory.back()), [&] { return geo::BackFigureZoom(s); });
+}
+
+std::optional<FigureRanges> Shell::FigureShown() const { return FigureShownRanges(*session_); }
+
+void Shell::ApplyFigureZoom() { geo::ApplyFigureZoom(*session_); }
+
+void Shell::CloseFigureWindow() { session_->model[WindowId::TFigureForm].visible = false; }
 
 }  // namespace geo

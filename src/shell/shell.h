@@ -22,8 +22,10 @@
 namespace geo {
 
 class Canvas;  // render/canvas.h
+class AtomicFileWriter;  // base/atomic_file.h
 class Session;
 class RecordingFrontEnd;  // shell/recording.h
+struct PlateRequest;      // shell/publication.h
 
 // A file type offered by a file dialog: "Data files" with the patterns "*.txt", "*.sav".
 struct FileFilter {
@@ -71,11 +73,17 @@ class FrontEnd {
   // Where long work (opening, joining, conversions, calculations, large saves) reports
   // how far it has got. A front end that shows no progress keeps the silent default.
   virtual Progress& WorkProgress();
-  // Writes a figure: the diagram and legend of `content`, laid out side by side, on the
-  // device that request.format names, request.widthMm wide. The file is whole or not
-  // there: nothing is left of a write that fails, and the reason is returned. A front
-  // end without such devices answers that it cannot.
-  virtual std::optional<std::string> WriteFigure(const FigureRequest& request, const FigureContent& content);
+  // Writes a figure: the scene of `content` (the publication style) or its diagram and
+  // legend laid out side by side (as on screen), on the device that request.format
+  // names, request.widthMm wide, into `out`, the new version of the figure's file, which
+  // the shell commits once the figure and its notes are whole. Returns the reason when
+  // it cannot; an IoError of `out` may pass through. A front end without such devices
+  // answers that it cannot.
+  virtual std::optional<std::string> WriteFigure(const FigureRequest& request, const FigureContent& content,
+                                                 AtomicFileWriter& out);
+  // A canvas that measures the texts of the figures in their font; none: the shell
+  // measures with fixed metrics (those of the recording canvas).
+  virtual Canvas* FigureMetrics() { return nullptr; }
 };
 
 class Shell {
@@ -146,6 +154,30 @@ class Shell {
   // reason when it cannot (then nothing is written). Refused while a modal window is
   // open.
   std::optional<std::string> ExportDiagram(const std::string& path, double widthMm, int dpi);
+  // The same in a style of one's choice.
+  std::optional<std::string> ExportDiagram(const std::string& path, double widthMm, int dpi, FigureStyle style);
+
+  // The Figure window (View > "Figure Window"): the scene it shows and a count that
+  // changes whenever it is made anew.
+  const PubScene& FigureScene() const;
+  std::uint64_t FigureRevision() const;
+  // The sample whose point lies at (x, y) of the figure, in points of its scene; a click
+  // there keeps it in the window's status line.
+  std::optional<SampleIdentity> IdentifyFigure(double x, double y) const;
+  std::optional<SampleIdentity> ClickFigure(double x, double y);
+  // The zoom of the figure: ranges in data units, or nothing for the diagram's own.
+  // Recorded as `zoom X1 Y1 X2 Y2` or `zoom reset`. The reason when it cannot be set.
+  std::optional<std::string> ZoomFigure(const std::optional<FigureRanges>& ranges);
+  // Back to the zoom before the last one; false when there is none.
+  bool BackFigureZoom();
+  // The ranges the figure shows now; nothing for a diagram without any (a triangle).
+  std::optional<FigureRanges> FigureShown() const;
+  // The zoom put into the diagram's range edits, for the next DRAW.
+  void ApplyFigureZoom();
+  // The user closed the Figure window.
+  void CloseFigureWindow();
+  // Writes a plate of several diagrams, as File > "Export Plate..." does.
+  std::optional<std::string> ExportPlate(const std::string& path, const PlateRequest& plate, double widthMm, int dpi);
 
   // The session's records, for tests and for the commands wired later.
   Session& State();

@@ -38,10 +38,11 @@ class QtScriptHost final : public geo::ScriptHost {
   void SetClipboard(const std::string& text) override { clipboard_ = text; }
   bool SaveDiagramImage(const std::string& path) override { return Save(diagram_, path); }
   bool SaveLegendImage(const std::string& path) override { return Save(legend_, path); }
-  std::optional<std::string> WriteFigure(const geo::FigureRequest& request,
-                                         const geo::FigureContent& content) override {
-    return geo::WriteFigureFile(request, content);
+  std::optional<std::string> WriteFigure(const geo::FigureRequest& request, const geo::FigureContent& content,
+                                         geo::AtomicFileWriter& out) override {
+    return geo::WriteFigureFile(request, content, out);
   }
+  geo::Canvas* FigureMetrics() override { return &geo::FigureMetricsCanvas(); }
 
  private:
   // Through a temporary file that takes the name only when the image is whole, so that a

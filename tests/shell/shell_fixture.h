@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/atomic_file.h"
 #include "render/recording_canvas.h"
 #include "shell/script.h"
 #include "shell/session.h"
@@ -85,9 +86,11 @@ class RecordingHost final : public ScriptHost {
   // Recording canvases have no pixels: saving is refused.
   bool SaveDiagramImage(const std::string&) override { return false; }
   bool SaveLegendImage(const std::string&) override { return false; }
-  // A figure is recorded: the request, and its parts painted on recording canvases. It
-  // writes a stand-in file unless figureError says why it fails.
-  std::optional<std::string> WriteFigure(const FigureRequest& request, const FigureContent& content) override {
+  // A figure is recorded: the request, its parts painted on recording canvases (as on
+  // screen) or its scene (the publication style). It writes a stand-in file unless
+  // figureError says why it fails.
+  std::optional<std::string> WriteFigure(const FigureRequest& request, const FigureContent& content,
+                                         AtomicFileWriter& out) override {
     figures.push_back(request);
     figureDiagram = RecordingCanvas();
     figureLegend = RecordingCanvas();
@@ -95,8 +98,9 @@ class RecordingHost final : public ScriptHost {
     if (content.diagram.paint) content.diagram.paint(figureDiagram);
     if (content.legend.paint) content.legend.paint(figureLegend);
     figureDiagramSize = {content.diagram.width, content.diagram.height};
+    figureScene = content.scene ? std::optional<PubScene>(*content.scene) : std::nullopt;
     if (figureError) return figureError;
-    std::ofstream(request.path, std::ios::binary) << "figure";
+    out.Write("figure");
     return std::nullopt;
   }
 
@@ -123,6 +127,7 @@ class RecordingHost final : public ScriptHost {
   RecordingCanvas figureLegend;
   bool figureHasLegend = false;
   std::pair<int, int> figureDiagramSize;
+  std::optional<PubScene> figureScene;
   std::optional<std::string> figureError;
 };
 

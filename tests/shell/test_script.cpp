@@ -135,8 +135,8 @@ TEST(ScriptLanguage, TheHelpNamesEveryActionTheRunnerKnows) {
   EXPECT_EQ(run.Run("frobnicate\n"), kScriptCannotRun);
   EXPECT_EQ(run.err,
             "line 1: unknown action \"frobnicate\"; actions are menu, click, tick, choose, type, paste, close, drop, "
-            "open, answer-file, save-diagram, save-legend, dump, dump-all, dump-window, expect, export-diagram, density, "
-            "model-curve, identify\n");
+            "open, answer-file, save-diagram, save-legend, dump, dump-all, dump-window, expect, export-diagram, "
+            "export-plate, zoom, density, model-curve, identify\n");
   for (const char* codes : {"\n  0  every line ran\n", "\n  1  an expect", "\n  2  a line could not run"})
     EXPECT_NE(help.find(codes), std::string::npos) << codes;
 }
@@ -200,7 +200,7 @@ TEST(ScriptErrors, NameTheLineAndWhatWasExpected) {
       {"type ListBoxX \"a\"\n", "line 1: ListBoxX is a list, not an edit or memo\n"},
       {"expect window TMain caption \"\"\n",
        "line 1: no window \"TMain\"; windows are TMainForm, TOutputForm, TImageForm, TSymColForm, TEditForm, "
-       "TCipwForm, TImportForm, TExportForm, TModelForm\n"},
+       "TCipwForm, TImportForm, TExportForm, TModelForm, TFigureForm, TPlateForm\n"},
       {"expect btnDraw shown\n", "line 1: unknown state \"shown\"; states are visible, hidden, checked, unchecked\n"},
       {"expect btnDraw checked\n", "line 1: btnDraw is a button, not a check box\n"},
       {"expect cbZeroOK checked\n", "line 1: no check box \"cbZeroOK\"; did you mean cbZeroOk?\n"},
@@ -243,7 +243,8 @@ TEST(ScriptDump, DumpLeavesTheNewerMenuItemsOutAndDumpAllHasThem) {
                            "menu:CIPW Norm\tvisible=1\tenabled=1\n", "menu:Export Diagram...\tvisible=1\tenabled=0\n",
                            "menu:Record Session...\tvisible=1\tenabled=1\n", "menu:Stop Recording\tvisible=0\tenabled=1\n",
                            "menu:&Classify\tvisible=0\tenabled=1\n", "menu:&Help\tvisible=1\tenabled=1\n",
-                           "menu:&About\tvisible=1\tenabled=1\n",
+                           "menu:&About\tvisible=1\tenabled=1\n", "menu:&View\tvisible=1\tenabled=1\n",
+                           "menu:Figure Window\tvisible=1\tenabled=1\n", "menu:Export Plate...\tvisible=1\tenabled=1\n",
                            "cbDensity\tvisible=0\tchecked=0\tcaption=Density\n",
                            "cbDensityOnly\tvisible=0\tchecked=0\tcaption=Only\n",
                            "menu:Model Curve...\tvisible=1\tenabled=1\n"}) {

@@ -73,7 +73,7 @@ TEST(ShellDensity, UnderThePointsOrInTheirPlace) {
   ASSERT_EQ(run.Run("density only\nclick btnDraw\n"), 0) << run.err;
   EXPECT_EQ(run.S().shell.density, DensityMode::only);
   EXPECT_EQ(Count(run.host.diagram, CanvasOp::ellipse), 0u);
-  ASSERT_EQ(run.Run("export-diagram " + (run.dir.path() / "f.pdf").string() + "\n"), 0) << run.err;
+  ASSERT_EQ(run.Run("export-diagram " + (run.dir.path() / "f.pdf").string() + " style=screen\n"), 0) << run.err;
   EXPECT_EQ(Count(run.host.figureDiagram, CanvasOp::image), 1u);
 
   // Quit keeps the setting; off takes it out again.

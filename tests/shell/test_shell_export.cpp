@@ -61,7 +61,7 @@ TEST(ShellExport, OfferedFromDrawUntilASettingChanges) {
                     "expect menu \"Export Diagram...\" enabled\n"),
             kScriptOk)
       << run.err;
-  ASSERT_EQ(run.Run("export-diagram \"" + run.Path("a.pdf") + "\"\n"), kScriptOk) << run.err;
+  ASSERT_EQ(run.Run("export-diagram \"" + run.Path("a.pdf") + "\" style=screen\n"), kScriptOk) << run.err;
   ASSERT_EQ(run.host.figures.size(), 1u);
   const FigureRequest& r = run.host.figures[0];
   EXPECT_EQ(r.path, run.Path("a.pdf"));
@@ -108,7 +108,8 @@ TEST(ShellExport, TheMenuAsksForTheFileThenTheWidthAndResolution) {
                     "\"\nmenu \"Export Diagram...\"\n"
                     "expect window TExportForm caption \"Export Diagram\"\nexpect lbExportFile caption \"fig.png\"\n"
                     "expect edExportWidth text \"85\"\nexpect edExportDpi text \"300\"\nexpect edExportDpi visible\n"
-                    "type edExportWidth \"180\"\ntype edExportDpi \"600\"\nclick BitBtnOK\n"
+                    "type edExportWidth \"180\"\ntype edExportDpi \"600\"\nchoose rgpExportStyle \"As on screen\"\n"
+                    "click BitBtnOK\n"
                     "expect menu \"Export Diagram...\" enabled\n"),
             kScriptOk)
       << run.err;
@@ -153,7 +154,7 @@ TEST(ShellExport, TheMenuAsksForTheFileThenTheWidthAndResolution) {
                     run.Path("fig.jpg") +
                     "\"\nmenu \"Export Diagram...\"\n"
                     "expect message \"Cannot export " +
-                    run.Path("fig.jpg") + ": the file name must end in .pdf, .svg or .png\"\n"),
+                    run.Path("fig.jpg") + ": the file name must end in .pdf, .svg, .png, .tif or .eps\"\n"),
             kScriptOk)
       << run.err;
   EXPECT_EQ(run.shell->Modal(), ModalState::None);
@@ -169,8 +170,8 @@ TEST(ShellExport, FailuresLeaveNoFileBehind) {
     std::vector<std::string> absent;
   };
   const Case cases[] = {
-      {"export-diagram \"" + run.Path("fig.jpg") + "\"\n", "the file name must end in .pdf, .svg or .png", {"fig.jpg", "fig.jpg.txt"}},
-      {"export-diagram \"" + run.Path("fig") + "\"\n", "the file name must end in .pdf, .svg or .png", {"fig", "fig.txt"}},
+      {"export-diagram \"" + run.Path("fig.jpg") + "\"\n", "the file name must end in .pdf, .svg, .png, .tif or .eps", {"fig.jpg", "fig.jpg.txt"}},
+      {"export-diagram \"" + run.Path("fig") + "\"\n", "the file name must end in .pdf, .svg, .png, .tif or .eps", {"fig", "fig.txt"}},
       {"export-diagram \"" + run.Path("none/fig.pdf") + "\"\n", "Cannot create " + run.Path("none/fig.pdf.txt"), {"none"}},
       {"export-diagram \"" + run.Path("fig.pdf") + "\" 5\n", "The width of a figure is from 10 to 1000 mm", {"fig.pdf", "fig.pdf.txt"}},
       {"export-diagram \"" + run.Path("fig.png") + "\" 85 20\n", "The resolution of a PNG figure is from 30 to 2400 dpi", {"fig.png", "fig.png.txt"}},
@@ -379,6 +380,150 @@ TEST(ShellIdentify, NothingBeforeDrawOrOnTheSymbolChart) {
   EXPECT_EQ(run.Identify(p.x, p.y), "none");
   EXPECT_EQ(run.C(ControlId::lbDiagramStatus).caption, "");
   EXPECT_NE(run.Refused("identify 1\n").find("expected identify X Y"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace geo::test
+
+namespace geo::test {
+namespace {
+
+// The texts of a group of the recorded scene.
+std::vector<std::string> SceneTexts(const PubScene& scene, const std::string& group) {
+  std::vector<std::string> out;
+  for (const PubText& t : scene.texts) {
+    if (t.group.find(group) == std::string::npos) continue;
+    std::string s;
+    for (const TextRun& r : t.runs) s += r.text;
+    out.push_back(s);
+  }
+  return out;
+}
+
+TEST(ShellPublication, TitlesFromTheExpressionsEditedAndKeptForTheSession) {
+  SingleRun run;
+  ASSERT_EQ(run.Run(kDrawXY), kScriptOk) << run.err;
+  // The dialog offers the titles the expressions make, and the publication style.
+  ASSERT_EQ(run.Run("answer-file \"" + run.Path("fig.svg") +
+                    "\"\nmenu \"Export Diagram...\"\nexpect rgpExportStyle items \"Publication|As on screen\"\n"
+                    "expect edExportXTitle text \"SiO2 (wt %)\"\nexpect edExportYTitle text \"MgO (wt %)\"\n"
+                    "expect edExportZTitle hidden\nexpect cbExportGrid hidden\nexpect cbExportLabels visible\n"
+                    "type edExportYTitle \"MgO_{total} (wt %)\"\nchoose rgpExportLegend \"Below\"\nclick BitBtnOK\n"),
+            kScriptOk)
+      << run.err;
+  ASSERT_TRUE(run.host.figureScene);
+  EXPECT_EQ(SceneTexts(*run.host.figureScene, "y-axis/title"), std::vector<std::string>{"MgOtotal (wt %)"});
+  EXPECT_NE(run.dir.Read("fig.svg.txt").find("Style: publication, legend below\r\nX title: SiO2 (wt %)\r\n"
+                                             "Y title: MgO_{total} (wt %)\r\n"),
+            std::string::npos);
+  // The next figure of the same axis keeps the title and the legend's place; the style
+  // as on screen hides what only the publication style has.
+  ASSERT_EQ(run.Run("answer-file \"" + run.Path("again.svg") +
+                    "\"\nmenu \"Export Diagram...\"\nexpect edExportYTitle text \"MgO_{total} (wt %)\"\n"
+                    "choose rgpExportStyle \"As on screen\"\nexpect edExportYTitle hidden\n"
+                    "expect rgpExportLegend hidden\nchoose rgpExportStyle \"Publication\"\n"
+                    "type edExportYTitle \"MgO (wt %)\"\nclick BitBtnOK\n"),
+            kScriptOk)
+      << run.err;
+  EXPECT_EQ(SceneTexts(*run.host.figureScene, "y-axis/title"), std::vector<std::string>{"MgO (wt %)"});
+  // The screen style's figure is the window's drawing, its notes as they always were.
+  ASSERT_EQ(run.Run("export-diagram \"" + run.Path("screen.pdf") + "\" style=screen\n"), kScriptOk) << run.err;
+  EXPECT_FALSE(run.host.figureScene);
+  EXPECT_EQ(run.dir.Read("screen.pdf.txt").find("Style:"), std::string::npos);
+}
+
+TEST(ShellPublication, ThePlateWindowWritesThePlateChosen) {
+  ShellRun run;
+  fs::copy(fs::path(GEODRAW_RESOURCE_DIR) / "classification", run.dir.path() / "classification");
+  ASSERT_EQ(run.Run("menu \"&Test\"\nmenu \"&X-Y draw\"\nmenu \"Automatic\"\nclick ListBoxField \"ROCK\"\n"
+                    "answer-file \"" + run.dir.folder() + "plate.pdf\"\nmenu \"Export Plate...\"\n"
+                    "expect window TPlateForm caption \"Export Plate\"\nexpect lbPlateFile caption \"plate.pdf\"\n"
+                    "expect ChkListPlateTemplates hidden\nexpect edPlateWidth text \"180\"\nexpect edPlateDpi hidden\n"
+                    "choose rgpPlateKind \"Classification diagrams\"\nexpect ChkListPlateTemplates visible\n"
+                    "click BitBtnOK\nexpect message \"Tick the classification diagrams of the plate\"\n"
+                    "click ChkListPlateTemplates 1\nclick ChkListPlateTemplates 4\nclick BitBtnOK\n"),
+            kScriptOk)
+      << run.err;
+  ASSERT_TRUE(run.host.figureScene);
+  const PubScene& scene = *run.host.figureScene;
+  ASSERT_EQ(scene.panels.size(), 2u);
+  EXPECT_EQ(scene.panels[0].kind, PanelKind::xy);
+  EXPECT_EQ(scene.panels[1].kind, PanelKind::triangle);
+  EXPECT_EQ(SceneTexts(scene, "panel-letter"), (std::vector<std::string>{"(a)", "(b)"}));
+  EXPECT_EQ(SceneTexts(scene, "legend/entry").size(), 5u);
+  EXPECT_DOUBLE_EQ(run.host.figures.back().widthMm, 180);
+  const std::string notes = run.dir.Read("plate.pdf.txt");
+  EXPECT_NE(notes.find("Diagram: classification plate of TAS, AFM\r\n"), std::string::npos) << notes;
+  // The spider plate takes a FIELD, and a normalisation drawn before it.
+  ASSERT_EQ(run.Run("answer-file \"" + run.dir.folder() + "spider.pdf\"\nmenu \"Export Plate...\"\n"
+                    "choose rgpPlateKind \"Spider diagram per group\"\nclick lbxPlateFields \"ROCK\"\nclick BitBtnOK\n"
+                    "expect message \"Cannot export " + run.dir.folder() +
+                    "spider.pdf: A spider plate takes the normalisation of the spider diagram: choose one (Spiderman) "
+                    "first\"\n"),
+            kScriptOk)
+      << run.err;
+  EXPECT_FALSE(run.dir.Exists("spider.pdf"));
+}
+
+}  // namespace
+}  // namespace geo::test
+
+namespace geo::test {
+namespace {
+
+TEST(ShellPublication, AZoomIsRecordedAsTheScriptLineThatReplaysIt) {
+  SingleRun run;
+  ASSERT_EQ(run.Run(std::string(kDrawXY) + "zoom 50 1.5 70 6\nzoom reset\n"), kScriptOk) << run.err;
+  const std::vector<std::string>& history = run.S().recording.History();
+  const auto has = [&](const std::string& line) { return std::find(history.begin(), history.end(), line) != history.end(); };
+  EXPECT_TRUE(has("zoom 50 1.5 70 6"));
+  EXPECT_TRUE(has("zoom reset"));
+  // Refused zooms are not recorded.
+  run.err.clear();
+  EXPECT_EQ(run.Run("zoom 70 1 50 1\n"), kScriptCannotRun);
+  EXPECT_FALSE(has("zoom 70 1 50 1"));
+}
+
+}  // namespace
+}  // namespace geo::test
+
+namespace geo::test {
+namespace {
+
+std::size_t GroupCount(const PubScene& scene, const std::string& group) {
+  std::size_t n = 0;
+  for (const PubShape& s : scene.shapes) n += s.group.find(group) != std::string::npos;
+  for (const PubLine& l : scene.lines) n += l.group.find(group) != std::string::npos;
+  for (const PubText& t : scene.texts) n += t.group.find(group) != std::string::npos;
+  return n;
+}
+
+TEST(ShellPublication, TheDensityAndModelCurvesOfTheDiagramAreInItsFigure) {
+  ShellRun run;
+  const std::string draw = "menu \"&Test\"\nmenu \"&X-Y draw\"\nclick ListBoxX \"Sr\"\nclick ListBoxY \"Rb\"\n";
+  ASSERT_EQ(run.Run(draw + "click btnDraw\nexport-diagram \"" + run.dir.folder() + "plain.svg\"\n"), kScriptOk)
+      << run.err;
+  ASSERT_TRUE(run.host.figureScene);
+  EXPECT_EQ(GroupCount(*run.host.figureScene, "density/"), 0u);
+  EXPECT_EQ(GroupCount(*run.host.figureScene, "model-curves/"), 0u);
+  const std::size_t points = run.host.figureScene->points.size();
+  ASSERT_EQ(run.Run("density on\nclick btnDraw\nmodel-curve rayleigh parent \"Sr=400 Rb=50\" d \"Sr=2 Rb=0.1\"\n"
+                    "export-diagram \"" + run.dir.folder() + "layers.svg\"\n"),
+            kScriptOk)
+      << run.err;
+  const PubScene& scene = *run.host.figureScene;
+  EXPECT_GT(GroupCount(scene, "density/cells"), 100u);
+  EXPECT_GT(GroupCount(scene, "density/contours"), 0u);
+  EXPECT_GT(GroupCount(scene, "model-curves/lines"), 0u);
+  EXPECT_GT(GroupCount(scene, "model-curves/labels"), 0u);
+  EXPECT_EQ(scene.points.size(), points);
+  EXPECT_TRUE(OverlappingTexts(scene).empty());
+  EXPECT_TRUE(PartsOutside(scene).empty());
+  // The density in place of the points: the figure leaves them out too.
+  ASSERT_EQ(run.Run("density only\nclick btnDraw\nexport-diagram \"" + run.dir.folder() + "only.svg\"\n"), kScriptOk)
+      << run.err;
+  EXPECT_TRUE(run.host.figureScene->points.empty());
+  EXPECT_GT(GroupCount(*run.host.figureScene, "density/cells"), 100u);
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST(ShellModelCurve, RayleighOverRbSrFromASample) {
   const auto texts = run.host.diagram.Texts();
   EXPECT_NE(std::find_if(texts.begin(), texts.end(), [](const RecordedText& t) { return t.text == "0.5"; }), texts.end());
   // The figure has the curve too; a diagram of other axes does not.
-  ASSERT_EQ(run.Run("export-diagram " + (run.dir.path() / "f.svg").string() + "\n"), 0) << run.err;
+  ASSERT_EQ(run.Run("export-diagram " + (run.dir.path() / "f.svg").string() + " style=screen\n"), 0) << run.err;
   EXPECT_EQ(CurveLines(run.host.figureDiagram), CurveLines(run.host.diagram));
   ASSERT_EQ(run.Run("menu \"&X-Y draw\"\nclick ListBoxX \"Ba\"\nclick ListBoxY \"Rb\"\nclick btnDraw\n"), 0) << run.err;
   EXPECT_EQ(CurveLines(run.host.diagram), 0u);

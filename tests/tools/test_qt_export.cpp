@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "command_run.h"
+#include "image_agreement.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ class ProgramFolder {
 
 using geo::test::CommandRun;
 using geo::test::RunCommand;
+using namespace geo::test;
 
 // Runs the driver in the folder (its current folder too) on a script of
 // tests/tools/scripts, or on the lines given.
@@ -87,20 +89,6 @@ void StartGui() {
   static QGuiApplication app(argc, argv);
 }
 
-bool HaveGhostscript() { return std::system("gs --version > /dev/null 2>&1") == 0; }
-
-QImage Load(const fs::path& path) { return QImage(QString::fromStdString(path.string())).convertToFormat(QImage::Format_RGB32); }
-
-// The PDF rendered by Ghostscript, antialiased as the PNG is, at dpi.
-QImage RenderPdf(const fs::path& pdf, int dpi) {
-  const fs::path png = pdf.string() + ".gs.png";
-  const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -dTextAlphaBits=4 "
-                              "-dGraphicsAlphaBits=4 -r" + std::to_string(dpi) + " -sOutputFile='" +
-                              png.string() + "' '" + pdf.string() + "' > /dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) return {};
-  return Load(png);
-}
-
 // The SVG rendered by Qt's SVG renderer onto a white image `width` pixels wide.
 QImage RenderSvg(const fs::path& svg, int width) {
   QSvgRenderer renderer(QString::fromStdString(svg.string()));
@@ -112,77 +100,6 @@ QImage RenderSvg(const fs::path& svg, int width) {
   painter.setRenderHint(QPainter::Antialiasing);
   renderer.render(&painter);
   return image;
-}
-
-// Each channel averaged over the 3 x 3 pixels around each pixel: what antialiasing and
-// hinting place a pixel apart, the mean brings together.
-std::vector<std::array<int, 3>> Blurred(const QImage& image, int w, int h) {
-  std::vector<std::array<int, 3>> out(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      std::array<int, 3> sum{};
-      int n = 0;
-      for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-          const int xx = x + dx, yy = y + dy;
-          if (xx < 0 || yy < 0 || xx >= w || yy >= h) continue;
-          const QRgb c = image.pixel(xx, yy);
-          sum[0] += qRed(c);
-          sum[1] += qGreen(c);
-          sum[2] += qBlue(c);
-          ++n;
-        }
-      for (int& v : sum) v /= n;
-      out[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] = sum;
-    }
-  return out;
-}
-
-struct Agreement {
-  int inked = 0;      // pixels with ink in either image
-  int differing = 0;  // of those, pixels whose colours stand apart
-  int worstTile = 0;  // the largest difference of the mean colour of a tile
-  double Share() const { return inked == 0 ? 1.0 : static_cast<double>(differing) / inked; }
-  // Two renderings of one figure: antialiasing and the hinting of the glyphs set some
-  // pixels apart, but few, and no patch of the image looks different (a symbol, a text
-  // or a line that one of them lacks makes its tiles stand far apart).
-  bool Agree() const { return inked > 2000 && Share() < 0.03 && worstTile <= 48; }
-};
-
-std::ostream& operator<<(std::ostream& out, const Agreement& a) {
-  return out << a.differing << " of " << a.inked << " inked pixels differ; worst tile " << a.worstTile;
-}
-
-// Pixel for pixel over the two images: after the blur a pixel differs when a channel
-// is more than 64 levels apart; the share is that of the inked pixels. And tile by tile
-// (8 x 8 pixels, 0.7 mm at 300 dpi): the difference of the tiles' mean colours.
-Agreement Compare(const QImage& a, const QImage& b) {
-  const int w = std::min(a.width(), b.width());
-  const int h = std::min(a.height(), b.height());
-  const auto pa = Blurred(a, w, h), pb = Blurred(b, w, h);
-  Agreement r;
-  for (std::size_t i = 0; i < pa.size(); ++i) {
-    const bool ink = std::min({pa[i][0], pa[i][1], pa[i][2], pb[i][0], pb[i][1], pb[i][2]}) < 200;
-    if (!ink) continue;
-    ++r.inked;
-    int d = 0;
-    for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(pa[i][c] - pb[i][c]));
-    r.differing += d > 64;
-  }
-  constexpr int kTile = 8;
-  for (int ty = 0; ty + kTile <= h; ty += kTile)
-    for (int tx = 0; tx + kTile <= w; tx += kTile) {
-      std::array<long, 3> sum{};
-      for (int y = ty; y < ty + kTile; ++y)
-        for (int x = tx; x < tx + kTile; ++x) {
-          const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-          sum[0] += qRed(p) - qRed(q);
-          sum[1] += qGreen(p) - qGreen(q);
-          sum[2] += qBlue(p) - qBlue(q);
-        }
-      for (long v : sum) r.worstTile = std::max(r.worstTile, static_cast<int>(std::labs(v) / (kTile * kTile)));
-    }
-  return r;
 }
 
 struct SvgContent {
@@ -311,7 +228,7 @@ TEST(ExportedFigures, FailuresSayWhyAndLeaveNothing) {
     std::string said;
   };
   const Case cases[] = {
-      {"export-diagram fig.jpg", "line 7: Cannot export fig.jpg: the file name must end in .pdf, .svg or .png"},
+      {"export-diagram fig.jpg", "line 7: Cannot export fig.jpg: the file name must end in .pdf, .svg, .png, .tif or .eps"},
       {"export-diagram _xy.txt/fig.pdf", "line 7: Cannot create _xy.txt/fig.pdf.txt: "},
       {"export-diagram taken.pdf", "line 7: Cannot write taken.pdf: "},
       {"export-diagram huge.png 1000 2400",
