@@ -75,6 +75,11 @@ FormulaFile ReadFormulaFile(LineReader& file) {
   std::size_t number = 0;
   while (file.ReadLine(text)) {
     ++number;
+    // A file saved as UTF-8 more than once may begin with several byte-order marks. The
+    // reader skips the first; the others are no part of the first line either: kept, they
+    // would begin a name that the file written back no longer holds.
+    if (number == 1)
+      while (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
     FormulaFile::Line line{text, std::nullopt};
     const std::string trimmed = Trimmed(text);
     const std::string where = "line " + std::to_string(number) + ": ";

@@ -49,6 +49,19 @@ TEST(FormulaFile, GoodLinesAreFormulasAndBadOnesAreReportedAndKept) {
   EXPECT_EQ(FormulaFileText(f), expected);
 }
 
+// A file saved as UTF-8 twice begins with two byte-order marks: neither begins the first
+// name, so that the file written back reads as the same formulas (the fuzzer found the
+// name changing between the two).
+TEST(FormulaFile, ByteOrderMarksBeforeTheFirstLineAreNoPartOfIt) {
+  for (const char* marks : {"\xEF\xBB\xBF", "\xEF\xBB\xBF\xEF\xBB\xBF", "\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF"}) {
+    const FormulaFile f = Read(std::string(marks) + "Sr/Y = Sr / Y\n");
+    EXPECT_EQ(f.Formulas(), (std::vector<FormulaEntry>{{"Sr/Y", "Sr / Y"}}));
+    EXPECT_EQ(Read(FormulaFileText(f)).Formulas(), f.Formulas());
+  }
+  EXPECT_EQ(Read(std::string("\xEF\xBB\xBF\xEF\xBB\xBF}}(=d\nd\n")).Formulas(),
+            Read(FormulaFileText(Read(std::string("\xEF\xBB\xBF\xEF\xBB\xBF}}(=d\nd\n")))).Formulas());
+}
+
 TEST(FormulaFile, SetReplacesOrAppendsAndRemoveTakesOut) {
   FormulaFile f = Read("# mine\r\nA = SiO2\r\nB = MgO\r\n");
   f.Set({"A", "SiO2 / 2"});
