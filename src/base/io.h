@@ -24,6 +24,28 @@ class IoError : public std::runtime_error {
 // the memory.
 inline constexpr std::size_t kMaxLineLength = std::size_t{64} << 20;  // 64 MiB
 
+// Why the program does not read path as a file, to follow "Cannot read PATH: ": "it is a
+// folder", or "it is a pipe (a device, a socket), not a regular file"; empty when path
+// names a regular file, or nothing at all (each reader tells a missing file in its own
+// words). A device may never end (/dev/zero) and a pipe may never answer (one with no
+// writer blocks whoever opens it), so every reader asks this before it opens a file.
+std::string NotAFileReason(const std::string& path);
+
+// Opens path for reading ("rb") when it names a regular file. Otherwise nullptr, with
+// why holding NotAFileReason's text; why is empty when the file could not be opened
+// (errno tells why). The open never waits: a pipe put at the name after the question is
+// still refused.
+std::FILE* OpenRegularFile(const std::string& path, std::string& why);
+
+// The bytes of a regular file. Raises IoError ("Cannot read PATH: reason") when path
+// names nothing or no regular file (NotAFileReason), when the file holds more than
+// maxBytes, or when it cannot be read; no more than maxBytes and one byte are read.
+std::string ReadFileBytes(const std::string& path, std::size_t maxBytes = static_cast<std::size_t>(-1));
+
+// True when path is a regular file that holds exactly bytes; a longer file is read no
+// further than one byte past them.
+bool FileHolds(const std::string& path, std::string_view bytes);
+
 // Reads single-byte text line by line; a line ends at CR LF, LF or CR. A UTF-8
 // byte-order mark at the start of the text (a spreadsheet or editor saving as UTF-8 puts
 // one there) is no part of the first line and is skipped.
@@ -117,6 +139,13 @@ std::string WithSeparator(std::string folder);
 
 // A file name within a folder: the folder with its separator, then the name.
 std::string JoinPath(const std::string& folder, const std::string& name);
+
+// The folder of a path with its final "/" ("DAT/OXY.TXT" gives "DAT/", "/a.txt" gives
+// "/"); empty when the path names no folder.
+std::string FolderOf(const std::string& path);
+
+// The last part of a path, after its last "/" ("DAT/OXY.TXT" gives "OXY.TXT").
+std::string BaseName(const std::string& path);
 
 // JoinPath (folder, name), where name is matched to an existing entry of folder whatever
 // its letter case (the environment file stores names upper-cased); when no entry

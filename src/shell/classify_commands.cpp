@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <sstream>
@@ -249,11 +248,6 @@ std::string CopyPath(const Session& s, const ClassTemplate& tpl) {
   return (data.parent_path() / (data.stem().string() + "_" + tpl.code + ".txt")).string();
 }
 
-std::string FileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // Writes the result file and the classified copy; returns what the summary says of them.
 std::string WriteResults(Session& s, const ClassTemplate& tpl, const std::vector<ClassResult>& results) {
   ShellState& sh = s.shell;
@@ -298,7 +292,8 @@ std::string WriteResults(Session& s, const ClassTemplate& tpl, const std::vector
       // chooses to replace it (or names another file).
       std::ostringstream text;
       writeCopy(text);
-      if (text.str() == FileText(path)) {
+      // Whatever is no regular file at the name (a pipe, a device) is never read: it differs.
+      if (FileHolds(path, text.str())) {
         written.push_back(Shown(s, path) + " (unchanged)");
       } else {
         FileDialogRequest ask;

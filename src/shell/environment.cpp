@@ -29,8 +29,12 @@ constexpr std::string_view kDensityOnlyLine = "DENSITY=ONLY";
 constexpr std::string_view kWholeDataLine = "DATA=WHOLE";
 constexpr std::string_view kShowCensoredLine = "CENSORED=SHOW";
 
-bool CanOpenForReading(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+// A pipe at the name would hold the start-up until something writes to it: only a
+// regular file is opened.
+bool CanOpenForReading(const std::string& path, std::vector<std::string>& refused) {
+  std::string why;
+  std::FILE* f = OpenRegularFile(path, why);
+  if (!why.empty()) refused.push_back(BaseName(path) + " is not read: " + why);
   if (!f) return false;
   std::fclose(f);
   return true;
@@ -154,9 +158,9 @@ void WriteEnvironment(const std::string& programFolder, const EnvironmentSetting
   out.Close();
 }
 
-bool PageTemplatesPresent(const std::string& programFolder) {
-  bool present = CanOpenForReading(JoinPath(programFolder, kPageTemplateColour));
-  present = CanOpenForReading(JoinPath(programFolder, kPageTemplateGrey)) && present;
+bool PageTemplatesPresent(const std::string& programFolder, std::vector<std::string>& refused) {
+  bool present = CanOpenForReading(JoinPath(programFolder, kPageTemplateColour), refused);
+  present = CanOpenForReading(JoinPath(programFolder, kPageTemplateGrey), refused) && present;
   return present;
 }
 

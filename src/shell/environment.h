@@ -4,6 +4,7 @@
 // folders created at start-up and the test for the two PostScript page templates.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "plot/input_mode.h"  // InputMode: single, list, separateXY
 
@@ -70,7 +71,8 @@ void ReadEnvironment(const std::string& programFolder, EnvironmentSettings& sett
 // Raises IoError when it cannot.
 void WriteEnvironment(const std::string& programFolder, const EnvironmentSettings& settings);
 
-// True when both PostScript page templates can be opened for reading.
-bool PageTemplatesPresent(const std::string& programFolder);
+// True when both PostScript page templates can be opened for reading. A template that
+// is no regular file (a pipe, a device) is not opened: refused gets a message naming it.
+bool PageTemplatesPresent(const std::string& programFolder, std::vector<std::string>& refused);
 
 }  // namespace geo

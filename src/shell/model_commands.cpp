@@ -154,7 +154,10 @@ void ModelCurveCommand(Session& s) {
   if (kind.selected < 0) kind.selected = 0;
   s[C::lbModelAxes].caption = "X: " + ModelAxisCaption(s, kAxisX) + "    Y: " + ModelAxisCaption(s, kAxisY);
   // The sets of partition coefficients as the file stands now: the user may have edited it.
-  const calc::KdFile kd = calc::ReadKdFile(JoinPath(s.shell.programFolder, calc::kKdFile));
+  const std::string kdPath = JoinPath(s.shell.programFolder, calc::kKdFile);
+  if (const std::string why = NotAFileReason(kdPath); !why.empty())
+    s.ShowMessage(std::string(calc::kKdFile) + " is not read: " + why);
+  const calc::KdFile kd = calc::ReadKdFile(kdPath);
   s.kdSets = kd.sets;
   Control& sets = s[C::rgpModelKdSet];
   sets.items = {"the values typed"};

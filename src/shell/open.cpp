@@ -1,7 +1,7 @@
 // Opening a data set in one of the three input modes, and the settings every diagram
 // starts from.
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "base/io.h"
 #include "base/text_utils.h"
@@ -31,9 +31,6 @@ std::vector<std::string> ElementNames(const Forme& head) {
     names.push_back(head.elementNames[k].str());
   return names;
 }
-
-// The file's name without its folder, as a progress report names it.
-std::string BaseName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
 void SetListItems(Control& list, std::vector<std::string> items) {
   list.items = std::move(items);
@@ -366,10 +363,13 @@ bool IsProgramDataFile(const std::string& path) {
   const std::string ext = std::filesystem::path(path).extension().string();
   if (EqualsIgnoreCaseAZ(ext, ".sav")) return true;
   if (!EqualsIgnoreCaseAZ(ext, ".txt")) return false;
-  std::ifstream in(path, std::ios::binary);
+  // A pipe or a device is never opened here: the import that takes it refuses it.
+  std::string why;
+  std::FILE* f = OpenRegularFile(path, why);
+  if (!f) return false;
   char head[4] = {};
-  in.read(head, sizeof head);
-  const std::string_view start(head, static_cast<std::size_t>(in.gcount()));
+  const std::string_view start(head, std::fread(head, 1, sizeof head, f));
+  std::fclose(f);
   return start.substr(0, 1) == "_" || start.substr(0, 4) == "\xEF\xBB\xBF_";
 }
 

@@ -1,5 +1,6 @@
 #include "shell/spider_controls.h"
 
+#include "base/io.h"
 #include "base/text_utils.h"
 #include "plot/spider.h"
 #include "render/lib_grf.h"
@@ -20,6 +21,10 @@ void SpiderCommand(Session& s) {
   RefreshFactorEdits(s);
   Control& list = s[C::lisBoxSpd];
   list.visible = true;
+  // The normalisations are read by a reader that opens regular files only; a pipe or a
+  // device at the file's name is said, not waited on.
+  if (const std::string why = NotAFileReason(sh.spidersFileName); !why.empty())
+    s.ShowMessage(BaseName(sh.spidersFileName) + " is not read: " + why);
   list.items = ListSpiderNormalisations(sh.spidersFileName);
   list.ticks.assign(list.items.size(), false);
   list.selected = -1;

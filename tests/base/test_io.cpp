@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -198,6 +200,68 @@ TEST(LineReader, AStreamReadsAsTheWholeText) {
   EXPECT_FALSE(none.OpenStream(dir.Folder() + "gone.txt"));
   EXPECT_FALSE(none.OpenStream("/dev/null"));
   EXPECT_TRUE(none.Refused());
+}
+
+// Whole files are read only when they are regular files, and up to a bound: a device
+// would be read for ever, a pipe would hold the reader until something writes to it.
+TEST(ReadFileBytes, RegularFilesOnlyAndNoMoreThanTheBound) {
+  TempFolder dir;
+  dir.Write("a.txt", "abc");
+  fs::create_symlink(dir.Folder() + "a.txt", dir.Folder() + "link.txt");
+  fs::create_symlink("/dev/zero", dir.Folder() + "zero.txt");
+  ASSERT_EQ(::mkfifo((dir.Folder() + "pipe.txt").c_str(), 0600), 0);
+  fs::create_directories(dir.Folder() + "sub.txt");
+  const struct {
+    const char* name;
+    std::size_t bound;
+    const char* error;  // after "Cannot read PATH: ", or null when the file is read
+  } cases[] = {
+      {"a.txt", 3, nullptr},
+      {"link.txt", 100, nullptr},
+      {"a.txt", 2, "it holds more than 2 bytes"},
+      {"zero.txt", 100, "it is a device, not a regular file"},
+      {"pipe.txt", 100, "it is a pipe, not a regular file"},
+      {"sub.txt", 100, "it is a folder"},
+      {"none.txt", 100, std::strerror(ENOENT)},
+  };
+  for (const auto& c : cases) {
+    const std::string path = dir.Folder() + c.name;
+    if (!c.error) {
+      EXPECT_EQ(ReadFileBytes(path, c.bound), "abc") << c.name;
+      EXPECT_EQ(NotAFileReason(path), "") << c.name;
+      continue;
+    }
+    try {
+      ReadFileBytes(path, c.bound);
+      ADD_FAILURE() << c.name;
+    } catch (const IoError& e) {
+      EXPECT_EQ(std::string(e.what()), "Cannot read " + path + ": " + c.error);
+    }
+  }
+  EXPECT_EQ(NotAFileReason(dir.Folder() + "none.txt"), "");  // a missing file is told by whoever opens it
+  EXPECT_TRUE(FileHolds(dir.Folder() + "a.txt", "abc"));
+  for (const char* other : {"ab", "abcd", ""}) EXPECT_FALSE(FileHolds(dir.Folder() + "a.txt", other)) << other;
+  for (const char* name : {"zero.txt", "pipe.txt", "sub.txt", "none.txt"})
+    EXPECT_FALSE(FileHolds(dir.Folder() + name, "")) << name;
+}
+
+TEST(FolderOf, TheFolderWithItsSeparatorAndTheNameAfterIt) {
+  const struct {
+    const char* path;
+    const char* folder;
+    const char* name;
+  } cases[] = {
+      {"DAT/OXY.TXT", "DAT/", "OXY.TXT"},
+      {"/home/u/fig.pdf", "/home/u/", "fig.pdf"},
+      {"/a.txt", "/", "a.txt"},
+      {"a.txt", "", "a.txt"},
+      {"DAT/", "DAT/", ""},
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FolderOf(c.path), c.folder) << c.path;
+    EXPECT_EQ(BaseName(c.path), c.name) << c.path;
+  }
 }
 
 TEST(TextWriter, WritesCrLfAndAppends) {
