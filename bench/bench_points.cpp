@@ -33,7 +33,7 @@ struct DataSet {
 
   // Column number of an element name of the header, 0 when absent.
   std::uint8_t Column(std::string_view name) const {
-    for (std::size_t k = 1; k <= forme.elementCount; ++k)
+    for (int k = 1; k <= forme.elementCount; ++k)
       if (forme.elementNames[k].view() == name) return static_cast<std::uint8_t>(k);
     return 0;
   }

@@ -7,6 +7,11 @@ function(geodraw_core_library name)
   endif()
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  if(GEODRAW_FUZZ)
+    # The fuzzers are guided by the coverage of the readers they feed, which live here:
+    # without it they would see only their own few lines and mutate blind.
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
   foreach(dep ${ARG_DEPS})
     # A library of a folder that holds no code yet is simply left out.
     target_link_libraries(${name} PUBLIC $<TARGET_NAME_IF_EXISTS:${dep}>)

@@ -197,6 +197,10 @@ void TMainForm::Apply(const ControlModel& model) {
     QString text = FromCp1252(m.caption);
     if (ClassifyItemIndex(m.id) >= 0) text.replace(QLatin1Char('&'), QStringLiteral("&&"));
     a->setText(text);
+    if (m.checkable) {
+      a->setCheckable(true);
+      a->setChecked(m.checked);
+    }
     a->setStatusTip(FromCp1252(m.hint));
     a->setToolTip(m.hint.empty() ? FromCp1252(m.caption).remove(QLatin1Char('&'))
                                  : FromCp1252(m.hint));

@@ -14,14 +14,6 @@ namespace geo {
 
 namespace {
 
-// The folder part of path, for the temporary beside it and the fsync of the folder.
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
 std::string ErrorText(const char* what, const std::string& path, int err) {
   return std::string(what) + " " + path + ": " + std::strerror(err);
 }
@@ -114,7 +106,8 @@ void AtomicFileWriter::Publish() {
   // The new name itself reaches the disk with its folder. The file is in place and
   // whole by now, so a folder that cannot be synced (some file systems refuse) is no
   // failure of the write.
-  const int dir = ::open(FolderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const std::string folder = FolderOf(path_);
+  const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);

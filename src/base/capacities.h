@@ -1,7 +1,8 @@
 #pragma once
-// The fixed capacities of the program. Data files, slot lists and diagrams are read and
-// drawn into arrays of these sizes, and every index into such an array is checked
-// against them.
+// The capacities of the classic reading: the limits of the program's first description,
+// which that reading applies when it reads a data file, fills a slot list or a diagram.
+// The data model itself has none (base/indexed.h): its lists start at these sizes and
+// grow, and the whole-data reading keeps every column and every text whole.
 #include <cstddef>
 
 namespace geo {

@@ -1,6 +1,10 @@
 #include "base/io.h"
 
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -16,7 +20,83 @@ std::string ErrorText(const std::string& what, const std::string& path, int err)
   return what + " " + path + ": " + std::strerror(err);
 }
 
+// The reason of NotAFileReason for what stat found at a path.
+std::string ReasonOfMode(mode_t mode) {
+  if (S_ISREG(mode)) return {};
+  if (S_ISDIR(mode)) return "it is a folder";
+  if (S_ISFIFO(mode)) return "it is a pipe, not a regular file";
+  if (S_ISSOCK(mode)) return "it is a socket, not a regular file";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a regular file";
+  return "it is not a regular file";
+}
+
 }  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Regular files
+
+std::string NotAFileReason(const std::string& path) {
+  struct stat st {};
+  // A name that cannot be looked at (missing, or a folder on the way that may not be
+  // read) is left to the open, which tells why.
+  if (::stat(path.c_str(), &st) != 0) return {};
+  return ReasonOfMode(st.st_mode);
+}
+
+std::FILE* OpenRegularFile(const std::string& path, std::string& why) {
+  why = NotAFileReason(path);
+  if (!why.empty()) return nullptr;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  const bool stated = ::fstat(fd, &st) == 0;
+  if (!stated || !S_ISREG(st.st_mode)) {
+    const int err = errno;
+    why = stated ? ReasonOfMode(st.st_mode) : std::string();
+    ::close(fd);
+    errno = err;
+    return nullptr;
+  }
+  std::FILE* f = ::fdopen(fd, "rb");
+  if (!f) {
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+  }
+  return f;
+}
+
+std::string ReadFileBytes(const std::string& path, std::size_t maxBytes) {
+  std::string why;
+  std::FILE* f = OpenRegularFile(path, why);
+  if (!f) throw IoError(why.empty() ? ErrorText("Cannot read", path, errno) : "Cannot read " + path + ": " + why);
+  std::string bytes;
+  char chunk[1 << 16];
+  bool over = false;
+  for (;;) {
+    const std::size_t got = std::fread(chunk, 1, sizeof chunk, f);
+    if (got > maxBytes - bytes.size()) {
+      over = true;
+      break;
+    }
+    bytes.append(chunk, got);
+    if (got < sizeof chunk) break;
+  }
+  const bool failed = std::ferror(f) != 0;
+  const int err = errno;
+  std::fclose(f);
+  if (over) throw IoError("Cannot read " + path + ": it holds more than " + std::to_string(maxBytes) + " bytes");
+  if (failed) throw IoError(ErrorText("Cannot read", path, err));
+  return bytes;
+}
+
+bool FileHolds(const std::string& path, std::string_view bytes) {
+  try {
+    return ReadFileBytes(path, bytes.size()) == bytes;
+  } catch (const IoError&) {
+    return false;
+  }
+}
 
 // ---------------------------------------------------------------------------------------
 // LineReader
@@ -49,21 +129,20 @@ bool LinesWithin(const char* block, std::size_t size, std::size_t& run) {
 }  // namespace
 
 bool LineReader::Open(const std::string& path) {
+  stream_.reset();
   text_.clear();
   pos_ = 0;
   refused_ = false;
-  std::error_code ec;
-  const std::filesystem::file_status status = std::filesystem::status(path, ec);
   // A folder opens on some systems but never reads: it is a file that cannot be opened.
-  if (ec || !std::filesystem::exists(status) || std::filesystem::is_directory(status)) return false;
   // A device or a pipe may never end (/dev/zero) or never answer (a pipe with no writer):
   // it is refused before it is opened.
-  if (!std::filesystem::is_regular_file(status)) {
-    refused_ = true;
+  std::string why;
+  std::FILE* f = OpenRegularFile(path, why);
+  if (!f) {
+    std::error_code ec;
+    refused_ = !why.empty() && !std::filesystem::is_directory(path, ec);
     return false;
   }
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
   // The whole file is read in one go: data sets of a million rows are then split in
   // memory without a system call per line.
   char chunk[kReadBlock];
@@ -93,9 +172,93 @@ bool LineReader::Open(const std::string& path) {
 }
 
 void LineReader::OpenText(std::string text) {
-  text_ = std::move(text);
+  stream_.reset();
+  // Swapped, not moved: a move of a short text into text_ would keep text_'s storage,
+  // and OpenText({}) is how a loader gives back the text of a file it has read.
+  text_.swap(text);
   refused_ = false;
   Start();
+}
+
+bool LineReader::OpenStream(const std::string& path, std::size_t piece) {
+  stream_.reset();
+  std::string().swap(text_);
+  pos_ = end_ = base_ = streamSize_ = 0;
+  eof_ = false;
+  refused_ = false;
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(status) || std::filesystem::is_directory(status)) return false;
+  if (!std::filesystem::is_regular_file(status)) {
+    refused_ = true;
+    return false;
+  }
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  stream_.reset(f);
+  streamPath_ = path;
+  streamSize_ = static_cast<std::size_t>(std::filesystem::file_size(path, ec));
+  if (ec) streamSize_ = 0;
+  text_.resize(std::max<std::size_t>(piece, 1));
+  Refill();
+  // A UTF-8 byte-order mark is no part of the first line.
+  while (end_ < 3 && !eof_ && Refill()) {
+  }
+  if (std::string_view(text_.data(), end_).substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
+  return true;
+}
+
+bool LineReader::Refill() {
+  if (eof_) return false;
+  // The unread bytes go to the front; a piece holding only part of one line grows.
+  if (pos_ > 0) {
+    std::memmove(text_.data(), text_.data() + pos_, end_ - pos_);
+    base_ += pos_;
+    end_ -= pos_;
+    pos_ = 0;
+  }
+  if (end_ == text_.size()) text_.resize(2 * text_.size());
+  const std::size_t wanted = text_.size() - end_;
+  const std::size_t got = std::fread(text_.data() + end_, 1, wanted, stream_.get());
+  end_ += got;
+  if (got < wanted) {
+    if (std::ferror(stream_.get())) throw IoError(ErrorText("Cannot read", streamPath_, errno));
+    eof_ = true;
+  }
+  return got > 0;
+}
+
+bool LineReader::ReadStreamLine(std::string_view& line) {
+  std::size_t searched = pos_;
+  for (;;) {
+    const char* begin = text_.data() + pos_;
+    const char* from = text_.data() + searched;
+    const char* end = text_.data() + end_;
+    const void* lf = std::memchr(from, '\n', static_cast<std::size_t>(end - from));
+    const char* p = lf ? static_cast<const char*>(lf) : end;
+    const void* cr = std::memchr(from, '\r', static_cast<std::size_t>(p - from));
+    if (cr) p = static_cast<const char*>(cr);
+    // A CR at the end of the piece may be the first half of a CR LF.
+    if (p < end && !(*p == '\r' && p + 1 == end && !eof_)) {
+      line = std::string_view(begin, static_cast<std::size_t>(p - begin));
+      pos_ = static_cast<std::size_t>(p - text_.data()) + (*p == '\r' && p + 1 < end && p[1] == '\n' ? 2 : 1);
+      return true;
+    }
+    if (eof_) {
+      if (pos_ >= end_) {
+        line = {};
+        return false;
+      }
+      line = std::string_view(begin, static_cast<std::size_t>(end - begin));
+      pos_ = end_;
+      return true;
+    }
+    // No line end yet (or a CR last): read on, and search again from where this search
+    // stopped, the CR included, once the line's first bytes stand at the front.
+    const std::size_t done = static_cast<std::size_t>(p - begin);
+    Refill();
+    searched = pos_ + done;
+  }
 }
 
 void LineReader::Start() {
@@ -110,6 +273,7 @@ bool LineReader::ReadLine(std::string& line) {
 }
 
 bool LineReader::ReadLineView(std::string_view& line) {
+  if (stream_) return ReadStreamLine(line);
   const std::size_t size = text_.size();
   if (pos_ >= size) {
     line = {};
@@ -231,6 +395,13 @@ std::string MatchEntry(const std::string& folder, const std::string& part) {
 }
 
 }  // namespace
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string BaseName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
 std::string WithSeparator(std::string folder) {
   if (!folder.empty() && folder.back() != '/') folder += '/';

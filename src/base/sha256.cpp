@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/io.h"
+
 namespace geo {
 namespace {
 
@@ -103,7 +105,9 @@ std::string Sha256Hex(std::string_view bytes) {
 }
 
 std::optional<std::string> FileSha256Hex(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  // A device or a pipe has no digest: /dev/zero would be read for ever.
+  std::string why;
+  std::FILE* f = OpenRegularFile(path, why);
   if (!f) return std::nullopt;
   Sha256 digest;
   char buffer[65536];

@@ -27,7 +27,7 @@ class Sha256 {
 };
 
 std::string Sha256Hex(std::string_view bytes);
-// The digest of a file's bytes; nothing when it cannot be read.
+// The digest of a file's bytes; nothing when it cannot be read or is no regular file.
 std::optional<std::string> FileSha256Hex(const std::string& path);
 
 }  // namespace geo

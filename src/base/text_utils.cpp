@@ -36,13 +36,22 @@ bool StartsWithIgnoreCaseAZ(std::string_view s, std::string_view prefix) {
 int FindSlot(int width, std::string_view key, std::string_view list) {
   if (width < 0) return 0;
   const auto w = static_cast<std::size_t>(width);
-  std::string k(key);
-  if (k.size() >= 2 && k[1] == ' ') k[1] = '.';
-  k = UpperAZ(PadRight('.', k, width));
+  // The key as a slot: cut or padded with "." to the width, upper-cased; on the stack for
+  // the short widths of every list (a million samples look their FIELDS up at loading).
+  char small[16];
+  std::string large;
+  char* k = small;
+  if (w > sizeof small) {
+    large.resize(w);
+    k = large.data();
+  }
+  for (std::size_t i = 0; i < w; ++i) k[i] = i < key.size() ? UpperAZ(key[i]) : '.';
+  if (w >= 2 && key.size() >= 2 && key[1] == ' ') k[1] = '.';
+  const std::string_view padded(k, w);
   int n = 1;
   for (;;) {
     // A final slot shorter than the width never equals the padded key.
-    if (list.size() >= w && EqualsIgnoreCaseAZ(list.substr(0, w), k)) return n;
+    if (list.size() >= w && EqualsIgnoreCaseAZ(list.substr(0, w), padded)) return n;
     if (list.empty() || w == 0) return 0;
     list.remove_prefix(std::min(w, list.size()));
     ++n;
@@ -96,6 +105,12 @@ void CleanLabel(std::string& label) {
 }
 
 void CleanLabel(Text7& label) {
+  std::string s(label.view());
+  CleanLabel(s);
+  label.assign(s);
+}
+
+void CleanLabel(Text& label) {
   std::string s(label.view());
   CleanLabel(s);
   label.assign(s);

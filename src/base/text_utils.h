@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/capacities.h"
+#include "base/text.h"
 #include "base/number_format.h"
 #include "base/text7.h"
 
@@ -54,6 +55,7 @@ void TrimLeftChars(std::string_view set, std::string& s);
 // empty result shown as "_" (the generated name ______12 shows as 12).
 void CleanLabel(std::string& label);
 void CleanLabel(Text7& label);
+void CleanLabel(Text& label);
 
 // ln x / ln 10.
 double Log10(double x);

@@ -75,6 +75,11 @@ FormulaFile ReadFormulaFile(LineReader& file) {
   std::size_t number = 0;
   while (file.ReadLine(text)) {
     ++number;
+    // A file saved as UTF-8 more than once may begin with several byte-order marks. The
+    // reader skips the first; the others are no part of the first line either: kept, they
+    // would begin a name that the file written back no longer holds.
+    if (number == 1)
+      while (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
     FormulaFile::Line line{text, std::nullopt};
     const std::string trimmed = Trimmed(text);
     const std::string where = "line " + std::to_string(number) + ": ";
@@ -109,7 +114,11 @@ FormulaFile ReadFormulaFile(const std::string& path) {
     FormulaFile out;
     std::error_code ec;
     if (file.Refused() || std::filesystem::exists(path, ec)) {
-      out.messages.push_back(path + " cannot be read as a file of formulas: it is left as it is");
+      // A pipe or a device at the name is never opened: it would hold the program or
+      // never end.
+      const std::string why = NotAFileReason(path);
+      out.messages.push_back(path + " cannot be read as a file of formulas" + (why.empty() ? "" : " (" + why + ")") +
+                             ": it is left as it is");
     } else {
       // A new file starts with lines that say how to write a formula.
       for (const char* line : kHeading) out.lines.push_back({line, std::nullopt});

@@ -1,6 +1,5 @@
 #pragma once
 // The chemistry of the element columns of one data file.
-#include <array>
 #include <cstdint>
 #include <string>
 
@@ -8,24 +7,32 @@
 
 namespace geo {
 
+// Entries indexed by element column, 1 to the count; entry 0 is empty or 0.
+template <typename T>
+using PerColumn = Indexed<T, kMaxElements + 1>;
+
 // Element code, cations, oxygens and conversion factors of every element column of a
 // Forme; entry k belongs to element column k, entry 0 is empty or 0.
 struct Rec_Atom {
-  std::uint8_t elementCount = 0;
+  int elementCount = 0;
+  bool whole = false;  // built from a header of the whole-data reading
   std::string codes;
-  std::array<std::string, kMaxElements + 1> elementCode{};  // "Si", "K.", "H."
-  std::array<std::string, kMaxElements + 1> suffix{};       // "3" for Fe_3
-  ElementTexts oxideName{};                                 // SiO2, Fe2O3, K2O
-  std::array<float, kMaxElements + 1> weight{};
-  std::array<float, kMaxElements + 1> formulaMass{};
-  std::array<float, kMaxElements + 1> toPpm{};
-  std::array<float, kMaxElements + 1> toOxide{};
-  std::array<std::uint8_t, kMaxElements + 1> valence{};
-  std::array<std::uint8_t, kMaxElements + 1> oxygens{};
-  std::array<std::uint8_t, kMaxElements + 1> cations{};
+  PerColumn<std::string> elementCode{};  // "Si", "K.", "H."
+  PerColumn<std::string> suffix{};       // "3" for Fe_3
+  ElementTexts oxideName{};              // SiO2, Fe2O3, K2O
+  PerColumn<float> weight{};
+  PerColumn<float> formulaMass{};
+  PerColumn<float> toPpm{};
+  PerColumn<float> toOxide{};
+  PerColumn<std::uint8_t> valence{};
+  PerColumn<std::uint8_t> oxygens{};
+  PerColumn<std::uint8_t> cations{};
+  // Whole-data reading: 1 for a column that holds no element (an isotope ratio, a
+  // volatile, a plain number), which no conversion changes.
+  PerColumn<std::uint8_t> noElement{};
 };
 
 // Maps output column i to its source column (0: none).
-using ColumnMap = std::array<std::uint8_t, kMaxElements + 1>;
+using ColumnMap = PerColumn<std::uint32_t>;
 
 }  // namespace geo

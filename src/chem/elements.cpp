@@ -4,6 +4,8 @@
 
 #include "base/extended.h"
 #include "base/text_utils.h"
+#include "chem/column_reading.h"
+#include "chem/periodic_table.h"
 
 namespace geo {
 
@@ -39,7 +41,7 @@ namespace {
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-int ClampCount(int n) { return std::clamp(n, 0, kMaxElements); }
+int ClampCount(std::size_t n) { return static_cast<int>(n); }
 
 }  // namespace
 
@@ -89,10 +91,93 @@ ElementFormula ParseElementName(std::string_view name) {
   return f;
 }
 
+std::string WholeColumnCode(std::string_view name) {
+  const ColumnReading r = ReadColumnName(name);
+  switch (r.kind) {
+    case ColumnKind::oxide:
+    case ColumnKind::element:
+      if (r.element) {
+        const std::string_view symbol = r.element->symbol;
+        return {UpperAZ(symbol[0]), symbol.size() > 1 ? LowerAZ(symbol[1]) : '.'};
+      }
+      break;
+    case ColumnKind::volatiles:
+      // The codes the classic reading gives these two, so that the re-ordered columns
+      // keep them in their place after the majors.
+      if (r.name == "LOI") return "Lo";
+      if (r.name == "H2O-") return "Hu";
+      break;
+    case ColumnKind::isotopeRatio:
+    case ColumnKind::isotopeNotation:
+    case ColumnKind::plain:
+      break;
+  }
+  return "..";
+}
+
+namespace {
+
+// The formula of the usual oxide of e: "SiO2", "K2O", "Pr2O3"; the symbol alone when it
+// has none.
+std::string UsualOxideName(const ElementData& e) {
+  std::string t(e.symbol);
+  if (e.cations == 0) return t;
+  if (e.cations > 1) t += static_cast<char>('0' + e.cations);
+  t += 'O';
+  if (e.oxygens > 1) t += std::to_string(e.oxygens);
+  return t;
+}
+
+void BuildWholeAtomRecord(const Forme& forme, Rec_Atom& atoms) {
+  const ElementData* oxygen = FindElementSymbol("O");
+  const long double o = oxygen ? oxygen->weight : 15.999;
+  const int n = std::max(forme.elementCount, 0);
+  for (int k = 1; k <= n; ++k) {
+    const std::string_view name = forme.elementNames[static_cast<std::size_t>(k)].view();
+    const ColumnReading r = ReadColumnName(name);
+    const std::string code = WholeColumnCode(name);
+    atoms.codes += code;
+    atoms.elementCode[k] = code;
+    const bool element = (r.kind == ColumnKind::oxide || r.kind == ColumnKind::element) && r.element;
+    if (!element) {
+      atoms.noElement[k] = 1;
+      atoms.weight[k] = 1.0f;
+      atoms.cations[k] = 1;
+      atoms.toPpm[k] = 1.0f;
+      atoms.toOxide[k] = 1.0f;
+      atoms.oxideName[k] = Text(name);
+      continue;
+    }
+    const ElementData& e = *r.element;
+    const long double weight = e.weight;
+    atoms.weight[k] = static_cast<float>(weight);
+    atoms.cations[k] = r.cations;
+    atoms.oxygens[k] = r.oxygens;
+    const long double mass = r.cations * weight + r.oxygens * o;
+    atoms.formulaMass[k] = static_cast<float>(mass);
+    // The factor of the stated unit takes the value to wt % (an oxide) or ppm (an
+    // element); an unreadable unit (factor 0) is taken as the usual one.
+    const long double unit = r.toUsualUnit > 0 ? r.toUsualUnit : 1.0L;
+    atoms.toPpm[k] = static_cast<float>(
+        r.oxygens != 0 && r.cations != 0 ? unit * r.cations * 10000.0L * weight / mass : unit);
+    atoms.valence[k] = e.valence;
+    atoms.toOxide[k] = e.cations > 0 ? static_cast<float>(OxideMassPerAtom(e) / weight * 0.0001L) : 1.0f;
+    atoms.oxideName[k] = Text(UsualOxideName(e));
+  }
+}
+
+}  // namespace
+
 void BuildAtomRecord(const Forme& forme, Rec_Atom& atoms) {
   atoms = Rec_Atom{};
+  if (forme.whole) {
+    atoms.whole = true;
+    atoms.elementCount = std::max(forme.elementCount, 0);
+    BuildWholeAtomRecord(forme, atoms);
+    return;
+  }
   const int n = ClampCount(forme.elementCount);
-  atoms.elementCount = static_cast<std::uint8_t>(n);
+  atoms.elementCount = n;
   for (int k = 1; k <= n; ++k) {
     ElementFormula f = ParseElementName(forme.elementNames[k].view());
     atoms.codes += f.code;
@@ -127,6 +212,7 @@ void BuildAtomRecord(const Forme& forme, Rec_Atom& atoms) {
 }
 
 void BuildOxideNames(Rec_Atom& atoms) {
+  if (atoms.whole) return;  // named from the element table as the record is built
   const int n = ClampCount(atoms.elementCount);
   for (int k = 1; k <= n; ++k) {
     std::string t = atoms.elementCode[k];
@@ -134,13 +220,14 @@ void BuildOxideNames(Rec_Atom& atoms) {
     if (t.size() >= 2) t[1] = LowerAZ(t[1]);
     const std::uint8_t v = atoms.valence[k];
     if (v < OxideSuffixes.size()) t += OxideSuffixes[v];
-    atoms.oxideName[k] = Text7(t);
+    atoms.oxideName[k] = Text(t);
   }
 }
 
-void ConvertValues(ConversionMode mode, const Rec_Atom& atoms, std::uint8_t n, Values& values) {
+void ConvertValues(ConversionMode mode, const Rec_Atom& atoms, std::size_t n, Values& values) {
   const int count = ClampCount(n);
   for (int k = 1; k <= count; ++k) {
+    if (atoms.whole && (IsNoValue(values[k]) || atoms.noElement[k])) continue;
     if (!(values[k] > 0.0f)) {
       values[k] = 0.0f;
       continue;
@@ -156,7 +243,8 @@ void ConvertValues(ConversionMode mode, const Rec_Atom& atoms, std::uint8_t n, V
         break;
       case ConversionMode::atom: {
         const long double cations = atoms.cations[k];
-        const long double mass = cations * atoms.weight[k] + atoms.oxygens[k] * 16.0L;
+        const long double mass =
+            atoms.whole ? atoms.formulaMass[k] : cations * atoms.weight[k] + atoms.oxygens[k] * 16.0L;
         // A formula with neither cation nor oxygen (a name such as X0) has no mass;
         // it gives no atoms rather than a value that is not a number.
         values[k] = mass > 0.0L ? static_cast<float>(10.0L * cations * v / mass) : 0.0f;
@@ -169,10 +257,12 @@ void ConvertValues(ConversionMode mode, const Rec_Atom& atoms, std::uint8_t n, V
 }
 
 void ReorderValues(const ColumnMap& map, Values& values) {
-  Values r{};
-  for (int i = 1; i <= kMaxElements; ++i)
-    if (map[i] > 0 && map[i] <= kMaxElements) r[i] = values[map[i]];
-  values = r;
+  Values r(std::max(map.size(), std::size_t{kMaxElements + 1}));
+  r.fill(0.0f);
+  const Values& from = values;
+  for (std::size_t i = 1; i < map.size(); ++i)
+    if (map[i] > 0) r[i] = from[map[i]];
+  values = std::move(r);
 }
 
 namespace {
@@ -181,19 +271,19 @@ namespace {
 // looked up in the slot list codes.
 void ApplyOrder(const Forme& source, Forme& dest, const std::string& order,
                 std::string_view codes, ColumnMap& map) {
-  const int n = ClampCount(static_cast<int>(order.size() / 2));
-  dest.elementCount = static_cast<std::uint8_t>(n);
+  // An order names at most the element columns of the classic capacity.
+  const int n = std::min(ClampCount(order.size() / 2), kMaxElements);
+  dest.elementCount = n;
   for (int b = 1; b <= n; ++b) {
     const std::string_view c = std::string_view(order).substr(2 * (b - 1), 2);
-    std::uint8_t p = static_cast<std::uint8_t>(std::clamp(FindSlot(2, c, codes), 0, kMaxElements + 1));
-    if (p > kMaxElements) p = 0;
+    const auto p = static_cast<std::uint32_t>(std::max(FindSlot(2, c, codes), 0));
     map[b] = p;
-    dest.elementNames[b] = p > 0 ? source.elementNames[p] : Text7(c);
+    dest.elementNames[b] = p > 0 ? source.elementNames[p] : Text(c);
   }
 }
 
 void IdentityMap(ColumnMap& map) {
-  for (int i = 0; i <= kMaxElements; ++i) map[i] = static_cast<std::uint8_t>(i);
+  for (std::size_t i = 0; i < map.size(); ++i) map[i] = static_cast<std::uint32_t>(i);
 }
 
 }  // namespace
@@ -201,6 +291,7 @@ void IdentityMap(ColumnMap& map) {
 void SelectElements(const Forme& source, Forme& dest, std::string& order, ColumnMap& map,
                     Rec_Atom& workAtomRecord) {
   dest = source;
+  map.Reserve(static_cast<std::size_t>(source.elementCount) + 1);
   IdentityMap(map);
   BuildAtomRecord(source, workAtomRecord);
   if (order.empty()) {
@@ -213,6 +304,7 @@ void SelectElements(const Forme& source, Forme& dest, std::string& order, Column
 void SelectPresentElements(const Forme& source, Forme& dest, std::string& order,
                            ColumnMap& map, Rec_Atom& workAtomRecord) {
   dest = source;
+  map.Reserve(static_cast<std::size_t>(source.elementCount) + 1);
   IdentityMap(map);
   BuildAtomRecord(source, workAtomRecord);
   const std::string& codes = workAtomRecord.codes;

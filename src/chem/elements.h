@@ -59,8 +59,15 @@ struct ElementFormula {
 
 ElementFormula ParseElementName(std::string_view name);
 
-// The chemistry of the element columns of forme.
+// The chemistry of the element columns of forme. A header of the whole-data reading is
+// read by what each name says (ReadColumnName) with the element table H to U and its
+// standard atomic weights (chem/periodic_table.h); a unit the name states (La(ppb),
+// Fe(wt%)) enters the factor to ppm.
 void BuildAtomRecord(const Forme& forme, Rec_Atom& atoms);
+
+// The element code of a column name in the whole-data reading: "Si" for SIO2(WT%), "K."
+// for K(PPM) and K2O, "Lo" for LOI, "Hu" for H2O-, ".." (no element) for anything else.
+std::string WholeColumnCode(std::string_view name);
 
 // Fills oxideName from elementCode and valence.
 void BuildOxideNames(Rec_Atom& atoms);
@@ -71,10 +78,12 @@ void BuildOxideNames(Rec_Atom& atoms);
 enum class ConversionMode : std::uint8_t { oxide = 0, ppm = 1, atom = 2, permute = 3 };
 
 // Converts values 1 to n in place as oxide, ppm or atom proportions; every mode (permute
-// too, which changes no value) clears the values that are not above 0.
-void ConvertValues(ConversionMode mode, const Rec_Atom& atoms, std::uint8_t n, Values& values);
+// too, which changes no value) clears the values that are not above 0. With a record of
+// the whole-data reading, a value that is no number (missing, below detection) and a
+// column that holds no element stay as they are.
+void ConvertValues(ConversionMode mode, const Rec_Atom& atoms, std::size_t n, Values& values);
 
-// values[i] = values[map[i]] for i = 1 to 60 (0 where map[i] is 0).
+// values[i] = values[map[i]] for every entry i of map (0 where map[i] is 0).
 void ReorderValues(const ColumnMap& map, Values& values);
 
 // Keeps the columns of source named by the 2-character codes of order, in its order,

@@ -22,10 +22,12 @@ void Cell(std::string& line, std::string_view text) {
 
 // A text as a cell: the "." that pad FIELDS values removed, "_" for nothing, and no TAB
 // or line end that would split the line.
-std::string TextCell(std::string_view text) {
+// A text of the whole-data reading (whole) keeps its dots and may be empty, as read.
+std::string TextCell(std::string_view text, bool whole = false) {
   std::string s(text);
   for (char& c : s)
     if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+  if (whole) return s;
   TrimRightChars(".", s);
   if (s.empty()) s = "_";
   return s;
@@ -40,8 +42,10 @@ std::string ExactCell(float v) {
   return std::string(buf, r.ptr);
 }
 
-// "." and the first 6 characters of a FIELD name, as the program writes FIELDS headers.
-std::string FieldHeader(std::string_view name) {
+// "." and the first 6 characters of a FIELD name, as the program writes FIELDS headers;
+// the whole name in the whole-data reading.
+std::string FieldHeader(std::string_view name, bool whole) {
+  if (whole) return "." + std::string(name);
   std::string s(name.substr(0, 6));
   TrimRightChars(".", s);
   return "." + s;
@@ -52,7 +56,7 @@ std::string FieldHeader(std::string_view name) {
 bool EmptyColumn(std::string_view name, int part, std::size_t k, const SampleList& samples) {
   if (name != "*.") return false;
   for (const SampleNode* node = samples.head; node; node = node->next) {
-    const Values* values = part == 0 ? &node->row.values : node->secondValues.get();
+    const ValueSpan* values = part == 0 ? &node->row.values : node->HasSecond() ? &node->secondValues : nullptr;
     if (values && (*values)[k] != kMissing) return false;
   }
   return true;
@@ -80,18 +84,18 @@ void WriteClassResultHeader(std::ostream& out, const ClassTemplate& tpl, const F
     if (c == '\t') c = ' ';
   EndLine(out, line);
 
-  Cell(line, FieldHeader(fields.fieldCount > 0 ? fields.fieldNames[1].view() : std::string_view("NAME")));
+  Cell(line, FieldHeader(fields.fieldCount > 0 ? fields.fieldNames[1].view() : std::string_view("NAME"), fields.whole));
   for (const char* name : {".CLASS", ".NEXT", ".NOTE", "Xplot", "Yplot"}) Cell(line, name);
   if (triangle) Cell(line, "Zplot");
   Cell(line, "MARGIN");
   EndLine(out, line);
 }
 
-void WriteClassResultRow(std::ostream& out, const ClassTemplate& tpl, const SampleRow& sample,
-                         const ClassResult& r) {
+void WriteClassResultRow(std::ostream& out, const ClassTemplate& tpl, RowView sample,
+                         const ClassResult& r, bool whole) {
   std::string line;
   const std::array<double, 3> plotted = PlottedValues(tpl, r);
-  Cell(line, TextCell(RowStartName(sample.fields[1]).view()));
+  Cell(line, TextCell(RowStartName(sample.fields[1].view(), whole), whole));
   Cell(line, TextCell(r.classCode.view()));
   Cell(line, TextCell(r.next >= 0 ? std::string_view(tpl.fields[static_cast<std::size_t>(r.next)].code) : ""));
   Cell(line, TextCell(r.note.view()));
@@ -110,7 +114,7 @@ void WriteClassResults(std::ostream& out, const ClassTemplate& tpl, const Forme&
   WriteClassResultHeader(out, tpl, fields);
   std::size_t i = 0;
   for (const SampleNode* node = samples.head; node && i < results.size(); node = node->next, ++i)
-    WriteClassResultRow(out, tpl, node->row, results[i]);
+    WriteClassResultRow(out, tpl, node->row, results[i], fields.whole);
   WriteClassResultEnd(out);
 }
 
@@ -118,8 +122,9 @@ CopyOutcome WriteClassifiedCopy(std::ostream& out, const Forme& fields, const Fo
                                 const SampleList& samples, const std::vector<ClassResult>& results,
                                 Progress* progress) {
   CopyOutcome outcome;
-  const int fieldCount = std::min<int>(fields.fieldCount, kMaxFields);
-  if (fieldCount >= kMaxFields) return outcome;
+  const int fieldCount = static_cast<int>(fields.fieldCount);
+  const bool whole = fields.whole;
+  if (!whole && fieldCount >= kMaxFields) return outcome;
 
   // The element columns written: where each comes from (0 first, 1 second) and its column.
   struct Column {
@@ -134,19 +139,20 @@ CopyOutcome WriteClassifiedCopy(std::ostream& out, const Forme& fields, const Fo
       if (c == '\r' || c == '\n') c = ' ';
     EndLine(out, line);
   }
-  for (int f = 1; f <= fieldCount; ++f) Cell(line, FieldHeader(fields.fieldNames[static_cast<std::size_t>(f)].view()));
+  for (int f = 1; f <= fieldCount; ++f)
+    Cell(line, FieldHeader(fields.fieldNames[static_cast<std::size_t>(f)].view(), whole));
   Cell(line, ".CLASS");
   const Forme* parts[2] = {first, second};
   for (int part = 0; part < 2; ++part) {
     const Forme* forme = parts[part];
     if (!forme) continue;
-    for (std::size_t k = 1; k <= std::min<std::size_t>(forme->elementCount, kMaxElements); ++k) {
+    for (std::size_t k = 1; k <= static_cast<std::size_t>(forme->elementCount); ++k) {
       const std::string_view name = forme->elementNames[k].view();
       const bool repeated = part == 1 && std::any_of(columns.begin(), columns.end(), [&](const Column& c) {
                               return c.part == 0 && EqualsIgnoreCaseAZ(first->elementNames[c.k].view(), name);
                             });
       if (repeated || EmptyColumn(name, part, k, samples)) continue;
-      if (columns.size() == static_cast<std::size_t>(kMaxElements)) {
+      if (!whole && columns.size() == static_cast<std::size_t>(kMaxElements)) {
         ++outcome.columnsLeftOut;
         continue;
       }
@@ -161,15 +167,18 @@ CopyOutcome WriteClassifiedCopy(std::ostream& out, const Forme& fields, const Fo
   std::size_t i = 0;
   for (const SampleNode* node = samples.head; node; node = node->next, ++i, ticker.Step()) {
     for (int f = 1; f <= fieldCount; ++f) {
-      const Text7& text = node->row.fields[static_cast<std::size_t>(f)];
-      Cell(line, TextCell(f == 1 ? RowStartName(text).view() : text.view()));
+      const TextRef text = node->row.fields[static_cast<std::size_t>(f)];
+      Cell(line, TextCell(f == 1 ? std::string_view(RowStartName(text.view(), whole)) : text.view(), whole));
     }
     Cell(line, TextCell(i < results.size() ? results[i].classCode.view() : std::string_view()));
     for (const Column& c : columns) {
       // The first part is the samples' own values, unless the mode reads only the second
       // file's (a list), in which case first is null and every column is the second's.
-      const Values* values = c.part == 0 ? &node->row.values : node->secondValues.get();
-      Cell(line, values ? ExactCell((*values)[c.k]) : std::string("_"));
+      const ValueSpan* values = c.part == 0 ? &node->row.values : node->HasSecond() ? &node->secondValues : nullptr;
+      if (whole)
+        Cell(line, values ? WholeValueText((*values)[c.k], &samples.censored) : std::string());
+      else
+        Cell(line, values ? ExactCell((*values)[c.k]) : std::string("_"));
     }
     EndLine(out, line);
   }

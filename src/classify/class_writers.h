@@ -28,10 +28,14 @@ void WriteClassResults(std::ostream& out, const ClassTemplate& tpl, const Forme&
 // The same in three parts, for a caller that classifies and writes one sample at a time
 // (ClassifyEach): the title and header lines, one row, the end line.
 void WriteClassResultHeader(std::ostream& out, const ClassTemplate& tpl, const Forme& fields);
-void WriteClassResultRow(std::ostream& out, const ClassTemplate& tpl, const SampleRow& sample,
-                         const ClassResult& result);
+// whole: the sample name as the whole-data reading keeps it (never cut to 7).
+void WriteClassResultRow(std::ostream& out, const ClassTemplate& tpl, RowView sample,
+                         const ClassResult& result, bool whole = false);
 void WriteClassResultEnd(std::ostream& out);
 
+// The classic reading's capacities bound the copy (10 FIELDS, 60 element columns); the
+// whole-data reading's copy holds every FIELD and column, its values as read (an empty
+// cell for a missing one, a cell below detection as written).
 struct CopyOutcome {
   bool written = false;    // false: the data set has 10 FIELDS, no room for CLASS
   int columnsLeftOut = 0;  // element columns beyond 60 (separate X and Y files)

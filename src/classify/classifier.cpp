@@ -333,7 +333,7 @@ void Classifier::Classify(const SampleSource& sample, const NormativeMinerals* n
 
   for (std::size_t g = 0; g < requirements_.size(); ++g)
     if ((missing & requirements_[g]) == requirements_[g]) {
-      out.note = MissingNote(tpl_.requirements[g].front());
+      out.note = MissingNote(tpl_.requirements[g].front(), sample);
       return;
     }
 
@@ -363,7 +363,7 @@ void Classifier::Classify(const SampleSource& sample, const NormativeMinerals* n
   for (int a = 0; a < axisCount; ++a) {
     const Evaluation e = Evaluate(axes_[static_cast<std::size_t>(a)], v);
     if (e.failure == Failure::missing) {
-      out.note = MissingNote(e.operand);
+      out.note = MissingNote(e.operand, sample);
       return;
     }
     if (e.failure == Failure::zeroDenominator) {
@@ -396,13 +396,13 @@ void Classifier::Classify(const SampleSource& sample, const NormativeMinerals* n
   // Rules read the analysis as reported: an oxide it lacks counts as 0 in the
   // recalculation and on the axes, but no rule may name a sample by it.
   const std::uint64_t unreported = missing & recalculatedBits_;
-  if (unreported == 0) return NameFurther(v, out);
+  if (unreported == 0) return NameFurther(v, out, sample);
   double reported[kMaxTemplateOperands + 1];
   for (std::size_t i = 0; i <= n; ++i) reported[i] = i < n && (unreported & Bit(i)) ? NAN : v[i];
-  NameFurther(reported, out);
+  NameFurther(reported, out, sample);
 }
 
-void Classifier::NameFurther(const double* v, ClassResult& out) const {
+void Classifier::NameFurther(const double* v, ClassResult& out, const SampleSource& sample) const {
   // What each distinct condition gave for this sample: 0 not yet tested, 1 holds, 2 fails.
   constexpr std::size_t kRemembered = 256;
   std::uint8_t tested[kRemembered];
@@ -420,7 +420,7 @@ void Classifier::NameFurther(const double* v, ClassResult& out) const {
       if (cond.simple) {
         const double x = v[cond.operand];
         if (std::isnan(x)) {
-          out.note = MissingNote(static_cast<int>(cond.operand));
+          out.note = MissingNote(static_cast<int>(cond.operand), sample);
           return;
         }
         holds = Compare(cond.factor * x, cond.comparison, cond.constant);
@@ -432,7 +432,7 @@ void Classifier::NameFurther(const double* v, ClassResult& out) const {
       const Evaluation& failed = left.failure != Failure::none ? left : right;
       if (failed.failure == Failure::missing) {
         // Undecided: a later rule must not name the sample in its place.
-        out.note = MissingNote(failed.operand);
+        out.note = MissingNote(failed.operand, sample);
         return;
       }
       if (failed.failure == Failure::zeroDenominator) {
@@ -450,9 +450,13 @@ void Classifier::NameFurther(const double* v, ClassResult& out) const {
   }
 }
 
-Text7 Classifier::MissingNote(int operand) const {
+Text7 Classifier::MissingNote(int operand, const SampleSource& sample) const {
   const TemplateOperand& op = tpl_.operands[static_cast<std::size_t>(operand)];
   if (op.kind == OperandKind::norm) return Text7("no norm");
+  // A value below detection is no value to place a sample by: "<SiO2" says which.
+  const auto o = static_cast<std::size_t>(operand);
+  if (o < bindings_.size() && bindings_[o].column > 0 && sample.BelowDetection(bindings_[o].column))
+    return Text7("<" + op.name);
   return Text7("no " + op.name);
 }
 

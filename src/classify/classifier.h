@@ -117,8 +117,8 @@ class Classifier {
   Compiled Compile(const TemplateExpression& e);
   bool SameCondition(const Condition& a, const Condition& b) const;
   Evaluation Evaluate(const Compiled& e, const double* v) const;
-  void NameFurther(const double* v, ClassResult& out) const;
-  Text7 MissingNote(int operand) const;
+  void NameFurther(const double* v, ClassResult& out, const SampleSource& sample) const;
+  Text7 MissingNote(int operand, const SampleSource& sample) const;
 
   const ClassTemplate& tpl_;
   FrameMap frame_;

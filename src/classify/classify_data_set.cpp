@@ -10,8 +10,8 @@ FormeSampleSource DataSetSource(InputMode mode, const Forme& xHeader, const Form
 void ShowSample(FormeSampleSource& source, const SampleNode& node, InputMode mode) {
   switch (mode) {
     case InputMode::single: source.SetSample(&node.row.values); return;
-    case InputMode::list: source.SetSample(node.secondValues.get()); return;
-    case InputMode::separateXY: source.SetSample(&node.row.values, node.secondValues.get()); return;
+    case InputMode::list: source.SetSample(node.Second()); return;
+    case InputMode::separateXY: source.SetSample(&node.row.values, node.Second()); return;
   }
 }
 
@@ -22,7 +22,7 @@ void ClassifyEach(const ClassTemplate& tpl, InputMode mode, const Forme& xHeader
   ClassResult r;
   for (const SampleNode* node = samples.head; node; node = node->next) {
     ShowSample(source, *node, mode);
-    if (mode == InputMode::list && !node->secondValues) {
+    if (mode == InputMode::list && !node->HasSecond()) {
       // The data file of the list has no row of this name.
       r = ClassResult{};
       r.note = "no data";

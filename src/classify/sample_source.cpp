@@ -15,7 +15,7 @@ std::string_view WithoutTrailingDots(std::string_view s) {
   return s;
 }
 
-int ElementCount(const Forme* forme) { return forme ? std::min<int>(forme->elementCount, kMaxElements) : 0; }
+int ElementCount(const Forme* forme) { return forme ? static_cast<int>(forme->elementCount) : 0; }
 
 }  // namespace
 
@@ -57,6 +57,13 @@ std::string_view FormeSampleSource::ColumnName(int column) const {
   if (secondForme_ && column >= 1 && column <= secondCount_)
     return secondForme_->elementNames[static_cast<std::size_t>(column)];
   return {};
+}
+
+bool FormeSampleSource::BelowDetection(int column) const {
+  if (column >= 1 && column <= firstCount_) return first_ && IsCensored((*first_)[static_cast<std::size_t>(column)]);
+  column -= firstCount_;
+  if (column >= 1 && column <= secondCount_) return second_ && IsCensored((*second_)[static_cast<std::size_t>(column)]);
+  return false;
 }
 
 double FormeSampleSource::Value(int column) const {

@@ -23,6 +23,8 @@ class SampleSource {
   // The values of n columns at once, for a caller that reads the same columns of many
   // samples; column 0 gives NAN. The default asks Value for each.
   virtual void Gather(const int* columns, std::size_t n, double* out) const;
+  // The current sample's cell of the column was below detection (whole-data reading).
+  virtual bool BelowDetection(int /*column*/) const { return false; }
 };
 
 // The column named exactly name, letters a to z without regard to case and a trailing
@@ -45,7 +47,7 @@ class FormeSampleSource final : public SampleSource {
   explicit FormeSampleSource(const Forme& first, const Forme* second = nullptr);
 
   // The values of the sample to read; either may be null (that file has no row for it).
-  void SetSample(const Values* first, const Values* second = nullptr) {
+  void SetSample(const ValueSpan* first, const ValueSpan* second = nullptr) {
     first_ = first;
     second_ = second;
   }
@@ -54,14 +56,15 @@ class FormeSampleSource final : public SampleSource {
   std::string_view ColumnName(int column) const override;
   double Value(int column) const override;
   void Gather(const int* columns, std::size_t n, double* out) const override;
+  bool BelowDetection(int column) const override;
 
  private:
   const Forme& firstForme_;
   const Forme* secondForme_;
   int firstCount_;
   int secondCount_;
-  const Values* first_ = nullptr;
-  const Values* second_ = nullptr;
+  const ValueSpan* first_ = nullptr;
+  const ValueSpan* second_ = nullptr;
 };
 
 }  // namespace geo

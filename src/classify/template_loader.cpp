@@ -6,6 +6,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "base/io.h"
 #include "base/text_utils.h"
 #include "classify/template_reader.h"
 
@@ -38,6 +39,10 @@ TemplateCatalogue LoadClassTemplates(const std::string& folder) {
   for (const std::string& name : names) {
     const std::string display = shown + "/" + name;
     const fs::path path = fs::path(folder) / name;
+    if (const std::string why = NotAFileReason(path.string()); !why.empty()) {
+      catalogue.messages.push_back(display + " is not read: " + why);
+      continue;
+    }
     const auto size = fs::file_size(path, ec);
     if (!ec && size > kMaxTemplateFileSize) {
       catalogue.messages.push_back(display + ", line 1: the file is larger than 1 MB; a template is a page of text");

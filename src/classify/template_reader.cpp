@@ -27,6 +27,10 @@ constexpr std::size_t kMaxPoints = 2000;
 // 8.333 / 0 / 91.667 sum to 100 only within their rounding.
 constexpr double kTriangleSumTolerance = 0.05;
 
+// The least span of a field, as a fraction of the frame's side: a thousand times the
+// tolerance within which a point lies on an edge, far below any field a diagram draws.
+constexpr double kSmallestField = 1e-6;
+
 struct Fault {
   int line;
   std::string text;
@@ -175,6 +179,10 @@ class Parser {
       }
       if (!lo || !hi) Fail(n, keyword + " takes two numbers, the low and the high end");
       if (!(*lo < *hi)) Fail(n, keyword + ": the low end must be below the high end");
+      // The frame is scaled by the width of the range, which must itself be a number.
+      if (!std::isfinite(*hi - *lo))
+        Fail(n, keyword + ": the range is out of bounds: the high end less the low end exceeds the largest number "
+                          "(about 1.8e308)");
       TemplateAxis& axis = tpl_.axes[static_cast<std::size_t>(keyword[0] - 'x')];
       axis.min = *lo;
       axis.max = *hi;
@@ -402,6 +410,8 @@ class Parser {
   Point2 Place(const FrameMap& frame, int line, const std::string& what, const TemplatePoint& p) {
     const std::optional<Point2> u = frame.ToUnit(p);
     if (!u) Fail(line, what + ": a point on a logarithmic axis is not above 0");
+    if (!std::isfinite(u->x) || !std::isfinite(u->y))
+      Fail(line, what + ": a point is out of bounds: it lies too far outside the frame to be placed");
     return *u;
   }
 
@@ -413,6 +423,11 @@ class Parser {
     if (f.outline.size() < 3) Fail(info.pointsLine ? info.pointsLine : info.start, what + " needs 3 points or more");
     Polygon2 outline;
     for (const TemplatePoint& p : f.outline) outline.push_back(Place(frame, info.pointsLine, what, p));
+    // A field spanning less than this can be told neither from a point nor from its own
+    // outline, which counts as touched within kOnEdgeTolerance.
+    const Box2 box = BoundingBox(outline);
+    if (std::max(box.maxX - box.minX, box.maxY - box.minY) < kSmallestField)
+      Fail(info.pointsLine, what + " is too small: it spans less than a millionth of the frame");
     for (std::size_t k = 0; k < outline.size(); ++k)
       if (outline[k] == outline[(k + 1) % outline.size()])
         Fail(info.pointsLine, what + ": point " + std::to_string((k + 1) % outline.size() + 1) +

@@ -23,16 +23,6 @@ constexpr char kTab = '\t';
 // AddSlot adds nothing to a list this long, so the search can be skipped.
 constexpr std::size_t kFullValueList = kSlotListCapacity - kTextWidth;
 
-// The 7 characters and the length of a sample name packed in one word, so that names
-// that differ in any character or in length give different keys.
-std::uint64_t NameKey(const Text7& name) {
-  const std::string_view v = name.view();
-  std::uint64_t key = static_cast<std::uint64_t>(v.size()) << 56;
-  for (std::size_t i = 0; i < v.size(); ++i)
-    key |= static_cast<std::uint64_t>(static_cast<unsigned char>(v[i])) << (8 * i);
-  return key;
-}
-
 // The samples of the list by name, each name's samples in list order, so that a row of
 // the second file finds its samples without walking the whole list. A group also keeps
 // what the join learns of its name.
@@ -56,7 +46,8 @@ class NameIndex {
     std::size_t i = 0;
     for (SampleNode* n = list.head; n; n = n->next, ++i) {
       const Member m{n, names ? &(*names)[i] : nullptr};
-      auto [it, added] = index_.try_emplace(NameKey(n->row.fields[1]), m);
+      // The key views the name where the list keeps it, which outlives the index.
+      auto [it, added] = index_.try_emplace(n->row.fields[1].view(), m);
       if (!added) {
         Group& g = it->second;
         if (g.more < 0) {
@@ -68,8 +59,8 @@ class NameIndex {
     }
   }
 
-  Group* Find(const Text7& name) {
-    auto it = index_.find(NameKey(name));
+  Group* Find(std::string_view name) {
+    auto it = index_.find(name);
     return it == index_.end() ? nullptr : &it->second;
   }
 
@@ -84,7 +75,7 @@ class NameIndex {
   }
 
  private:
-  std::unordered_map<std::uint64_t, Group> index_;
+  std::unordered_map<std::string_view, Group> index_;
   std::vector<std::vector<Member>> repeats_;
 };
 
@@ -118,8 +109,8 @@ void AppendCell5(std::string& line, float v) {
 class JoinReports {
  public:
   JoinReports(const std::string& dataFolder, const Forme& forme1, const Forme& forme2,
-              std::vector<Pair> pairs)
-      : forme1_(forme1), pairs_(std::move(pairs)) {
+              std::vector<Pair> pairs, const CensoredCells& censored)
+      : forme1_(forme1), pairs_(std::move(pairs)), censored_(censored) {
     mrg_.Replace(JoinPath(dataFolder, "MRG.TXT"));
     cmp_.Replace(JoinPath(dataFolder, "CMP.TXT"));
 
@@ -136,7 +127,7 @@ class JoinReports {
     cmp_.WriteLine(".YFIL\t.SAMP\t" + names2);
   }
 
-  void WriteSample(const SampleNode& node, const Values& second) {
+  void WriteSample(const SampleNode& node, ValueSpan second) {
     WriteFieldValues(mrg_, forme1_, node.row);
     std::string line, x, y, z;
     const std::string name = std::string(node.row.fields[1].view()) + kTab;
@@ -146,6 +137,18 @@ class JoinReports {
     for (const Pair& m : pairs_) {
       const float xv = node.row.values[m.p];
       const float yv = second[m.k];
+      if (forme1_.whole) {
+        // A missing value is an empty cell, a cell below detection as it was read; their
+        // ratio is none.
+        const std::string xc = WholeValueText(xv, &censored_) + kTab, yc = WholeValueText(yv, &censored_) + kTab;
+        line += xc + yc;
+        x += xc;
+        y += yc;
+        if (!IsNoValue(xv) && !IsNoValue(yv))
+          z += FormatGeneral5(static_cast<double>(yv > 0.00001L ? 100.0L * xv / yv : 0.0L));
+        z += kTab;
+        continue;
+      }
       AppendCell5(line, xv);
       AppendCell5(line, yv);
       AppendCell5(x, xv);
@@ -172,6 +175,7 @@ class JoinReports {
  private:
   const Forme& forme1_;
   std::vector<Pair> pairs_;
+  const CensoredCells& censored_;
   TextWriter mrg_;
   TextWriter cmp_;
 };
@@ -184,9 +188,9 @@ void LoadSampleList(bool listFile, LineReader& file, const Forme& forme, SampleL
                     PresentFlags& flags, FieldValueLists& fieldValueLists, bool zeroOk,
                     SampleNames* names, Progress& progress) {
   flags.fill(false);
-  const int fieldCount = std::min<int>(forme.fieldCount, kMaxFields);
-  const int elementCount = std::min<int>(forme.elementCount, kMaxElements);
-  for (int i = 1; i <= fieldCount; ++i) fieldValueLists[i].clear();
+  const int fieldCount = static_cast<int>(forme.fieldCount);
+  const int elementCount = static_cast<int>(forme.elementCount);
+  for (int i = 1; i <= fieldCount; ++i) fieldValueLists[i].Reset(forme.whole);
   list.Clear();
   if (names) names->clear();
 
@@ -196,22 +200,42 @@ void LoadSampleList(bool listFile, LineReader& file, const Forme& forme, SampleL
   std::uint32_t counter = 0;
   SampleRow row;
   std::string_view name;
+  // The whole-data reading fills a FIELD's list of values when the FIELD is first chosen
+  // (FillFieldValueList): a million samples of a dozen FIELDS then cost nothing here.
+  const bool valueLists = !forme.whole;
   for (;;) {
     bool end = false;
-    ReadRow(file, forme, row, counter, end, zeroOk, names ? &name : nullptr);
+    ReadRow(file, forme, row, counter, end, zeroOk, names ? &name : nullptr, &list.censored);
     ticker.Advance(file.Offset() - read);
     read = file.Offset();
     if (end) break;
     if (names) names->emplace_back(name);
-    for (int i = 1; i <= fieldCount; ++i)
-      if (fieldValueLists[i].size() < kFullValueList)
-        AddSlot(7, row.fields[i].view(), fieldValueLists[i]);
-    if (!listFile)
-      for (int k = 1; k <= elementCount; ++k)
-        if (row.values[k] > 0.0f) flags[k] = true;
-    list.Append(row);
+    if (valueLists)
+      for (int i = 1; i <= fieldCount; ++i)
+        if (fieldValueLists[i].size() < kFullValueList) fieldValueLists[i].Add(row.fields[i].view());
+    if (!listFile) {
+      flags.Reserve(static_cast<std::size_t>(elementCount) + 1);
+      const float* v = row.values.data();
+      bool* present = flags.data();
+      // Without a branch: half the cells of a download are empty, at random.
+      for (int k = 1; k <= elementCount; ++k) present[k] = present[k] | (v[k] > 0.0f);
+    }
+    // The classic reading's rows hold the 10 FIELDS of its capacity ("z" past the
+    // header's); the whole-data reading's rows exactly the header's.
+    list.Append(forme.whole ? FieldSpan::Texts(row.fields.data(), static_cast<std::size_t>(forme.fieldCount))
+                            : RowView(row).fields,
+                ValueSpan(row.values.data(), static_cast<std::size_t>(forme.elementCount) + 1));
   }
   ticker.Finish();
+}
+
+bool FillFieldValueList(const SampleList& list, int f, SlotList& values) {
+  values.Reset(true);
+  for (std::size_t i = 0; i < list.count; ++i) {
+    if (values.Full()) return false;
+    values.Add(list.NodeAt(i)->row.fields[static_cast<std::size_t>(f)].view());
+  }
+  return true;
 }
 
 JoinOutcome MergeSecondFile(bool writeReports, LineReader& file, const Forme& forme1,
@@ -220,7 +244,8 @@ JoinOutcome MergeSecondFile(bool writeReports, LineReader& file, const Forme& fo
                             const SampleNames* firstNames, Progress& progress) {
   JoinOutcome outcome;
   flags2.fill(false);
-  const int elementCount2 = std::min<int>(forme2.elementCount, kMaxElements);
+  const int elementCount2 = static_cast<int>(forme2.elementCount);
+  const std::size_t secondSize = static_cast<std::size_t>(forme2.elementCount) + 1;
   NameIndex index(list, firstNames);
   NameCollisions collisions;
   // The groups in the order the second file first names them. A row gives its values to
@@ -238,11 +263,11 @@ JoinOutcome MergeSecondFile(bool writeReports, LineReader& file, const Forme& fo
   std::string_view name;
   for (;;) {
     bool end = false;
-    ReadRow(file, forme2, row, counter, end, zeroOk, &name);
+    ReadRow(file, forme2, row, counter, end, zeroOk, &name, &list.censored);
     ticker.Advance(file.Offset() - read);
     read = file.Offset();
     if (end) break;
-    NameIndex::Group* g = index.Find(row.fields[1]);
+    NameIndex::Group* g = index.Find(row.fields[1].view());
     if (!g) continue;  // a row that matches no sample is dropped
     for (int k = 1; k <= elementCount2; ++k)
       if (row.values[k] > 0.0f) flags2[k] = true;
@@ -254,11 +279,10 @@ JoinOutcome MergeSecondFile(bool writeReports, LineReader& file, const Forme& fo
     if (firstRow) {
       g->joined = static_cast<std::int64_t>(joined.size());
       joined.push_back(g);
-      g->first.node->secondValues = std::make_unique<Values>(row.values);
+      list.AddSecondValues(*g->first.node, secondSize);
       if (!g->first.name) secondNames.emplace_back(name);
-    } else {
-      *g->first.node->secondValues = row.values;
     }
+    std::copy_n(row.values.data(), secondSize, g->first.node->secondValues.data());
     const std::string_view spelled = g->first.name ? std::string_view(*g->first.name)
                                                    : secondNames[static_cast<std::size_t>(g->joined)];
     if (!g->colliding) {
@@ -276,9 +300,9 @@ JoinOutcome MergeSecondFile(bool writeReports, LineReader& file, const Forme& fo
     if (g->colliding) collisions.Add(name);
   }
   for (const NameIndex::Group* g : joined) {
-    const Values& values = *g->first.node->secondValues;
+    const ValueSpan values = g->first.node->secondValues;
     index.ForEach(*g, [&](const NameIndex::Member& m) {
-      if (m.node != g->first.node) m.node->secondValues = std::make_unique<Values>(values);
+      if (m.node != g->first.node) list.SetSecondValues(*m.node, values);
     });
   }
   collisions.Into(outcome);
@@ -297,10 +321,10 @@ JoinOutcome MergeSecondFile(bool writeReports, LineReader& file, const Forme& fo
     }
     if (!pairs.empty()) {
       try {
-        JoinReports reports(dataFolder, forme1, forme2, std::move(pairs));
+        JoinReports reports(dataFolder, forme1, forme2, std::move(pairs), list.censored);
         for (const NameIndex::Group* g : joined)
           index.ForEach(*g, [&](const NameIndex::Member& m) {
-            reports.WriteSample(*m.node, *m.node->secondValues);
+            reports.WriteSample(*m.node, m.node->secondValues);
           });
         reports.Close();
       } catch (const IoError& e) {

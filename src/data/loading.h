@@ -28,6 +28,12 @@ void LoadSampleList(bool listFile, LineReader& file, const Forme& forme, SampleL
                     PresentFlags& flags, FieldValueLists& fieldValueLists, bool zeroOk,
                     SampleNames* names = nullptr, Progress& progress = SilentProgress());
 
+// The distinct values of FIELD f of the samples, in the order they were read, whole: the
+// whole-data reading fills a FIELD's list when the FIELD is first chosen, not at loading.
+// False when the FIELD has more values than a list holds (SlotList::kWholeCapacity); the
+// first ones are kept.
+bool FillFieldValueList(const SampleList& list, int f, SlotList& values);
+
 // What a join found beside the values it joined.
 struct JoinOutcome {
   static constexpr std::size_t kExamples = 3;

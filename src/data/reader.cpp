@@ -6,7 +6,10 @@
 #include <cstring>
 #include <string>
 
+#include <unordered_map>
+
 #include "base/text_utils.h"
+#include "chem/column_reading.h"
 #include "chem/elements.h"
 
 namespace geo {
@@ -43,7 +46,17 @@ class CellSplitter {
   explicit CellSplitter(std::string_view line) : rest_(line) {}
   bool Next(std::string_view& cell) {
     if (done_) return false;
-    const void* tab = std::memchr(rest_.data(), '\t', rest_.size());
+    // Most cells are a few characters (half the cells of a download are empty): they are
+    // searched byte by byte, longer ones with the library's fast search.
+    const std::size_t near = std::min<std::size_t>(rest_.size(), 16);
+    for (std::size_t i = 0; i < near; ++i) {
+      if (rest_[i] == '\t') {
+        cell = rest_.substr(0, i);
+        rest_.remove_prefix(i + 1);
+        return true;
+      }
+    }
+    const void* tab = near == rest_.size() ? nullptr : std::memchr(rest_.data() + near, '\t', rest_.size() - near);
     if (!tab) {
       cell = rest_;
       done_ = true;
@@ -84,7 +97,7 @@ void AddHeaderColumn(std::string_view t, std::size_t c, Forme& forme, bool field
         return;
       }
       ++forme.fieldCount;
-      forme.fieldNames[forme.fieldCount] = t;
+      forme.fieldNames[forme.fieldCount] = Text7(t);
     } else if (!fieldsOnly) {
       ok = false;
     }
@@ -101,13 +114,13 @@ void AddHeaderColumn(std::string_view t, std::size_t c, Forme& forme, bool field
   }
   // The column number alone keeps a header within 60 element columns; the count is
   // checked too, so that no call with a column number out of step can pass the arrays.
-  if (fieldsOnly || c < forme.fieldCount || c - forme.fieldCount > kMaxElements ||
+  if (fieldsOnly || c < static_cast<std::size_t>(forme.fieldCount) || c - static_cast<std::size_t>(forme.fieldCount) > kMaxElements ||
       forme.elementCount >= kMaxElements) {
     return;
   }
   ++forme.elementCount;
   if (name.size() >= 2) name[1] = LowerAZ(name[1]);
-  forme.elementNames[forme.elementCount] = name;
+  forme.elementNames[forme.elementCount] = Text7(name);
 
   std::string code;
   if (EqualsIgnoreCaseAZ(name, "CO2")) {
@@ -124,12 +137,80 @@ void AddHeaderColumn(std::string_view t, std::size_t c, Forme& forme, bool field
   forme.codes += code;
 }
 
-bool ReadHeader(LineReader& file, Forme& forme, bool fieldsOnly) {
+namespace {
+
+// The header of the whole-data reading: every column, every name whole.
+bool ReadWholeHeader(std::string_view line, Forme& forme, bool fieldsOnly, std::vector<std::string>* notes) {
+  std::vector<std::string_view> cells;
+  CellSplitter splitter(line);
+  std::string_view cell;
+  while (splitter.Next(cell)) cells.push_back(TrimBlanks(cell));
+  // Every line the program writes ends with a TAB: the empty cells at the end of a
+  // header are no columns.
+  while (!cells.empty() && cells.back().empty()) cells.pop_back();
+
+  auto note = [&](std::string text) {
+    if (notes) notes->push_back(std::move(text));
+  };
+  // Names already met, upper-cased, with the column that first had each.
+  std::unordered_map<std::string, std::size_t> seen;
+  std::size_t repeats = 0;
+  constexpr std::size_t kRepeatsTold = 3;
+  bool elements = false;
+  for (std::size_t c = 1; c <= cells.size(); ++c) {
+    std::string_view t = cells[c - 1];
+    const bool field = !t.empty() && (t[0] == '.' || t[0] == '_');
+    if (field) t.remove_prefix(1);
+    std::string name(t);
+    if (name.empty()) {
+      name = "column " + std::to_string(c);
+      note("Column " + std::to_string(c) + " of the header has no name: it is read as \"" + name + "\".");
+    }
+    const bool asField = field || (c == 1 && t.empty());
+    if (asField) {
+      if (elements) {
+        note("The FIELD \"" + name + "\" (column " + std::to_string(c) +
+             ") stands after the element columns: the rows could not be read under their names.");
+        return false;
+      }
+    } else if (fieldsOnly) {
+      continue;
+    }
+    const auto [it, added] = seen.try_emplace(UpperAZ(name), c);
+    if (!added && ++repeats <= kRepeatsTold)
+      note("Columns " + std::to_string(it->second) + " and " + std::to_string(c) + " of the header are both named \"" +
+           name + "\": both are read, each in its place.");
+    if (asField) {
+      ++forme.fieldCount;
+      forme.fieldNames[static_cast<std::size_t>(forme.fieldCount)] = Text(std::move(name));
+    } else {
+      elements = true;
+      ++forme.elementCount;
+      forme.codes += WholeColumnCode(name);
+      forme.elementNames[static_cast<std::size_t>(forme.elementCount)] = Text(std::move(name));
+    }
+  }
+  if (repeats > kRepeatsTold)
+    note(std::to_string(repeats) + " names of the header are each shared by two columns or more; every column is read.");
+  // A header of more columns than any table of analyses holds is most likely no header
+  // of analyses: it is read all the same, and told.
+  constexpr int kWideHeader = 10000;
+  if (forme.elementCount > kWideHeader)
+    note("The header has " + std::to_string(forme.elementCount) + " element columns: every one is read.");
+  return true;
+}
+
+}  // namespace
+
+bool ReadHeader(LineReader& file, Forme& forme, bool fieldsOnly, const DataReading& reading,
+                std::vector<std::string>* notes) {
   bool ok = true;
   forme.fieldCount = 0;
   forme.elementCount = 0;
   forme.numbered = false;
+  forme.whole = reading.whole;
   forme.fieldNames = BlankFieldNames();
+  if (reading.whole) forme.elementNames = ElementTexts();
   forme.title.clear();
   forme.codes.clear();
 
@@ -141,7 +222,9 @@ bool ReadHeader(LineReader& file, Forme& forme, bool fieldsOnly) {
     forme.title = line.substr(0, line.find('\t'));
     have = file.ReadLine(line);
   }
-  if (have && !EndsData(line)) {
+  if (reading.whole) {
+    if (have && !EndsData(line)) ok = ReadWholeHeader(line, forme, fieldsOnly, notes);
+  } else if (have && !EndsData(line)) {
     CellSplitter cells(line);
     std::string_view cell;
     std::size_t c = 0;
@@ -167,8 +250,10 @@ bool ReadHeader(LineReader& file, Forme& forme, bool fieldsOnly) {
 namespace {
 
 // The whole syntax of a value cell, checked before the number reader sees it (the reader
-// itself would also take "inf", "nan" and the like, which are no values here).
-float ReadValueChecked(std::string_view cell) {
+// itself would also take "inf", "nan" and the like, which are no values here). kMissing
+// for a cell that holds no value.
+float ReadValueChecked(std::string_view cell, bool& isNumber) {
+  isNumber = false;
   // Only the first "," counts as the decimal point: any comma that passes the check below
   // stands where the point stands, and so is the first one.
   std::size_t comma = std::string_view::npos;
@@ -210,7 +295,10 @@ float ReadValueChecked(std::string_view cell) {
     if (expNegative) exponent = -exponent;
   }
   if (i != n) return kMissing;
-  if (intDigits == 0 && fracDigits == 0) return 0.0f;  // "0." with any exponent
+  if (intDigits == 0 && fracDigits == 0) {
+    isNumber = true;
+    return 0.0f;  // "0." with any exponent
+  }
 
   // The number reader takes no "+" and wants "." for the decimal comma.
   std::string_view digits = cell.substr(cell[0] == '+' ? 1 : 0);
@@ -247,7 +335,29 @@ float ReadValueChecked(std::string_view cell) {
   } else if (res.ec != std::errc() || res.ptr != digits.data() + digits.size()) {
     return kMissing;
   }
+  isNumber = true;
   return value;
+}
+
+// The number of a cell, as ReadValue reads it; false for a cell that holds none.
+bool ParseNumber(std::string_view cell, float& value) {
+  value = 0;
+  const char* end = cell.data() + cell.size();
+  const auto res = cell.empty() || cell[0] == '+' ? std::from_chars_result{cell.data(), std::errc::invalid_argument}
+                                                  : std::from_chars(cell.data(), end, value);
+  if (res.ec == std::errc() && res.ptr == end && std::isfinite(value)) return true;
+  bool isNumber = false;
+  value = ReadValueChecked(cell, isNumber);
+  return isNumber;
+}
+
+// A cell's text folded for the comparison with the words of below detection and missing:
+// a to z in lower case, without dots and blanks ("B.D.L." is "bdl").
+std::string Folded(std::string_view cell) {
+  std::string s;
+  for (char c : cell)
+    if (c != '.' && !IsBlankOrControl(c)) s += LowerAZ(c);
+  return s;
 }
 
 }  // namespace
@@ -261,23 +371,113 @@ float ReadValue(std::string_view cell, bool zeroOk) {
   const char* end = cell.data() + cell.size();
   const auto res = cell.empty() || cell[0] == '+' ? std::from_chars_result{cell.data(), std::errc::invalid_argument}
                                                   : std::from_chars(cell.data(), end, value);
-  if (res.ec != std::errc() || res.ptr != end || !std::isfinite(value)) value = ReadValueChecked(cell);
+  if (res.ec != std::errc() || res.ptr != end || !std::isfinite(value)) {
+    bool isNumber = false;
+    value = ReadValueChecked(cell, isNumber);
+  }
   if (!zeroOk && value < 0) return kMissing;
   return value;
 }
 
-void ReadRow(LineReader& file, const Forme& forme, SampleRow& row, std::uint32_t& counter,
-             bool& end, bool zeroOk, std::string_view* name) {
-  static const SampleRow kBlankRow = BlankRow();
-  row = kBlankRow;
+float ReadWholeValue(std::string_view cell, CensoredCells& censored) {
+  // Half the cells of a download are empty: they are told first.
+  if (cell.empty()) return MissingValue();
+  float value = 0;
+  if (ParseNumber(cell, value)) return value;
+  if (cell[0] == '<') {
+    // "<0.01", "< 0.25", "<0,5": below detection, the limit given. "<dl", "<LOD": below
+    // detection, no limit given.
+    const std::string_view limit = TrimBlanks(cell.substr(1));
+    if (ParseNumber(limit, value)) return censored.Add(cell, value);
+    const std::string word = Folded(limit);
+    if (word == "dl" || word == "lod" || word == "ld" || word == "loq" || word == "ql")
+      return censored.Add(cell, MissingValue());
+    return MissingValue();
+  }
+  const std::string word = Folded(cell);
+  if (word == "bdl" || word == "bd" || word == "bld" || word == "belowdetection")
+    return censored.Add(cell, MissingValue());
+  return MissingValue();
+}
 
+namespace {
+
+// A row of the whole-data reading: every FIELD and every value of the header.
+void ReadWholeRow(std::string_view line, const Forme& forme, SampleRow& row, std::uint32_t counter,
+                  std::string_view* name, CensoredCells& censored) {
+  const auto fieldCount = static_cast<std::size_t>(std::max(forme.fieldCount, 0));
+  const auto elementCount = static_cast<std::size_t>(std::max(forme.elementCount, 0));
+  row.fields.Reserve(fieldCount + 1);
+  row.values.Reserve(elementCount + 1);
+  std::fill_n(row.values.data(), row.values.size(), MissingValue());
+  row.values[0] = 0;
+
+  const std::size_t last = fieldCount + elementCount;
+  std::size_t j = 0;
+  if (forme.numbered) {
+    row.fields[1] = Text(std::to_string(counter));
+    j = 1;
+  }
+  if (name) *name = row.fields[1].view();
+  CellSplitter cells(line);
+  std::string_view cell;
+  float* values = row.values.data();
+  Text* fields = row.fields.data();
+  while (j < last && cells.Next(cell)) {
+    ++j;
+    if (j <= fieldCount) {
+      fields[j].assign(TrimBlanks(cell));
+      if (j == 1 && name) *name = fields[1].view();
+      continue;
+    }
+    // Most value cells are empty or a plain number, which the number reader takes
+    // whole; every other cell goes the long way.
+    float& v = values[j - fieldCount];
+    if (cell.empty()) continue;  // missing, as the row starts
+    const char* end = cell.data() + cell.size();
+    const auto res = cell[0] == '+' ? std::from_chars_result{cell.data(), std::errc::invalid_argument}
+                                    : std::from_chars(cell.data(), end, v);
+    if (res.ec != std::errc() || res.ptr != end || !std::isfinite(v)) v = ReadWholeValue(TrimBlanks(cell), censored);
+  }
+  // The FIELDS a short row lacks are empty.
+  for (std::size_t f = j + 1; f <= fieldCount; ++f) fields[f].assign({});
+}
+
+}  // namespace
+
+void ReadRow(LineReader& file, const Forme& forme, SampleRow& row, std::uint32_t& counter,
+             bool& end, bool zeroOk, std::string_view* name, CensoredCells* censored) {
   std::string_view line;
   // A last row with no line end after it is read like any other row: only an empty line,
   // a line beginning with an end character or nothing left at all ends the data.
   bool have = file.ReadLineView(line);
   while (have && IsCommentLine(line)) have = file.ReadLineView(line);
   end = !have || EndsData(line);
-  if (end) return;
+  if (forme.whole) {
+    if (end) return;
+    ++counter;
+    CensoredCells unkept;  // for a caller that keeps no cells below detection
+    ReadWholeRow(line, forme, row, counter, name, censored ? *censored : unkept);
+    return;
+  }
+  static const SampleRow kBlankRow = BlankRow();
+  // The row starts blank: "z" in its FIELDS, 0 in its values. A row of the classic sizes
+  // is made so in place (the FIELDS the row sets are set below).
+  const bool classicSizes = row.fields.size() == kBlankRow.fields.size() && row.values.size() == kBlankRow.values.size();
+  if (classicSizes)
+    std::fill_n(row.values.data(), row.values.size(), 0.0f);
+  else
+    row = kBlankRow;
+  const auto blankFields = [&](std::size_t from) {
+    if (!classicSizes) return;
+    if (from == 0) row.fields[0].assign({});
+    for (std::size_t f = std::max<std::size_t>(from, 1); f <= static_cast<std::size_t>(kMaxFields); ++f)
+      if (!(row.fields[f] == "z")) row.fields[f].assign("z");
+  };
+  if (end) {
+    blankFields(0);
+    return;
+  }
 
   ++counter;
   const std::size_t fieldCount = std::min<std::size_t>(forme.fieldCount, kMaxFields);
@@ -306,11 +506,20 @@ void ReadRow(LineReader& file, const Forme& forme, SampleRow& row, std::uint32_t
       const std::size_t used = std::min(text.size(), kTextWidth);
       std::copy_n(text.data(), used, padded);
       std::fill(padded + used, padded + kTextWidth, '.');
-      row.fields[j] = std::string_view(padded, kTextWidth);
+      row.fields[j].assign(std::string_view(padded, kTextWidth));
     } else {
-      row.values[j - fieldCount] = ReadValue(text, zeroOk);
+      // A plain number, which the number reader takes whole, is read here; every other
+      // cell the long way (ReadValue).
+      float v = 0;
+      const char* stop = text.data() + text.size();
+      const auto res = text.empty() || text[0] == '+' ? std::from_chars_result{text.data(), std::errc::invalid_argument}
+                                                      : std::from_chars(text.data(), stop, v);
+      if (res.ec != std::errc() || res.ptr != stop || !std::isfinite(v)) v = ReadValue(text, zeroOk);
+      if (!zeroOk && v < 0) v = kMissing;
+      row.values[j - fieldCount] = v;
     }
   }
+  blankFields(std::min(j, fieldCount) + 1);
   row.values[0] = 0;
 }
 

@@ -195,7 +195,8 @@ void CountColumns(TableSource& source, TableAnalysis& a, Progress& progress) {
     reported = read;
   };
   std::vector<std::string_view> cells;
-  const HeaderFound header = FindHeader(source, cells, dc);
+  RecordsBelowHeader records(source, cells, dc);
+  const HeaderFound& header = records.Header();
   if (!header.found) throw ImportError(sourceName + " is empty");
   a.headerPosition = header.position;
   a.emptyHeader = header.empty;
@@ -262,10 +263,7 @@ void CountColumns(TableSource& source, TableAnalysis& a, Progress& progress) {
     std::size_t numbers = 0, texts = 0, markers = 0, empties = 0, keyed = 0, keyNumbers = 0, keysOnly = 0;
   };
   std::vector<Counts> counts(n);
-  // With a header of empty names, the record read after it is already the first sample.
-  bool pending = header.empty;
-  while (pending || source.Next(cells)) {
-    pending = false;
+  while (records.Next()) {
     if (EndsData(cells, dc)) {
       a.endPosition = source.Position();
       if (IsEmptyRecord(cells)) {

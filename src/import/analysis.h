@@ -200,6 +200,30 @@ struct HeaderFound {
 };
 HeaderFound FindHeader(TableSource& source, std::vector<std::string_view>& cells, bool decimalComma);
 
+// The records of a table below its header, read from where the source stands (its first
+// record): FindHeader, then each record in turn into cells. With a header of empty
+// names, the record FindHeader read is the first one given.
+class RecordsBelowHeader {
+ public:
+  RecordsBelowHeader(TableSource& source, std::vector<std::string_view>& cells, bool decimalComma)
+      : source_(source), cells_(cells), header_(FindHeader(source, cells, decimalComma)), pending_(header_.empty) {}
+  const HeaderFound& Header() const { return header_; }
+  // The next record; false at the end of the table.
+  bool Next() {
+    if (pending_) {
+      pending_ = false;
+      return true;
+    }
+    return source_.Next(cells_);
+  }
+
+ private:
+  TableSource& source_;
+  std::vector<std::string_view>& cells_;
+  HeaderFound header_;
+  bool pending_;
+};
+
 // True when a record ends the data: empty, or text in its first cell only and no number.
 bool EndsData(const std::vector<std::string_view>& cells, bool decimalComma);
 

@@ -189,6 +189,7 @@ HeaderCheck CheckWholeImport(const TableAnalysis& a, const ImportPlan& plan, con
   check.references = a.references;
   check.abbreviations = a.abbreviations;
   check.clashes = result.clashes;
+  check.clashesNotListed = result.clashesNotListed;
   check.replacements = result.replacements;
   return check;
 }
@@ -248,6 +249,7 @@ HeaderCheck CheckImport(const TableAnalysis& a, const ImportPlan& plan, const Im
   for (const auto& e : elementNames) names.push_back(e.second);
   AddReadings(check, names);
   check.clashes = result.clashes;
+  check.clashesNotListed = result.clashesNotListed;
   check.replacements = result.replacements;
   return check;
 }
@@ -290,12 +292,8 @@ HeaderCheck CheckDataFile(LineReader& file, const std::string& name) {
   const std::size_t n = cells.size();
   std::vector<std::size_t> numbers(n), missing(n);
   std::vector<std::vector<std::string>> texts(n);
-  std::vector<NameClash> clashes;
+  SampleNameClashes clashes;
   std::size_t rows = 0, line = headerLine;
-  NameClash* unused = nullptr;
-  (void)unused;
-  std::map<std::string, std::pair<std::string, std::size_t>> firstOfCut;
-  std::map<std::string, std::size_t> clashIndex;
   std::string_view row;
   while (file.ReadLineView(row)) {
     ++line;
@@ -307,19 +305,7 @@ HeaderCheck CheckDataFile(LineReader& file, const std::string& name) {
       std::size_t stop = row.find('\t', start);
       if (stop == std::string_view::npos) stop = row.size();
       const std::string_view cell = TrimCell(row.substr(start, stop - start));
-      if (c == 0 && forme.fieldCount > 0 && !forme.numbered) {
-        const std::string cut(cell.substr(0, kTextWidth));
-        auto [it, added] = firstOfCut.try_emplace(cut, std::string(cell), line);
-        if (!added && it->second.first != cell) {
-          auto [ci, newClash] = clashIndex.try_emplace(cut, clashes.size());
-          if (newClash) clashes.push_back({cut, {it->second.first}, {it->second.second}});
-          NameClash& k = clashes[ci->second];
-          if (k.names.size() < 5 && std::find(k.names.begin(), k.names.end(), cell) == k.names.end()) {
-            k.names.emplace_back(cell);
-            k.positions.push_back(line);
-          }
-        }
-      }
+      if (c == 0 && forme.fieldCount > 0 && !forme.numbered) clashes.Add(cell, line);
       if (IsNumberText(cell, true)) {
         ++numbers[c];
       } else {
@@ -355,7 +341,7 @@ HeaderCheck CheckDataFile(LineReader& file, const std::string& name) {
         r.became = "skipped";
         r.why = fields >= static_cast<std::size_t>(kMaxFields) ? "beyond the 10 FIELDS" : "a FIELD after an element column";
       }
-    } else if (elements < static_cast<std::size_t>(kMaxElements) && elements < forme.elementCount) {
+    } else if (elements < static_cast<std::size_t>(kMaxElements) && elements < static_cast<std::size_t>(forme.elementCount)) {
       ++elements;
       r.became = "element " + std::to_string(elements);
       r.name = forme.elementNames[elements].str();
@@ -374,7 +360,8 @@ HeaderCheck CheckDataFile(LineReader& file, const std::string& name) {
     check.columns.push_back(std::move(r));
   }
   AddReadings(check, names);
-  check.clashes = std::move(clashes);
+  check.clashes = std::move(clashes.Listed());
+  check.clashesNotListed = clashes.NotListed();
   check.facts.push_back({"Characters", "none replaced: the file is read as Windows-1252"});
   return check;
 }
@@ -456,6 +443,11 @@ void WriteHeaderCheck(const HeaderCheck& check, std::ostream& out) {
     cell(k.cut);
     for (std::size_t i = 0; i < k.names.size(); ++i)
       cell(k.names[i] + " (" + check.positionWord + " " + std::to_string(k.positions[i]) + ")");
+    end();
+  }
+  if (check.clashesNotListed > 0) {
+    cell("and " + std::to_string(check.clashesNotListed) + " more, not listed: the report lists the first " +
+         std::to_string(check.clashes.size()));
     end();
   }
   end();

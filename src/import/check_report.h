@@ -33,7 +33,8 @@ struct HeaderCheck {
   std::vector<std::pair<std::string, std::string>> facts;  // how the file was read
   std::vector<CheckColumn> columns;
   std::vector<CheckReading> readings;
-  std::vector<NameClash> clashes;
+  std::vector<NameClash> clashes;   // the first kListedClashes
+  std::size_t clashesNotListed = 0;  // the clashes beyond them, counted
   ReplacementLog replacements;
   std::string positionWord = "line";
 

@@ -58,10 +58,11 @@ class StringInput : public ByteInput {
 }  // namespace
 
 std::unique_ptr<ByteInput> OpenFileInput(const std::string& path) {
+  // A pipe or a device is refused before it is opened: it may never answer or never end.
+  std::string why;
+  std::FILE* f = OpenRegularFile(path, why);
+  if (!f) throw ImportError("Cannot read " + path + ": " + (why.empty() ? std::string(std::strerror(errno)) : why));
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) throw ImportError("Cannot read " + path + ": it is a folder");
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) throw ImportError("Cannot read " + path + ": " + std::strerror(errno));
   const std::uintmax_t size = std::filesystem::file_size(path, ec);
   return std::make_unique<FileInput>(f, path, ec ? 0 : static_cast<std::uint64_t>(size));
 }
@@ -287,6 +288,9 @@ void CsvSource::Refill() {
     buffer_.resize(buffer_.size() * 2);
   }
   const std::size_t got = input_->Read(buffer_.data() + end_, buffer_.size() - end_);
+  // The first piece was looked at for NUL bytes before anything was read; one further on
+  // stops the pass, so that no record of a binary file goes into a data file.
+  if (const void* nul = std::memchr(buffer_.data() + end_, '\0', got)) RefuseNul(static_cast<const char*>(nul));
   if (!encodingFinal_) {
     passCheck_.Feed(std::string_view(buffer_.data() + end_, got));
     if (passCheck_.Broken()) {
@@ -301,6 +305,15 @@ void CsvSource::Refill() {
   end_ += got;
   bytesRead_ += got;
   if (got == 0) eof_ = true;
+}
+
+void CsvSource::RefuseNul(const char* nul) const {
+  // The line of the NUL byte: the line of the next record, and the line ends before it.
+  std::size_t line = line_;
+  for (const char* p = buffer_.data() + begin_; p < nul; ++p)
+    if (*p == '\n' || (*p == '\r' && (p + 1 == nul || p[1] != '\n'))) ++line;
+  throw ImportError(name_ + " is a binary file, not a text table (it holds NUL bytes, the first on line " +
+                    std::to_string(line) + ")");
 }
 
 CsvSource::Parse CsvSource::ParseRecord() {

@@ -48,6 +48,8 @@ class CsvSource : public TableSource {
   Parse ParseRecord();
   void Probe();
   void Refill();
+  // Refuses the table for the NUL byte at nul, in the bytes not yet parsed.
+  [[noreturn]] void RefuseNul(const char* nul) const;
 
   std::unique_ptr<ByteInput> input_;
   std::string name_;

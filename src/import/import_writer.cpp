@@ -18,44 +18,8 @@ namespace {
 
 constexpr std::size_t kNamesPerClash = 5;
 
-// Tracks the sample names by their first 7 characters. Only the first full name of each
-// is kept, in one arena, so that a million samples cost some tens of bytes each.
-class NameIndex {
- public:
-  void Add(std::string_view name, std::size_t position, std::vector<NameClash>& clashes) {
-    const std::string_view cut = name.substr(0, kTextWidth);
-    std::uint64_t key = cut.size();
-    for (char c : cut) key = (key << 8) | static_cast<unsigned char>(c);
-    auto [it, added] = index_.try_emplace(key);
-    Entry& e = it->second;
-    if (added) {
-      e.offset = arena_.size();
-      e.length = name.size();
-      e.position = position;
-      arena_.append(name);
-      return;
-    }
-    const std::string_view first(arena_.data() + e.offset, e.length);
-    if (first == name) return;
-    if (e.clash == 0) {
-      clashes.push_back({std::string(cut), {std::string(first)}, {e.position}});
-      e.clash = clashes.size();
-    }
-    NameClash& c = clashes[e.clash - 1];
-    if (c.names.size() < kNamesPerClash &&
-        std::find(c.names.begin(), c.names.end(), name) == c.names.end()) {
-      c.names.emplace_back(name);
-      c.positions.push_back(position);
-    }
-  }
-
- private:
-  struct Entry {
-    std::size_t offset = 0, length = 0, position = 0, clash = 0;
-  };
-  std::unordered_map<std::uint64_t, Entry> index_;
-  std::string arena_;
-};
+// The entry of a clash beyond those listed.
+constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
 
 void AppendName(std::string& line, std::string_view name) {
   for (char c : name) line += (c == '\t' || c == '\r' || c == '\n') ? ' ' : c;
@@ -68,6 +32,38 @@ void Put(std::ostream& out, const std::string& line) {
 
 }  // namespace
 
+void SampleNameClashes::Add(std::string_view name, std::size_t position) {
+  const std::string_view cut = name.substr(0, kTextWidth);
+  std::uint64_t key = cut.size();
+  for (char c : cut) key = (key << 8) | static_cast<unsigned char>(c);
+  auto [it, added] = index_.try_emplace(key);
+  Entry& e = it->second;
+  if (added) {
+    e.offset = arena_.size();
+    e.length = name.size();
+    e.position = position;
+    arena_.append(name);
+    return;
+  }
+  if (e.clash == kNotListed) return;
+  const std::string_view first(arena_.data() + e.offset, e.length);
+  if (first == name) return;
+  if (e.clash == 0) {
+    if (listed_.size() == kListedClashes) {
+      e.clash = kNotListed;
+      ++notListed_;
+      return;
+    }
+    listed_.push_back({std::string(cut), {std::string(first)}, {e.position}});
+    e.clash = listed_.size();
+  }
+  NameClash& c = listed_[e.clash - 1];
+  if (c.names.size() < kNamesPerClash && std::find(c.names.begin(), c.names.end(), name) == c.names.end()) {
+    c.names.emplace_back(name);
+    c.positions.push_back(position);
+  }
+}
+
 namespace {
 
 // Writes the rows of a plan, one a sample.
@@ -79,7 +75,8 @@ class RowWriter {
         sampleMark_(plan.choices.keysOff && !plan.fields.empty() && a.sampleColumn >= 0 &&
                     plan.fields[0].source == static_cast<std::size_t>(a.sampleColumn)) {}
 
-  void Write(const std::vector<std::string_view>& cells, std::size_t position, NameIndex& names, std::ostream& out) {
+  void Write(const std::vector<std::string_view>& cells, std::size_t position, SampleNameClashes& names,
+             std::ostream& out) {
     const std::string_view none;
     line_.clear();
     for (const PlanColumn& f : plan_.fields) {
@@ -92,7 +89,7 @@ class RowWriter {
         if (&f == &plan_.fields.front() && sampleMark_ && HasSampleMark(cell)) cell.remove_prefix(2);
         AppendCleanText(line_, cell, utf8_, &result_.replacements);
       }
-      if (&f == &plan_.fields.front()) names.Add(std::string_view(line_).substr(start), position, result_.clashes);
+      if (&f == &plan_.fields.front()) names.Add(std::string_view(line_).substr(start), position);
       line_ += '\t';
     }
     for (const PlanColumn& e : plan_.elements) {
@@ -186,11 +183,12 @@ ImportResult WriteImportedTable(TableSource& source, const TableAnalysis& analys
                         source.TotalBytes());
   std::uint64_t reported = 0;
   std::vector<std::string_view> cells;
-  const HeaderFound header = FindHeader(source, cells, dc);
+  RecordsBelowHeader records(source, cells, dc);
+  const HeaderFound& header = records.Header();
   if (!header.found || header.width != analysis.columns.size() || header.empty != analysis.emptyHeader)
     throw ImportError(analysis.sourceName + " changed since it was read: import it again");
 
-  NameIndex names;
+  SampleNameClashes names;
   RowWriter writer(analysis, plan, dc, result);
   const bool merge = plan.choices.mergeRows && analysis.sampleColumn >= 0;
   std::unique_ptr<RowMerger> merger;
@@ -200,9 +198,7 @@ ImportResult WriteImportedTable(TableSource& source, const TableAnalysis& analys
     merger = std::make_unique<RowMerger>(analysis.columns.size(), std::move(joined), dc);
   }
   const auto sample = static_cast<std::size_t>(std::max(0L, analysis.sampleColumn));
-  bool pending = header.empty;  // the first sample is read already
-  while (pending || source.Next(cells)) {
-    pending = false;
+  while (records.Next()) {
     if (EndsData(cells, dc)) break;
     ++result.records;
     if (merger) {
@@ -226,6 +222,8 @@ ImportResult WriteImportedTable(TableSource& source, const TableAnalysis& analys
       if (k.samples > 0) result.conflicts.push_back({j, k.samples, k.examples});
     }
   }
+  result.clashes = std::move(names.Listed());
+  result.clashesNotListed = names.NotListed();
   ticker.Finish();
   Put(out, "\xA7\r\n");
   out.flush();

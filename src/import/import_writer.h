@@ -4,8 +4,11 @@
 // and the source file's name, the header (".NAME" for a FIELD, the element names), one
 // row a sample, and the line holding the byte 0xA7 that ends the data.
 #include <cstddef>
+#include <cstdint>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "import/analysis.h"
@@ -20,6 +23,32 @@ struct NameClash {
   std::vector<std::size_t> positions;   // where each was met
 };
 
+// The clashes a report lists in full; the others are counted. A million sample names of
+// one prefix gave a hundred thousand lines, more than anyone reads.
+inline constexpr std::size_t kListedClashes = 100;
+
+// Finds the clashes among sample names as they come, by their first 7 characters. Only
+// the first full name of each is kept, in one arena, so that a million samples cost some
+// tens of bytes each.
+class SampleNameClashes {
+ public:
+  // A sample name met at position (a line or a row).
+  void Add(std::string_view name, std::size_t position);
+  // The first kListedClashes clashes, in the order they were found.
+  std::vector<NameClash>& Listed() { return listed_; }
+  // The clashes found beyond them.
+  std::size_t NotListed() const { return notListed_; }
+
+ private:
+  struct Entry {
+    std::size_t offset = 0, length = 0, position = 0, clash = 0;  // clash: 1-based in listed_
+  };
+  std::unordered_map<std::uint64_t, Entry> index_;
+  std::string arena_;
+  std::vector<NameClash> listed_;
+  std::size_t notListed_ = 0;
+};
+
 // A column whose values differed between the merged rows of some samples.
 struct MergeConflict {
   std::size_t column = 0;             // 0-based in the source
@@ -31,7 +60,8 @@ struct ImportResult {
   std::size_t rows = 0;               // the samples written
   std::size_t records = 0;            // the data records read: more than rows when merged
   ReplacementLog replacements;        // in the header and the cells written
-  std::vector<NameClash> clashes;
+  std::vector<NameClash> clashes;     // the first kListedClashes
+  std::size_t clashesNotListed = 0;   // the clashes beyond them
   std::size_t guardedFirstCells = 0;  // rows whose first cell got a "_" in front
   std::vector<MergeConflict> conflicts;
 };

@@ -17,20 +17,20 @@ namespace {
 // True when the file is a zip archive, that is a workbook; an .xlsx name on anything
 // else is refused here with its reason.
 bool IsWorkbook(const std::string& path) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) throw ImportError("Cannot read " + path + ": it is a folder");
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) throw ImportError("Cannot read " + path + ": " + std::strerror(errno));
+  std::string why;
+  std::FILE* f = OpenRegularFile(path, why);
+  if (!f) throw ImportError("Cannot read " + path + ": " + (why.empty() ? std::string(std::strerror(errno)) : why));
   char head[4] = {};
   const std::size_t got = std::fread(head, 1, sizeof head, f);
-  std::fclose(f);
-  if (LooksLikeZip(std::string_view(head, got))) return true;
-  if (EqualsIgnoreCaseAZ(std::filesystem::path(path).extension().string(), ".xlsx")) {
-    if (got == 0) throw ImportError(SourceFileName(path) + " is empty");
-    throw ImportError(SourceFileName(path) +
-                      " is not a workbook: an .xlsx file is a zip archive, and this file is none");
+  const bool workbook = LooksLikeZip(std::string_view(head, got));
+  std::string refusal;
+  if (!workbook && EqualsIgnoreCaseAZ(std::filesystem::path(path).extension().string(), ".xlsx")) {
+    std::rewind(f);
+    refusal = got == 0 ? SourceFileName(path) + " is empty" : NoWorkbookReason(SourceFileName(path), f);
   }
-  return false;
+  std::fclose(f);
+  if (!refusal.empty()) throw ImportError(refusal);
+  return workbook;
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <expat.h>
 #include <zip.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -41,12 +43,61 @@ bool LooksLikeZip(std::string_view head) { return head.starts_with("PK\x03\x04")
 
 namespace {
 
-std::string ZipErrorText(int code) {
+std::string ZipErrorTextOf(int code) {
   zip_error_t e;
   zip_error_init_with_code(&e, code);
   std::string s = zip_error_strerror(&e);
   zip_error_fini(&e);
   return s;
+}
+
+// The first bytes of a compound file, the container of Office's older formats. A workbook
+// saved with a password is one too, whatever its name: its zip archive is encrypted into
+// a stream named "EncryptedPackage" ([MS-OFFCRYPTO] 2.3.4.4), and the names of the
+// streams stand in the file in UTF-16LE.
+constexpr std::string_view kCompoundFileHead = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+constexpr std::string_view kEncryptedPackageName =
+    std::string_view("E\0n\0c\0r\0y\0p\0t\0e\0d\0P\0a\0c\0k\0a\0g\0e\0", 32);
+
+// Reads bytes into a buffer, as fread does; 0 at the end.
+using ByteRead = std::function<std::size_t(char*, std::size_t)>;
+
+// Why bytes in which libzip finds no archive are no workbook: an encrypted workbook, one
+// of Excel 97-2003, a zip archive cut short before the table of contents at its end, or
+// no archive at all. read gives the bytes from the start.
+std::string NoArchiveReason(const std::string& name, const ByteRead& read) {
+  char buf[1 << 16];
+  std::string window(buf, read(buf, sizeof buf));
+  if (std::string_view(window).starts_with(kCompoundFileHead)) {
+    // The directory of the streams may stand anywhere in the file: it is searched to the end.
+    for (;;) {
+      if (window.find(kEncryptedPackageName) != std::string::npos)
+        return name + " is an encrypted workbook: it was saved with a password; save it again without one";
+      window.erase(0, window.size() - std::min(window.size(), kEncryptedPackageName.size() - 1));
+      const std::size_t got = read(buf, sizeof buf);
+      if (got == 0) break;
+      window.append(buf, got);
+    }
+    return name + " is an Excel 97-2003 workbook (.xls) under an .xlsx name: save it as .xlsx or as CSV";
+  }
+  if (std::string_view(window).starts_with("PK\x03\x04"))
+    return name + " is a truncated workbook: its zip archive ends before the table of contents that closes it "
+                  "(the file was cut short); copy or download it again";
+  return name + " is not a workbook: an .xlsx file is a zip archive, and this file is none";
+}
+
+}  // namespace
+
+std::string NoWorkbookReason(const std::string& name, std::FILE* file) {
+  return NoArchiveReason(name, [file](char* buf, std::size_t n) { return std::fread(buf, 1, n, file); });
+}
+
+namespace {
+
+// The refusal of an archive libzip could not open with that error code.
+[[noreturn]] void RefuseArchive(const std::string& name, int code, const ByteRead& read) {
+  if (code == ZIP_ER_NOZIP) throw ImportError(NoArchiveReason(name, read));
+  throw ImportError(name + " cannot be opened as a workbook: " + ZipErrorTextOf(code));
 }
 
 // An entry of the archive, read piece by piece.
@@ -56,7 +107,13 @@ class ZipEntry {
     const zip_int64_t i = zip_name_locate(a.zip, path.c_str(), ZIP_FL_NOCASE);
     if (i < 0) return;
     file_ = zip_fopen_index(a.zip, static_cast<zip_uint64_t>(i), 0);
-    if (!file_) a.Damaged(path + " cannot be opened (" + zip_strerror(a.zip) + ")");
+    if (!file_) {
+      const int code = zip_error_code_zip(zip_get_error(a.zip));
+      if (code == ZIP_ER_NOPASSWD || code == ZIP_ER_WRONGPASSWD || code == ZIP_ER_ENCRNOTSUPP)
+        throw ImportError(a.name + " is an encrypted workbook: its parts are encrypted with a password; save it "
+                                   "again without one");
+      a.Damaged(path + " cannot be opened (" + zip_strerror(a.zip) + ")");
+    }
     path_ = path;
     zip_stat_t st;
     zip_stat_init(&st);
@@ -162,11 +219,6 @@ std::string ResolveTarget(const std::string& folder, std::string target) {
   return base + target;
 }
 
-std::string FolderOf(const std::string& part) {
-  const auto slash = part.rfind('/');
-  return slash == std::string::npos ? std::string() : part.substr(0, slash + 1);
-}
-
 std::string RelsOf(const std::string& part) {
   return FolderOf(part) + "_rels/" + part.substr(FolderOf(part).size()) + ".rels";
 }
@@ -235,15 +287,28 @@ long ToLong(const XML_Char* s, long fallback) {
 
 XlsxWorkbook::XlsxWorkbook(const std::string& path) : archive_(std::make_shared<XlsxArchive>()) {
   archive_->name = path;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) throw ImportError("Cannot read " + path + ": " + std::strerror(errno));
-  std::fclose(f);
-  int err = 0;
-  archive_->zip = zip_open(path.c_str(), ZIP_RDONLY, &err);
+  std::string why;
+  std::FILE* f = OpenRegularFile(path, why);
+  if (!f) throw ImportError("Cannot read " + path + ": " + (why.empty() ? std::string(std::strerror(errno)) : why));
+  // libzip reads the file opened here, never one put at its name afterwards.
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* src = zip_source_filep_create(f, 0, -1, &error);
+  if (!src) std::fclose(f);
+  if (src) {
+    archive_->zip = zip_open_from_source(src, ZIP_RDONLY, &error);
+    if (!archive_->zip) zip_source_free(src);  // closes f
+  }
+  const int code = zip_error_code_zip(&error);
+  zip_error_fini(&error);
   if (!archive_->zip) {
-    if (err == ZIP_ER_NOZIP)
-      throw ImportError(path + " is not a workbook: an .xlsx file is a zip archive, and this file is none");
-    throw ImportError(path + " cannot be opened as a workbook: " + ZipErrorText(err));
+    struct Close {
+      void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    const std::unique_ptr<std::FILE, Close> again(OpenRegularFile(path, why));
+    RefuseArchive(path, code, [&](char* buf, std::size_t n) {
+      return again ? std::fread(buf, 1, n, again.get()) : std::size_t{0};
+    });
   }
   Load();
 }
@@ -263,9 +328,14 @@ XlsxWorkbook::XlsxWorkbook(std::string bytes, const std::string& name, const Xls
   const int code = zip_error_code_zip(&error);
   zip_error_fini(&error);
   if (!archive_->zip) {
-    if (code == ZIP_ER_NOZIP)
-      throw ImportError(name + " is not a workbook: an .xlsx file is a zip archive, and this file is none");
-    throw ImportError(name + " cannot be opened as a workbook: " + ZipErrorText(code));
+    std::size_t at = 0;
+    const std::string& held = archive_->bytes;
+    RefuseArchive(name, code, [&](char* buf, std::size_t n) {
+      const std::size_t got = std::min(n, held.size() - at);
+      std::memcpy(buf, held.data() + at, got);
+      at += got;
+      return got;
+    });
   }
   Load();
 }

@@ -4,6 +4,7 @@
 // gives the same number back), shared and inline strings as text, cells whose style is a
 // date format as dates in text (2019-05-14, with the time when it has one), booleans as
 // TRUE and FALSE, errors as written (#N/A). An empty row of the sheet is an empty record.
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,5 +49,10 @@ class XlsxWorkbook {
 
 // True when the bytes begin like a zip archive (as every .xlsx workbook does).
 bool LooksLikeZip(std::string_view head);
+
+// Why a file in which there is no zip archive is no workbook: an encrypted workbook (a
+// compound file that holds the encrypted archive), one of Excel 97-2003, a zip archive
+// cut short, or no archive at all. file is read from where it stands: its start.
+std::string NoWorkbookReason(const std::string& name, std::FILE* file);
 
 }  // namespace geo

@@ -71,17 +71,19 @@ void StartClayNorm(ArgState& state, const Forme& dataSet, const std::string& dat
   }
 }
 
-Values ClayCationAmounts(const ArgState& state, const SampleRow& row) {
+Values ClayCationAmounts(const ArgState& state, RowView row) {
   Values w{};
   const Rec_Atom& a = state.dataAtoms;
-  for (int j = 1; j <= a.elementCount && j <= kMaxElements; ++j) {
+  for (int j = 1; j <= a.elementCount; ++j) {
     const double c = a.cations[j];
     const double mass = c * Dbl(a.weight[j]) + a.oxygens[j] * 16.0;
     // A column whose formula has neither cation nor oxygen has no molar mass.
-    w[j] = mass > 0.0 ? Sgl(100.0 * Dbl(row.values[j]) / mass * c) : 0.0f;
+    // A cell that is no number (whole-data reading) counts as 0.
+    const float v = IsNoValue(row.values[j]) ? 0.0f : row.values[j];
+    w[j] = mass > 0.0 ? Sgl(100.0 * Dbl(v) / mass * c) : 0.0f;
   }
   ReorderValues(state.positionMap, w);
-  for (int k = kClayElementCount + 1; k <= kMaxElements; ++k) w[k] = 0.0f;
+  for (std::size_t k = kClayElementCount + 1; k < w.size(); ++k) w[k] = 0.0f;
   return w;
 }
 
@@ -214,7 +216,7 @@ ClaySample AllocateClay(const Values& w, int maxAnorthite, TextWriter* trace) {
   return s;
 }
 
-void ClayWeightsAndLine(ClaySample& s, const ArgState& state, const SampleRow& row,
+void ClayWeightsAndLine(ClaySample& s, const ArgState& state, RowView row,
                         TextWriter* out) {
   using namespace clay;
   const double x = s.xFe;
@@ -241,7 +243,7 @@ void ClayWeightsAndLine(ClaySample& s, const ArgState& state, const SampleRow& r
   out->WriteLine("");
 }
 
-void ClayNormSample(ArgState& state, const SampleRow& row) {
+void ClayNormSample(ArgState& state, RowView row) {
   ClaySample s = AllocateClay(ClayCationAmounts(state, row), state.maxAnorthite,
                               state.trace.get());
   ClayWeightsAndLine(s, state, row, state.argile.get());

@@ -62,14 +62,14 @@ struct ArgState {
 // when either file cannot be created (nothing stays open then).
 void StartClayNorm(ArgState& state, const Forme& dataSet, const std::string& dataFolder);
 // Allocates one sample and writes its lines.
-void ClayNormSample(ArgState& state, const SampleRow& row);
+void ClayNormSample(ArgState& state, RowView row);
 // Ends ARGILE.TXT with its end-of-data line and closes both files.
 void FinishClayNorm(ArgState& state);
 
 // The steps of one sample, exposed for their own checks. `trace` receives the trace
 // lines (it may be null).
 // Cation amounts of a row in the clay element order.
-Values ClayCationAmounts(const ArgState& state, const SampleRow& row);
+Values ClayCationAmounts(const ArgState& state, RowView row);
 // Allocation up to the choice of the assemblage, assemblage included.
 ClaySample AllocateClay(const Values& w, int maxAnorthite, TextWriter* trace);
 // One lowering of the anorthite share by one percent.
@@ -81,7 +81,7 @@ void AssemblageA4(ClaySample& s);
 void AssemblageA5(ClaySample& s);
 // Turns the mineral amounts into weights and their total and, when out is given, writes
 // the sample's line.
-void ClayWeightsAndLine(ClaySample& s, const ArgState& state, const SampleRow& row,
+void ClayWeightsAndLine(ClaySample& s, const ArgState& state, RowView row,
                         TextWriter* out);
 
 }  // namespace geo

@@ -152,10 +152,12 @@ void StartPhosphateNorm(FosState& state, const Forme& dataSet, const std::string
   }
 }
 
-Values PhosphateCationAmounts(const FosState& state, const SampleRow& row) {
+Values PhosphateCationAmounts(const FosState& state, RowView row) {
   Values v = row.values;
   ReorderValues(state.positionMap, v);
-  for (int k = kPhosphateElementCount + 1; k <= kMaxElements; ++k) v[k] = 0.0f;
+  for (std::size_t k = kPhosphateElementCount + 1; k < v.size(); ++k) v[k] = 0.0f;
+  for (float& x : v)
+    if (IsNoValue(x)) x = 0.0f;  // whole-data reading: a missing cell counts as 0
   for (int k = 1; k <= kPhosphateElementCount; ++k) {
     const float mass = state.atoms.formulaMass[k];
     const float perMass = Dbl(mass) > kSmall ? Sgl(Dbl(v[k]) / Dbl(mass)) : 0.0f;
@@ -164,7 +166,7 @@ Values PhosphateCationAmounts(const FosState& state, const SampleRow& row) {
   return v;
 }
 
-void PhosphateNormSample(FosState& state, const SampleRow& row) {
+void PhosphateNormSample(FosState& state, RowView row) {
   const PhosphateNorm n = ComputePhosphateNorm(PhosphateCationAmounts(state, row));
   if (!state.txt) return;
   TextWriter& out = *state.txt;

@@ -57,9 +57,9 @@ struct FosState {
 // cannot be created (nothing stays open then).
 void StartPhosphateNorm(FosState& state, const Forme& dataSet, const std::string& dataFolder);
 // Cation amounts of a row in list order (moles of cation per 100 g, times 100).
-Values PhosphateCationAmounts(const FosState& state, const SampleRow& row);
+Values PhosphateCationAmounts(const FosState& state, RowView row);
 // One sample's norm and line.
-void PhosphateNormSample(FosState& state, const SampleRow& row);
+void PhosphateNormSample(FosState& state, RowView row);
 // Closes both files.
 void FinishPhosphateNorm(FosState& state);
 

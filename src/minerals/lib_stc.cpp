@@ -231,7 +231,7 @@ void StartStructuralFormulas(StcState& state, const Forme& dataSet,
 namespace {
 
 // The line of ALL and of OTHERS: FIELDS, the oxygen basis, the cation numbers.
-void WriteBasisLine(StcState& state, StcFile which, const SampleRow& row, int basis) {
+void WriteBasisLine(StcState& state, StcFile which, RowView row, int basis) {
   const int index = static_cast<int>(which);
   if (!state.created[index]) return;
   TextWriter& out = *state.files[index];
@@ -244,16 +244,20 @@ void WriteBasisLine(StcState& state, StcFile which, const SampleRow& row, int ba
 
 }  // namespace
 
-void StructuralFormulaSample(StcState& state, const SampleRow& row) {
-  const int field = std::clamp(state.mineralField, 0, kMaxFields);
+void StructuralFormulaSample(StcState& state, RowView row) {
+  const int field = std::max(state.mineralField, 0);
   const MineralCode code = LookUpMineralCode(row.fields[field].view());
 
   Values analysis = row.values;
   ReorderValues(state.positionMap, analysis);
-  for (int k = kStcElementCount + 1; k <= kMaxElements; ++k) analysis[k] = 0.0f;
+  for (std::size_t k = kStcElementCount + 1; k < analysis.size(); ++k) analysis[k] = 0.0f;
+  // A cell that is no number (whole-data reading: missing, below detection) counts as
+  // an oxide the analysis lacks.
+  for (float& v : analysis)
+    if (IsNoValue(v)) v = 0.0f;
 
-  SampleRow cations = row;
-  cations.values = ComputeCations(state.atoms, analysis, code.oxygenBasis);
+  const Values cationValues = ComputeCations(state.atoms, analysis, code.oxygenBasis);
+  const RowView cations{row.fields, cationValues};
 
   WriteBasisLine(state, StcFile::all, cations, code.oxygenBasis);
   switch (code.family) {

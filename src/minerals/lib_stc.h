@@ -86,7 +86,7 @@ struct StcState {
 void StartStructuralFormulas(StcState& state, const Forme& dataSet,
                              const std::string& stcFolder);
 // Converts one sample and writes its lines (ALL, then its family or OTHERS).
-void StructuralFormulaSample(StcState& state, const SampleRow& row);
+void StructuralFormulaSample(StcState& state, RowView row);
 // Ends every created file with an empty line and closes it: each file takes its name
 // only now, whole. Raises IoError when one cannot be written; that file and the ones
 // after it keep what an earlier run left in them.

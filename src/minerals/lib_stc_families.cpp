@@ -1,5 +1,7 @@
 #include "minerals/lib_stc_families.h"
 
+#include <initializer_list>
+#include <optional>
 #include <string>
 
 #include "base/text_utils.h"
@@ -29,11 +31,34 @@ TextWriter* FamilyFile(StcState& state, StcFile which) {
   return state.files[index].get();
 }
 
-void SiteCell(TextWriter& out, float value) {
-  char cell[kNumberTextCapacity + 1];
-  char* end = WriteFixed(cell, Dbl(value));
-  *end++ = '\t';
-  out.Write({cell, end});
+// One line of a family's file, which its first sample makes: the FIELDS, the cation
+// numbers when the family lists them, each site quantity in fixed decimals and a TAB, and
+// a last cell without a TAB when the family ends with one.
+void WriteFamilyLine(StcState& state, StcFile which, RowView row, const CationValues* cations,
+                     std::initializer_list<double> sites, const std::optional<std::string>& last = std::nullopt) {
+  TextWriter* out = FamilyFile(state, which);
+  if (!out) return;
+  WriteFieldValues(*out, state.work, row);
+  if (cations) WriteCationCells(*out, state, *cations);
+  for (double x : sites) {
+    char cell[kNumberTextCapacity + 1];
+    char* end = WriteFixed(cell, x);
+    *end++ = '\t';
+    out->Write({cell, end});
+  }
+  if (last) out->Write(*last);
+  out->WriteLine("");
+}
+
+// Fe shared between Fe3+, as much of `wanted` as there is Fe, and Fe2+, the rest.
+void SplitIron(float fe, float wanted, float& fe3, float& fe2) {
+  if (wanted >= fe) {
+    fe3 = fe;
+    fe2 = 0.0f;
+  } else {
+    fe3 = wanted;
+    fe2 = Sgl(Dbl(fe) - Dbl(wanted));
+  }
 }
 
 // Al on the tetrahedral site up to a full site of `full` cations with Si.
@@ -95,16 +120,8 @@ MicaSites ComputeMicaSites(const CationValues& cations) {
   // Al cannot balance calls for Fe3+.
   s.fe2 = s.feOct;
   s.fe3 = 0.0f;
-  if (s.alTt > 1.0f && Dbl(s.alTt) - 1.0 - Dbl(v[Ba]) > Dbl(s.alOc)) {
-    const float x = Sgl(Dbl(s.alTt) - 1.0 - Dbl(v[Ba]) - Dbl(s.alOc));
-    if (x >= s.feOct) {
-      s.fe3 = s.feOct;
-      s.fe2 = 0.0f;
-    } else {
-      s.fe3 = x;
-      s.fe2 = Sgl(Dbl(s.feOct) - Dbl(x));
-    }
-  }
+  if (s.alTt > 1.0f && Dbl(s.alTt) - 1.0 - Dbl(v[Ba]) > Dbl(s.alOc))
+    SplitIron(s.feOct, Sgl(Dbl(s.alTt) - 1.0 - Dbl(v[Ba]) - Dbl(s.alOc)), s.fe3, s.fe2);
   s.mgRt = MgRatio(v[Mg], Dbl(v[Mg]) + Dbl(v[Mn]) + Dbl(s.fe2));
   s.octa = Sgl(Dbl(v[Mg]) + Dbl(v[Mn]) + Dbl(s.feOct) + 2.0 * Dbl(v[Ti]) + Dbl(s.alOc));
   s.charge = Sgl((2.0 * v[Mg] + 2.0 * v[Mn] + 2.0 * s.fe2 + 3.0 * s.fe3 + 4.0 * v[Ti] +
@@ -140,55 +157,47 @@ AmphiboleSites ComputeAmphiboleSites(const CationValues& cations) {
   return s;
 }
 
-ChainSites ComputePyroxeneSites(const CationValues& cations) {
+namespace {
+
+// Pyroxenes and garnets: Si rescaled to at most `full` cations, Al filling the
+// tetrahedral site up to them, the share of Fe3+ that the family estimates (none when it
+// gives none), and the octahedral cations and the Mg ratio alike.
+template <class Fe3Estimate>
+ChainSites ComputeChainSites(const CationValues& cations, float full, Fe3Estimate fe3Wanted) {
   using namespace stc;
   ChainSites s;
   CationValues& v = s.v;
   v = cations;
-  if (v[Si] > 2.0f) Rescale(v, 2.0 / Dbl(v[Si]));
-  ShareAl(v[Si], v[Al], 2.0f, s.alTt, s.alOc);
-  // Fe3+ balances the alkalis and tetrahedral Al that Ti and octahedral Al do not.
-  s.fe3 = 0.0f;
+  if (v[Si] > full) Rescale(v, Dbl(full) / Dbl(v[Si]));
+  ShareAl(v[Si], v[Al], full, s.alTt, s.alOc);
   s.fe2 = v[Fe];
-  const double plus = Dbl(v[Na]) + Dbl(v[K]) + Dbl(s.alTt);
-  const double minus = 2.0 * Dbl(v[Ti]) + Dbl(s.alOc);
-  if (minus < plus) s.fe3 = Sgl(plus - minus);
-  if (s.fe3 >= v[Fe]) {
-    s.fe3 = v[Fe];
-    s.fe2 = 0.0f;
-  } else {
-    s.fe2 = Sgl(Dbl(v[Fe]) - Dbl(s.fe3));
-  }
+  s.fe3 = 0.0f;
+  if (const std::optional<float> wanted = fe3Wanted(s)) SplitIron(v[Fe], *wanted, s.fe3, s.fe2);
   s.octa = Sgl(Dbl(v[Na]) + Dbl(v[K]) + Dbl(v[Ca]) + Dbl(v[Mg]) + Dbl(v[Mn]) + Dbl(v[Fe]) + Dbl(s.alOc) +
              Dbl(v[Ti]));
   s.mgRt = MgRatio(v[Mg], Dbl(v[Mg]) + Dbl(v[Mn]) + Dbl(s.fe2));
   return s;
 }
 
+}  // namespace
+
+ChainSites ComputePyroxeneSites(const CationValues& cations) {
+  using namespace stc;
+  // Fe3+ balances the alkalis and tetrahedral Al that Ti and octahedral Al do not.
+  return ComputeChainSites(cations, 2.0f, [](const ChainSites& s) -> std::optional<float> {
+    const double plus = Dbl(s.v[Na]) + Dbl(s.v[K]) + Dbl(s.alTt);
+    const double minus = 2.0 * Dbl(s.v[Ti]) + Dbl(s.alOc);
+    return minus < plus ? Sgl(plus - minus) : 0.0f;
+  });
+}
+
 ChainSites ComputeGarnetSites(const CationValues& cations) {
   using namespace stc;
-  ChainSites s;
-  CationValues& v = s.v;
-  v = cations;
-  if (v[Si] > 3.0f) Rescale(v, 3.0 / Dbl(v[Si]));
-  ShareAl(v[Si], v[Al], 3.0f, s.alTt, s.alOc);
   // Fe3+ fills the octahedral site to 2 cations.
-  s.fe2 = v[Fe];
-  s.fe3 = 0.0f;
-  if (Dbl(s.alOc) + Dbl(v[Ti]) < 2.0) {
-    const float d = Sgl(2.0 - (Dbl(s.alOc) + Dbl(v[Ti])));
-    if (d > v[Fe]) {
-      s.fe3 = v[Fe];
-      s.fe2 = 0.0f;
-    } else {
-      s.fe3 = d;
-      s.fe2 = Sgl(Dbl(v[Fe]) - Dbl(d));
-    }
-  }
-  s.octa = Sgl(Dbl(v[Na]) + Dbl(v[K]) + Dbl(v[Ca]) + Dbl(v[Mg]) + Dbl(v[Mn]) + Dbl(v[Fe]) + Dbl(s.alOc) +
-             Dbl(v[Ti]));
-  s.mgRt = MgRatio(v[Mg], Dbl(v[Mg]) + Dbl(v[Mn]) + Dbl(s.fe2));
-  return s;
+  return ComputeChainSites(cations, 3.0f, [](const ChainSites& s) -> std::optional<float> {
+    if (!(Dbl(s.alOc) + Dbl(s.v[Ti]) < 2.0)) return std::nullopt;
+    return Sgl(2.0 - (Dbl(s.alOc) + Dbl(s.v[Ti])));
+  });
 }
 
 CationValues ComputeApatite(const CationValues& cations) {
@@ -232,97 +241,57 @@ PyrochloreSites ComputePyrochloreSites(const CationValues& cations) {
   return s;
 }
 
-void MicaFormula(StcState& state, const SampleRow& row) {
-  TextWriter* out = FamilyFile(state, StcFile::mica);
-  if (!out) return;
+void MicaFormula(StcState& state, RowView row) {
   const MicaSites s = ComputeMicaSites(row.values);
-  WriteFieldValues(*out, state.work, row);
-  WriteCationCells(*out, state, s.v);
-  for (float x : {s.kNa, s.octa, s.alOc, s.alTt, s.feTt, s.fe3, s.fe2, s.mgRt}) SiteCell(*out, x);
-  out->Write(FormatGeneral5(Dbl(s.charge)));  // the last cell of the line, no TAB after it
-  out->WriteLine("");
+  WriteFamilyLine(state, StcFile::mica, row, &s.v, {s.kNa, s.octa, s.alOc, s.alTt, s.feTt, s.fe3, s.fe2, s.mgRt},
+                  FormatGeneral5(Dbl(s.charge)));
 }
 
-void AmphiboleFormula(StcState& state, const SampleRow& row) {
-  TextWriter* out = FamilyFile(state, StcFile::amphibole);
-  if (!out) return;
+void AmphiboleFormula(StcState& state, RowView row) {
   const AmphiboleSites s = ComputeAmphiboleSites(row.values);
-  WriteFieldValues(*out, state.work, row);
-  WriteCationCells(*out, state, s.v);
-  for (float x : {s.a, s.octa, s.alOc, s.alTt, s.si0, s.mgRt}) SiteCell(*out, x);
-  out->WriteLine("");
+  WriteFamilyLine(state, StcFile::amphibole, row, &s.v, {s.a, s.octa, s.alOc, s.alTt, s.si0, s.mgRt});
 }
 
-namespace {
-
-void WriteChainLine(StcState& state, StcFile which, const SampleRow& row, const ChainSites& s) {
-  TextWriter& out = *state.files[static_cast<int>(which)];
-  WriteFieldValues(out, state.work, row);
-  WriteCationCells(out, state, s.v);
-  for (float x : {s.octa, s.alOc, s.alTt, s.fe2, s.fe3, s.mgRt}) SiteCell(out, x);
-  out.WriteLine("");
+void PyroxeneFormula(StcState& state, RowView row) {
+  const ChainSites s = ComputePyroxeneSites(row.values);
+  WriteFamilyLine(state, StcFile::pyroxene, row, &s.v, {s.octa, s.alOc, s.alTt, s.fe2, s.fe3, s.mgRt});
 }
 
-}  // namespace
-
-void PyroxeneFormula(StcState& state, const SampleRow& row) {
-  if (!FamilyFile(state, StcFile::pyroxene)) return;
-  WriteChainLine(state, StcFile::pyroxene, row, ComputePyroxeneSites(row.values));
+void GarnetFormula(StcState& state, RowView row) {
+  const ChainSites s = ComputeGarnetSites(row.values);
+  WriteFamilyLine(state, StcFile::garnet, row, &s.v, {s.octa, s.alOc, s.alTt, s.fe2, s.fe3, s.mgRt});
 }
 
-void GarnetFormula(StcState& state, const SampleRow& row) {
-  if (!FamilyFile(state, StcFile::garnet)) return;
-  WriteChainLine(state, StcFile::garnet, row, ComputeGarnetSites(row.values));
-}
-
-void FeldsparFormula(StcState& state, const SampleRow& row) {
+void FeldsparFormula(StcState& state, RowView row) {
   using namespace stc;
-  TextWriter* out = FamilyFile(state, StcFile::feldspar);
-  if (!out) return;
   const CationValues& v = row.values;
-  WriteFieldValues(*out, state.work, row);
-  WriteCationCells(*out, state, v);
   // Two unnamed cells: the large cations and the tetrahedral cations.
-  out->Write(FormatFixed(Dbl(v[Na]) + Dbl(v[K]) + Dbl(v[Ca])));
-  out->Write("\t");
-  out->Write(FormatFixed(Dbl(v[Si]) + Dbl(v[Al])));
-  out->Write("\t");
-  out->WriteLine("");
+  WriteFamilyLine(state, StcFile::feldspar, row, &v, {Dbl(v[Na]) + Dbl(v[K]) + Dbl(v[Ca]), Dbl(v[Si]) + Dbl(v[Al])});
 }
 
-void ApatiteFormula(StcState& state, const SampleRow& row) {
-  TextWriter* out = FamilyFile(state, StcFile::apatite);
-  if (!out) return;
-  WriteFieldValues(*out, state.work, row);
-  WriteCationCells(*out, state, ComputeApatite(row.values));
-  out->WriteLine("");
+void ApatiteFormula(StcState& state, RowView row) {
+  const CationValues v = ComputeApatite(row.values);
+  WriteFamilyLine(state, StcFile::apatite, row, &v, {});
 }
 
-void SpinelFormula(StcState& state, const SampleRow& row) {
+void SpinelFormula(StcState& state, RowView row) {
   using namespace stc;
-  TextWriter* out = FamilyFile(state, StcFile::spinel);
-  if (!out) return;
   const SpinelSites s = ComputeSpinelSites(row.values);
   const CationValues& v = s.v;
-  WriteFieldValues(*out, state.work, row);
-  for (float x : {v[Mg], s.fe2, v[Mn], v[Ni], v[Ca], v[Ti], v[Al], s.fe3, v[Cr], v[V], s.mgRt})
-    SiteCell(*out, x);
-  out->WriteLine("");
+  WriteFamilyLine(state, StcFile::spinel, row, nullptr,
+                  {v[Mg], s.fe2, v[Mn], v[Ni], v[Ca], v[Ti], v[Al], s.fe3, v[Cr], v[V], s.mgRt});
 }
 
-void PyrochloreFormula(StcState& state, const SampleRow& row) {
+void PyrochloreFormula(StcState& state, RowView row) {
   using namespace stc;
-  TextWriter* out = FamilyFile(state, StcFile::pyrochlore);
-  if (!out) return;
   const PyrochloreSites s = ComputePyrochloreSites(row.values);
   const CationValues& v = s.v;
-  WriteFieldValues(*out, state.work, row);
-  // The B site always shows its reference of 2 cations.
-  for (float x : {v[Nb], v[Ta], v[Zr], v[Ti], v[Fe], v[Si], v[Al], v[P], 2.0f, v[Na], v[K],
-                  v[Ca], v[Mg], v[Mn], v[Sr], v[Ba], v[La], v[Ce], v[Y], v[Th], v[U]})
-    SiteCell(*out, x);
-  out->Write(FormatFixed(Dbl(s.aSite)));  // the last cell of the line, no TAB after it
-  out->WriteLine("");
+  // The B site always shows its reference of 2 cations; the A site is the last cell of
+  // the line, with no TAB after it.
+  WriteFamilyLine(state, StcFile::pyrochlore, row, nullptr,
+                  {v[Nb], v[Ta], v[Zr], v[Ti], v[Fe], v[Si], v[Al], v[P], 2.0f, v[Na], v[K], v[Ca], v[Mg], v[Mn],
+                   v[Sr], v[Ba], v[La], v[Ce], v[Y], v[Th], v[U]},
+                  FormatFixed(Dbl(s.aSite)));
 }
 
 }  // namespace geo

@@ -43,13 +43,13 @@ PyrochloreSites ComputePyrochloreSites(const CationValues& cations);
 
 // Each takes the sample whose values are its 27 cation numbers, makes sure its file
 // exists (OpenStcFile) and, when it does, writes the sample's line.
-void MicaFormula(StcState& state, const SampleRow& row);
-void AmphiboleFormula(StcState& state, const SampleRow& row);
-void PyroxeneFormula(StcState& state, const SampleRow& row);
-void GarnetFormula(StcState& state, const SampleRow& row);
-void FeldsparFormula(StcState& state, const SampleRow& row);
-void ApatiteFormula(StcState& state, const SampleRow& row);
-void SpinelFormula(StcState& state, const SampleRow& row);
-void PyrochloreFormula(StcState& state, const SampleRow& row);
+void MicaFormula(StcState& state, RowView row);
+void AmphiboleFormula(StcState& state, RowView row);
+void PyroxeneFormula(StcState& state, RowView row);
+void GarnetFormula(StcState& state, RowView row);
+void FeldsparFormula(StcState& state, RowView row);
+void ApatiteFormula(StcState& state, RowView row);
+void SpinelFormula(StcState& state, RowView row);
+void PyrochloreFormula(StcState& state, RowView row);
 
 }  // namespace geo

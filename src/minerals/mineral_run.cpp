@@ -30,6 +30,16 @@ const char* MineralWorkName(MineralRun run) {
   return "";
 }
 
+// Hands each sample of the list to one calculation, in list order, with its own row only
+// (never its second values), and counts it done.
+template <class Sample>
+void EachSample(const SampleList& samples, ProgressTicker& ticker, Sample sample) {
+  for (const SampleNode* n = samples.head; n; n = n->next) {
+    sample(n->row);
+    ticker.Step();
+  }
+}
+
 }  // namespace
 
 std::string MineralResultName(MineralRun run) {
@@ -63,11 +73,7 @@ std::string RunMineralCalculation(MineralState& state, MineralRun run, const For
   switch (run) {
     case MineralRun::structuralFormulas:
       StartStructuralFormulas(state.stc, header, stcFolder);
-      for (const SampleNode* n = samples.head; n; n = n->next) {
-        SampleRow row = n->row;
-        StructuralFormulaSample(state.stc, row);
-        ticker.Step();
-      }
+      EachSample(samples, ticker, [&](RowView row) { StructuralFormulaSample(state.stc, row); });
       FinishStructuralFormulas(state.stc);
       for (int i = 0; i < kStcFileCount; ++i)
         if (!state.stc.failures[static_cast<std::size_t>(i)].empty())
@@ -76,20 +82,12 @@ std::string RunMineralCalculation(MineralState& state, MineralRun run, const For
       return JoinPath(stcFolder, std::string(kStcFileNames[static_cast<std::size_t>(StcFile::all)]) + ".txt");
     case MineralRun::clayNorm:
       StartClayNorm(state.arg, header, dataFolder);
-      for (const SampleNode* n = samples.head; n; n = n->next) {
-        SampleRow row = n->row;
-        ClayNormSample(state.arg, row);
-        ticker.Step();
-      }
+      EachSample(samples, ticker, [&](RowView row) { ClayNormSample(state.arg, row); });
       FinishClayNorm(state.arg);
       break;
     case MineralRun::phosphateNorm:
       StartPhosphateNorm(state.fos, header, dataFolder);
-      for (const SampleNode* n = samples.head; n; n = n->next) {
-        SampleRow row = n->row;
-        PhosphateNormSample(state.fos, row);
-        ticker.Step();
-      }
+      EachSample(samples, ticker, [&](RowView row) { PhosphateNormSample(state.fos, row); });
       FinishPhosphateNorm(state.fos);
       break;
   }

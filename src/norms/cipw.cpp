@@ -320,6 +320,7 @@ CipwNorm ComputeCipwNorm(const MajorOxides& sample, const CipwOptions& options) 
   std::uint8_t notes = sample.ironAboveTotal ? kNoteIronAboveTotal : kNoteNone;
   const double analysed = sample.Sum();
   if (analysed < kLowestOxideSum || analysed > kHighestOxideSum) notes |= kNoteOxideSum;
+  if (!sample.belowDetection.empty()) notes |= kNoteBelowDetection;
   MajorArray wt = AdjustIron(sample.wt, sample.ironOxides, options, notes);
   if (options.recalculate) wt = RecalculatedTo100(wt);
   CipwNorm n = CipwNormOfOxides(wt, options.mnoWithFeO);
@@ -336,17 +337,18 @@ struct NoteWords {
 };
 
 // The sum first: of all the notes, it is the one that a NOTE too short for all must keep.
-constexpr std::array<NoteWords, 5> kNotes = {{
+constexpr std::array<NoteWords, 6> kNotes = {{
     {kNoteOxideSum, "Sum", "majors summing to less than 50 % or more than 150 %: not a whole analysis"},
     {kNoteApatiteShortOfCaO, "Ap", "CaO short of apatite: the P2O5 left is not allocated"},
     {kNoteSilicaDeficit, "Def", "silica deficit left after the silica-poor minerals"},
     {kNoteOutsideTas, "TAS", "outside every TAS field: iron as analysed"},
     {kNoteIronAboveTotal, "FeT", "FeO or Fe2O3 above the total iron: the other counts 0"},
+    {kNoteBelowDetection, "bdl", "a major below detection, counted as 0"},
 }};
 
 }  // namespace
 
-std::string CipwNoteCode(const CipwNorm& norm) {
+std::string CipwNoteCode(const CipwNorm& norm, bool whole) {
   switch (norm.status) {
     case CipwStatus::NegativeValue:
       return "neg";
@@ -365,7 +367,7 @@ std::string CipwNoteCode(const CipwNorm& norm) {
   for (const NoteWords& note : kNotes) {
     if (!(norm.notes & note.bit)) continue;
     const std::size_t extra = (code.empty() ? 0 : 1) + note.code.size();
-    if (code.size() + extra > 7) continue;
+    if (!whole && code.size() + extra > 7) continue;
     if (!code.empty()) code += '+';
     code += note.code;
   }

@@ -77,6 +77,8 @@ enum CipwNote : std::uint8_t {
   // not a whole-rock analysis in weight percent (a partial analysis, values in ppm,
   // columns of other units), whose norm, recalculated to 100 % or not, says little.
   kNoteOxideSum = 16,
+  // Whole-data reading: a major was below detection and counted as 0.
+  kNoteBelowDetection = 32,
 };
 inline constexpr double kLowestOxideSum = 50.0;
 inline constexpr double kHighestOxideSum = 150.0;
@@ -120,9 +122,10 @@ double LeMaitreFeORatio(const MajorArray& reported, bool plutonic);
 // The whole calculation for one sample: checks, iron adjustment, recalculation, norm.
 CipwNorm ComputeCipwNorm(const MajorOxides& sample, const CipwOptions& options);
 
-// The NOTE of the result file (at most 7 characters, as FIELDS values are read back):
-// empty, the reason for a missing norm, or the codes of the notes joined by "+".
-std::string CipwNoteCode(const CipwNorm& norm);
+// The NOTE of the result file (at most 7 characters, as FIELDS values are read back in
+// the classic reading; every code when whole): empty, the reason for a missing norm, or
+// the codes of the notes joined by "+".
+std::string CipwNoteCode(const CipwNorm& norm, bool whole = false);
 // The same in words, for messages.
 std::string CipwNoteText(const CipwNorm& norm);
 

@@ -92,6 +92,7 @@ std::string_view AdjustmentWords(IronAdjustment a) {
 // The result file's own description: the data set's first FIELD, NOTE, and the columns.
 Forme ResultForme(const Forme& dataSet, const CipwOptions& options) {
   Forme f;
+  f.whole = dataSet.whole;
   f.title = CipwTitle(dataSet, options);
   f.fieldCount = 2;
   f.fieldNames[1] = dataSet.fieldNames[1];
@@ -188,7 +189,7 @@ void WriteCipwFile(std::ostream& out, const Forme& dataSet, const SampleList& sa
     const CipwNorm& n = run.norms[i];
     SampleRow r;
     r.fields[1] = node->row.fields[1];  // FieldValuesText guards a name that would not read back
-    r.fields[2] = CipwNoteCode(n);
+    r.fields[2] = CipwNoteCode(n, f.whole);
     line = FieldValuesText(f, r);
     if (n.Computed()) {
       for (double v : ColumnValues(n)) {
@@ -196,7 +197,9 @@ void WriteCipwFile(std::ostream& out, const Forme& dataSet, const SampleList& sa
         line += kTab;
       }
     } else {
-      for (int k = 1; k <= f.elementCount; ++k) line += "_\t";
+      // No norm: cells that read back as missing ("_" in the classic reading, empty in
+      // the whole-data reading, which writes a missing value so).
+      for (int k = 1; k <= f.elementCount; ++k) line += f.whole ? "\t" : "_\t";
     }
     line += kLineEnd;
     out << line;
@@ -227,7 +230,7 @@ std::string CipwSummary(const CipwRun& run) {
   for (const CipwNorm& n : run.norms) {
     if (n.Computed()) {
       for (std::uint8_t bit : {kNoteOxideSum, kNoteApatiteShortOfCaO, kNoteSilicaDeficit, kNoteOutsideTas,
-                               kNoteIronAboveTotal}) {
+                               kNoteIronAboveTotal, kNoteBelowDetection}) {
         if (!(n.notes & bit)) continue;
         CipwNorm one;
         one.notes = bit;

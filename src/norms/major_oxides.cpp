@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "chem/column_reading.h"
 #include "chem/elements.h"
 #include "base/text_utils.h"
 
@@ -12,10 +13,16 @@ namespace {
 bool IsIron(int m) { return m == Index(Major::FeO) || m == Index(Major::Fe2O3); }
 
 // One cell: a missing cell reads 0; a negative value is remembered by its column name.
-double Cell(const Values& values, int column, std::string_view name, MajorOxides& out) {
-  if (column <= 0 || column > kMaxElements) return 0.0;
+double Cell(ValueSpan values, int column, std::string_view name, MajorOxides& out) {
+  if (column <= 0) return 0.0;
   const float v = values[static_cast<std::size_t>(column)];
   if (v == kMissing) return 0.0;
+  // The whole-data reading's missing cells and cells below detection are no numbers:
+  // they count as 0, and a cell below detection is told.
+  if (IsNoValue(v)) {
+    if (IsCensored(v) && out.belowDetection.empty()) out.belowDetection = name;
+    return 0.0;
+  }
   if (v < 0.0f) {
     if (out.negative.empty()) out.negative = name;
     return 0.0;
@@ -27,9 +34,18 @@ double Cell(const Values& values, int column, std::string_view name, MajorOxides
 
 MajorColumns FindMajorColumns(const Forme& forme) {
   MajorColumns c;
-  const int n = std::min<int>(forme.elementCount, kMaxElements);
+  const int n = static_cast<int>(forme.elementCount);
   for (int k = 1; k <= n; ++k) {
-    const std::string_view name = forme.elementNames[static_cast<std::size_t>(k)].view();
+    std::string_view name = forme.elementNames[static_cast<std::size_t>(k)].view();
+    // The whole-data reading reads a name for what it holds: "SIO2(WT%)" is SiO2,
+    // "FE2O3(T)" total iron as Fe2O3; a column that holds no oxide is no major.
+    std::string read;
+    if (forme.whole) {
+      const ColumnReading r = ReadColumnName(name);
+      if (r.kind != ColumnKind::oxide) continue;
+      read = r.name;
+      name = read;
+    }
     // The iron columns all carry the code Fe: only their names tell them apart.
     auto take = [k](int& slot) {
       if (slot == 0) slot = k;
@@ -72,7 +88,7 @@ std::vector<std::string> MissingMajorColumns(const MajorColumns& columns) {
   return missing;
 }
 
-MajorOxides ReadMajorOxides(const MajorColumns& columns, const Values& values) {
+MajorOxides ReadMajorOxides(const MajorColumns& columns, ValueSpan values) {
   MajorOxides out;
   for (int m = 0; m < kMajorCount; ++m)
     out.wt[static_cast<std::size_t>(m)] =

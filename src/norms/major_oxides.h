@@ -45,6 +45,9 @@ struct MajorOxides {
   // The column name of the first negative value read, empty when there is none. A cell
   // that holds -1 is a missing cell, not a negative value.
   std::string_view negative;
+  // Whole-data reading: the column name of the first major below detection, which counts
+  // as 0 (as a missing cell does); empty when there is none.
+  std::string_view belowDetection;
 
   // Total iron as FeO.
   double TotalIronAsFeO() const;
@@ -52,6 +55,6 @@ struct MajorOxides {
   double Sum() const;
 };
 
-MajorOxides ReadMajorOxides(const MajorColumns& columns, const Values& values);
+MajorOxides ReadMajorOxides(const MajorColumns& columns, ValueSpan values);
 
 }  // namespace geo

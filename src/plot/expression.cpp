@@ -21,13 +21,9 @@ Expression BlankExpression() {
 
 namespace {
 
-// Value of column k of a term: as read, or as atom proportion (10 x value / formula mass
-// x cations, moles of cation per kilogram for an oxide in weight percent).
-float TermValue(const Values& values, const Rec_Atom& atoms, bool atom, std::uint8_t k) {
-  // The controls only make terms on existing columns; a column number past the fixed
-  // capacity reads like column 0, whose value is always 0.
-  if (k > kMaxElements) return 0.0f;
-  float v = values[k];
+// Value v of column k of a term: as read, or as atom proportion (10 x value / formula
+// mass x cations, moles of cation per kilogram for an oxide in weight percent).
+float TermValue(float v, const Rec_Atom& atoms, bool atom, std::uint32_t k) {
   if (atom) {
     const long double mass = atoms.formulaMass[k];
     // Column 0 and columns of an unknown formula have no mass: no atoms either.
@@ -38,16 +34,30 @@ float TermValue(const Values& values, const Rec_Atom& atoms, bool atom, std::uin
 }
 
 // Weighted sum of count terms; ok turns false when a term fails the zeroOk test (the
-// remaining terms are still added, as the sum is discarded anyway).
-float TermSum(const Values& values, const Rec_Atom& atoms, bool atom,
-              const std::array<std::uint8_t, kMaxTerms + 1>& elements,
-              const std::array<float, kMaxTerms + 1>& factors, int count, bool zeroOk, bool& ok) {
+// remaining terms are still added, as the sum is discarded anyway), or in the
+// whole-data reading when a term is no number and has no limit to stand at.
+float TermSum(ValueSpan values, const Rec_Atom& atoms, bool atom,
+              const std::array<std::uint32_t, kMaxTerms + 1>& elements,
+              const std::array<float, kMaxTerms + 1>& factors, int count, const ValueRules& rules, bool& ok,
+              bool& censored) {
   float sum = 0.0f;
   const int n = std::min(count, kMaxTerms);
   for (int i = 1; i <= n; ++i) {
     const auto idx = static_cast<std::size_t>(i);
-    const float v = TermValue(values, atoms, atom, elements[idx]);
-    if (v > 0 || zeroOk)
+    // The controls only make terms on existing columns; a column number past the
+    // sample's columns reads 0, as column 0 does.
+    float raw = values[elements[idx]];
+    if (rules.whole && IsNoValue(raw)) {
+      const CensoredCell* cell = rules.showCensored && rules.censored ? rules.censored->Find(raw) : nullptr;
+      if (cell == nullptr || IsNoValue(cell->limit)) {
+        ok = false;
+        continue;
+      }
+      raw = cell->limit;
+      censored = true;
+    }
+    const float v = TermValue(raw, atoms, atom, elements[idx]);
+    if (v > 0 || rules.zeroOk)
       sum = static_cast<float>(static_cast<long double>(sum) +
                                static_cast<long double>(v) * static_cast<long double>(factors[idx]));
     else
@@ -58,38 +68,48 @@ float TermSum(const Values& values, const Rec_Atom& atoms, bool atom,
 
 }  // namespace
 
-Evaluation EvaluateExpression(const Values& values, const Rec_Atom& atoms, const Expression& expr,
+Evaluation EvaluateExpression(ValueSpan values, const Rec_Atom& atoms, const Expression& expr,
                               bool zeroOk) {
+  ValueRules rules;
+  rules.zeroOk = zeroOk;
+  return EvaluateExpression(values, atoms, expr, rules);
+}
+
+Evaluation EvaluateExpression(ValueSpan values, const Rec_Atom& atoms, const Expression& expr,
+                              const ValueRules& rules) {
   Evaluation r;
   bool ok = true;
+  bool censored = false;
   const float sum = TermSum(values, atoms, expr.atom, expr.numElements, expr.numFactors, expr.numCount,
-                            zeroOk, ok);
+                            rules, ok, censored);
   if (!ok) return r;
   if (expr.denCount == 0) {
     r.value = sum;
     r.ok = true;
+    r.censored = censored;
     return r;
   }
   const float d = TermSum(values, atoms, expr.atom, expr.denElements, expr.denFactors, expr.denCount,
-                          zeroOk, ok);
+                          rules, ok, censored);
   if (!ok) return r;
   if (std::fabs(static_cast<long double>(d)) > 0.00001L) {
     r.value = static_cast<float>(static_cast<long double>(sum) / static_cast<long double>(d));
     r.ok = true;
+    r.censored = censored;
   }
   return r;
 }
 
-const Values* SampleValues(const SampleNode& node, int axis, InputMode inputMode) {
+const ValueSpan* SampleValues(const SampleNode& node, int axis, InputMode inputMode) {
   if (axis < kAxisX || axis > kAxisZ) return nullptr;
   switch (inputMode) {
     case InputMode::single:
       return &node.row.values;
     case InputMode::separateXY:
-      if (!node.secondValues) return nullptr;
-      return axis == kAxisY ? node.secondValues.get() : &node.row.values;
+      if (!node.HasSecond()) return nullptr;
+      return axis == kAxisY ? &node.secondValues : &node.row.values;
     case InputMode::list:
-      return node.secondValues.get();
+      return node.HasSecond() ? &node.secondValues : nullptr;
   }
   return nullptr;
 }
@@ -100,17 +120,17 @@ namespace geo {
 
 namespace {
 
-std::string TermsCaption(const std::array<std::uint8_t, kMaxTerms + 1>& elements,
+std::string TermsCaption(const std::array<std::uint32_t, kMaxTerms + 1>& elements,
                          const std::array<float, kMaxTerms + 1>& factors, int count, bool atom,
                          const Forme& header, const Rec_Atom& atoms) {
   std::string text;
   const int n = std::min(count, kMaxTerms);
   for (int i = 1; i <= n; ++i) {
     const auto idx = static_cast<std::size_t>(i);
-    const std::uint8_t k = elements[idx];
+    const std::uint32_t k = elements[idx];
     // A term on no column (0, or past the header's columns) has no caption at all, not
     // even its sign or coefficient.
-    if (k == 0 || k > header.elementCount || k > kMaxElements) continue;
+    if (k == 0 || k > static_cast<std::uint32_t>(header.elementCount)) continue;
     const float f = factors[idx];
     const double magnitude = std::fabs(static_cast<double>(f));
     std::string term;

@@ -43,6 +43,13 @@ void ResetPlotState(PlotState& plot, AxisExpressions& axisExpressions) {
   for (Expression& e : axisExpressions) e = BlankExpression();
 }
 
+void SetWholeTexts(PlotState& plot, bool whole) {
+  plot.wholeTexts = whole;
+  for (SlotList* list : {&plot.selectionValues, &plot.colourValues, &plot.symbolValues, &plot.colourLabels,
+                         &plot.symbolLabels, &plot.autoValues, &plot.codeValues, &plot.codeLabels})
+    list->Reset(whole);
+}
+
 void SetMargins(PlotState& plot, std::uint16_t plotWidth, std::uint16_t plotHeight, std::uint8_t left,
                 std::uint8_t right, std::uint8_t top, std::uint8_t bottom) {
   plot.screenWidth = plotWidth;
@@ -199,6 +206,12 @@ bool RoomForPoint(PlotState& plot, std::uint32_t k) {
     plot.pointSample.resize(size);
   }
   return true;
+}
+
+void MarkCensored(PlotState& plot, std::uint32_t k, std::uint8_t bits) {
+  if (bits == 0) return;
+  if (k >= plot.pointCensored.size()) plot.pointCensored.resize(std::max<std::size_t>(plot.pointXY.size(), k + 1));
+  plot.pointCensored[k] = bits;
 }
 
 std::uint32_t StoredPoints(const PlotState& plot, std::uint32_t count) {

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "base/capacities.h"
-#include "base/text7.h"
+#include "base/slot_list.h"
+#include "base/text.h"
 #include "plot/expression.h"
 
 namespace geo {
@@ -19,7 +20,7 @@ namespace geo {
 // 800 points of a diagram, and grow past them only while a point set keeps every
 // sample (pointLimit), by doubling, so that a million points cost linear time.
 using PointXYArray = std::vector<std::array<float, 2>>;  // [k][0] X, [k][1] Y
-using PointLabelArray = std::vector<Text7>;
+using PointLabelArray = std::vector<Text>;
 using PointCodeArray = std::vector<std::uint8_t>;
 // The sample a point was drawn from: its SampleNode::serial + 1, or 0 for a point that
 // stands for no sample (the symbol chart).
@@ -40,24 +41,27 @@ struct PlotState {
   std::array<float, 2> axisMax{1.0f, 1.0f};
   std::array<float, 2> axisMin{0.0f, 0.0f};
   std::array<std::int32_t, 2> modules{2, 2};  // decades of a logarithmic axis, 1 to 5
-  std::uint8_t labelField = 1;
-  std::uint8_t colourField = 0;
-  std::uint8_t symbolField = 0;
-  std::uint8_t autoField = 0;
-  std::uint8_t codeField = 2;
-  std::uint8_t codeLabelField = 0;
-  std::uint8_t symbolLabelField = 0;
-  std::uint8_t colourLabelField = 0;
-  // Value lists: 7-character slots padded with ".".
-  std::string selectionValues;
-  std::string colourValues;
-  std::string symbolValues;
-  std::string colourLabels;
-  std::string symbolLabels;
-  std::string autoValues;
-  std::string codeValues;
-  std::string codeLabels;
-  std::uint8_t selectionField = 0;  // 0: every sample
+  std::uint32_t labelField = 1;
+  std::uint32_t colourField = 0;
+  std::uint32_t symbolField = 0;
+  std::uint32_t autoField = 0;
+  std::uint32_t codeField = 2;
+  std::uint32_t codeLabelField = 0;
+  std::uint32_t symbolLabelField = 0;
+  std::uint32_t colourLabelField = 0;
+  // Value lists: 7-character slots padded with "." in the classic reading, whole values
+  // in the whole-data reading (SlotList).
+  SlotList selectionValues;
+  SlotList colourValues;
+  SlotList symbolValues;
+  SlotList colourLabels;
+  SlotList symbolLabels;
+  SlotList autoValues;
+  SlotList codeValues;
+  SlotList codeLabels;
+  // The data set drawn was read whole: labels and legends show its texts whole.
+  bool wholeTexts = false;
+  std::uint32_t selectionField = 0;  // 0: every sample
   std::uint8_t tickFontSize = 10;
   std::uint8_t titleFontSize = 12;
   std::uint16_t screenWidth = 0;
@@ -75,6 +79,10 @@ struct PlotState {
   PointCodeArray pointSymbol = PointCodeArray(kMaxPoints + 1);  // 0 to 34
   PointCodeArray pointColour = PointCodeArray(kMaxPoints + 1);  // 0 to 8
   PointSampleArray pointSample = PointSampleArray(kMaxPoints + 1);
+  // Whole-data reading with "Show Below Detection": the points whose X (kCensoredX) or Y
+  // (kCensoredY) stands at the limit of a cell below detection. Empty while no point
+  // does; read through PointCensored.
+  PointCodeArray pointCensored;
   // The most points a point set keeps: the 800 of the defined capacity, or kEveryPoint
   // ("Draw every sample"). The point sets count what they find beyond it.
   std::uint32_t pointLimit = kMaxPoints;
@@ -93,6 +101,16 @@ struct LegendSections {
   bool colours = false;    // colours of a FIELD (colourValues)
 };
 
+inline constexpr std::uint8_t kCensoredX = 1;
+inline constexpr std::uint8_t kCensoredY = 2;
+// Which values of point k stand at a limit of detection (kCensoredX, kCensoredY), 0 for
+// none.
+inline std::uint8_t PointCensored(const PlotState& plot, std::uint32_t k) {
+  return k < plot.pointCensored.size() ? plot.pointCensored[k] : 0;
+}
+// Marks point k (already stored) as standing at a limit of detection on the axes of bits.
+void MarkCensored(PlotState& plot, std::uint32_t k, std::uint8_t bits);
+
 // Makes room for point k (from 1) of the point set being filled: true when pointLimit
 // lets the set keep it, the per-point arrays then grown to hold it if they must; false,
 // and the point counted in pointsLeftOut, when it lies beyond the limit.
@@ -106,6 +124,10 @@ std::uint32_t StoredPoints(const PlotState& plot, std::uint32_t count);
 // autoValues, codeValues, codeLabels, the frame and triangle geometry and
 // the points, which keep theirs; resets the three axis expressions to the blank one.
 void ResetPlotState(PlotState& plot, AxisExpressions& axisExpressions);
+
+// Empties the value lists and makes them lists of the reading of the data set opened:
+// whole values (whole) or 7-character slots; labels and legends follow.
+void SetWholeTexts(PlotState& plot, bool whole);
 
 // Frame and triangle geometry of a plotWidth x plotHeight diagram.
 void SetMargins(PlotState& plot, std::uint16_t plotWidth, std::uint16_t plotHeight, std::uint8_t left,

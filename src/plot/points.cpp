@@ -10,18 +10,10 @@ namespace geo {
 
 namespace {
 
-constexpr std::size_t kValueWidth = 7;
-
-// FIELD f of a row; FIELD numbers past the fixed capacity read as FIELD 0, the empty text.
-std::string_view FieldText(const SampleRow& row, int f) {
-  if (f < 0 || f > kMaxFields) return {};
+// FIELD f of a row; FIELD numbers past the row's FIELDS read as FIELD 0, the empty text.
+std::string_view FieldText(RowView row, int f) {
+  if (f < 0) return {};
   return row.fields[static_cast<std::size_t>(f)].view();
-}
-
-void AppendPadded(std::string& list, std::string_view text) {
-  const std::size_t n = std::min(text.size(), kValueWidth);
-  list.append(text.substr(0, n));
-  list.append(kValueWidth - n, '.');
 }
 
 }  // namespace
@@ -34,20 +26,21 @@ void ClearPoints(PlotState& plot) {
   PointCodeArray(kMaxPoints + 1).swap(plot.pointSymbol);
   PointCodeArray(kMaxPoints + 1).swap(plot.pointColour);
   PointSampleArray(kMaxPoints + 1).swap(plot.pointSample);
+  PointCodeArray().swap(plot.pointCensored);
   plot.pointsLeftOut = 0;
 }
 
-bool IsSelected(const PlotState& plot, const SampleRow& row) {
+bool IsSelected(const PlotState& plot, RowView row) {
   if (plot.selectionField == 0) return true;
-  return FindSlot(7, FieldText(row, plot.selectionField), plot.selectionValues) > 0;
+  return plot.selectionValues.Find(FieldText(row, plot.selectionField)) > 0;
 }
 
-void AddLegendValue(std::uint8_t labelFieldNo, std::string_view value, std::string& values,
-                    std::string& labels, const SampleRow& row) {
-  if (values.size() >= kSlotListCapacity) return;
-  if (FindSlot(7, value, values) != 0) return;
-  AppendPadded(values, value);
-  AppendPadded(labels, FieldText(row, labelFieldNo));
+void AddLegendValue(std::uint32_t labelFieldNo, std::string_view value, SlotList& values,
+                    SlotList& labels, RowView row) {
+  if (values.Whole() ? values.Full() : values.size() >= kSlotListCapacity) return;
+  if (values.Find(value) != 0) return;
+  values.Push(value);
+  labels.Push(FieldText(row, static_cast<int>(labelFieldNo)));
 }
 
 ColourSymbol CodeColourSymbol(std::string_view code) {
@@ -59,13 +52,16 @@ ColourSymbol CodeColourSymbol(std::string_view code) {
   return cs;
 }
 
-ColourSymbol AutoColourSymbol(const PlotState& plot, const SampleRow& row) {
-  const int g = FindSlot(7, FieldText(row, plot.autoField), plot.autoValues);
+ColourSymbol AutoColourSymbol(const PlotState& plot, RowView row) {
+  int g = plot.autoValues.Find(FieldText(row, plot.autoField));
+  // The classic reading draws the values of the first slots only; the whole-data reading
+  // draws every sample, its colours and symbols starting again after the last slot.
+  if (plot.autoValues.Whole() && g >= kAutoSlotLimit) g = 1 + (g - 1) % (kAutoSlotLimit - 1);
   return {AutoColour(g), AutoSymbol(g)};
 }
 
-Text7 PointLabel(const PlotState& plot, const SampleRow& row) {
-  Text7 label(FieldText(row, plot.labelField));
+Text PointLabel(const PlotState& plot, RowView row) {
+  Text label(FieldText(row, plot.labelField));
   CleanLabel(label);
   return label;
 }
@@ -79,7 +75,7 @@ void BeginMarks(PlotState& plot, const MarkFields& marks) {
   plot.symbolLabels.clear();
 }
 
-ColourSymbol MarkRow(PlotState& plot, const SampleRow& row, const MarkFields& marks) {
+ColourSymbol MarkRow(PlotState& plot, RowView row, const MarkFields& marks) {
   ColourSymbol cs{1, 1};
   if (marks.codes && plot.codeField != 0) {
     const std::string_view c = FieldText(row, plot.codeField);
@@ -112,27 +108,31 @@ std::uint32_t ComputeXYPoints(PlotState& plot, const SampleNode* head, const Axi
   BeginMarks(plot, marks);
   ClearPoints(plot);
   bool first = true;
+  const ValueRules rules = axes.Rules();
 
   for (const SampleNode* node = head; node != nullptr; node = node->next) {
-    const Values* vX = SampleValues(*node, kAxisX, axes.inputMode);
-    const Values* vY = SampleValues(*node, kAxisY, axes.inputMode);
-    const Values* vZ = SampleValues(*node, kAxisZ, axes.inputMode);
+    const ValueSpan* vX = SampleValues(*node, kAxisX, axes.inputMode);
+    const ValueSpan* vY = SampleValues(*node, kAxisY, axes.inputMode);
+    const ValueSpan* vZ = SampleValues(*node, kAxisZ, axes.inputMode);
     if (vX == nullptr || vY == nullptr || vZ == nullptr) continue;
-    const SampleRow& row = node->row;
+    const RowView& row = node->row;
     if (!IsSelected(plot, row)) continue;
 
     const ColourSymbol cs = MarkRow(plot, row, marks);
     if (cs.symbol == 0 || cs.colour == 0) continue;
 
-    const Evaluation ex = EvaluateExpression(*vX, axes.atoms[kAxisX], axes.expressions[kAxisX], axes.zeroOk);
+    const Evaluation ex = EvaluateExpression(*vX, axes.atoms[kAxisX], axes.expressions[kAxisX], rules);
     if (!ex.ok) continue;
-    const Evaluation ey = EvaluateExpression(*vY, axes.atoms[kAxisY], axes.expressions[kAxisY], axes.zeroOk);
+    const Evaluation ey = EvaluateExpression(*vY, axes.atoms[kAxisY], axes.expressions[kAxisY], rules);
     if (!ey.ok) continue;
     float x = ex.value;
     float y = ey.value;
+    std::uint8_t censored = static_cast<std::uint8_t>((ex.censored ? kCensoredX : 0) | (ey.censored ? kCensoredY : 0));
     if (triangle) {
-      const Evaluation ez = EvaluateExpression(*vZ, axes.atoms[kAxisZ], axes.expressions[kAxisZ], axes.zeroOk);
+      const Evaluation ez = EvaluateExpression(*vZ, axes.atoms[kAxisZ], axes.expressions[kAxisZ], rules);
       if (!ez.ok) continue;
+      // A part of a triangle at a limit makes every part an estimate.
+      if (ez.censored || censored != 0) censored = kCensoredX | kCensoredY;
       const long double lx = x, ly = y, lz = ez.value;
       if (!(std::fabs(100 * lx + 100 * ly + 100 * lz) > 0.001L)) continue;
       const long double sum = lx + ly + lz;
@@ -157,6 +157,7 @@ std::uint32_t ComputeXYPoints(PlotState& plot, const SampleNode* head, const Axi
       plot.pointSymbol[pointCount] = cs.symbol;
       plot.pointColour[pointCount] = cs.colour;
       plot.pointSample[pointCount] = PointSampleOf(*node);
+      MarkCensored(plot, pointCount, censored);
     }
   }
   return pointCount;

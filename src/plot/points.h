@@ -18,6 +18,19 @@ struct AxisInputs {
   const AxisAtoms& atoms;
   InputMode inputMode;
   bool zeroOk;
+  // The whole-data reading (ValueRules): terms that are no number, and the cells below
+  // detection of the data set when they are drawn at their limit.
+  bool whole = false;
+  bool showCensored = false;
+  const CensoredCells* censored = nullptr;
+
+  ValueRules Rules() const {
+    ValueRules r(zeroOk);
+    r.whole = whole;
+    r.showCensored = showCensored;
+    r.censored = censored;
+    return r;
+  }
 };
 
 // Where the points take their colours and symbols from, as chosen in the Selections
@@ -38,19 +51,19 @@ struct ColourSymbol {
 void ClearPoints(PlotState& plot);
 
 // True when no selection FIELD is chosen or the row's value of it is one of the selected.
-bool IsSelected(const PlotState& plot, const SampleRow& row);
+bool IsSelected(const PlotState& plot, RowView row);
 
 // Appends value to the slot list values (and the row's labelFieldNo FIELD to labels)
 // when the list is not full (245 characters) and does not hold value yet.
-void AddLegendValue(std::uint8_t labelFieldNo, std::string_view value, std::string& values,
-                    std::string& labels, const SampleRow& row);
+void AddLegendValue(std::uint32_t labelFieldNo, std::string_view value, SlotList& values,
+                    SlotList& labels, RowView row);
 
 // Colour and symbol of a combined code such as "RSF": the colour letter, then the shape
 // and fill letters. 0 for a part that is not recognised.
 ColourSymbol CodeColourSymbol(std::string_view code);
 
 // Colour and symbol of the row's automatic FIELD value by its slot in autoValues.
-ColourSymbol AutoColourSymbol(const PlotState& plot, const SampleRow& row);
+ColourSymbol AutoColourSymbol(const PlotState& plot, RowView row);
 
 // Empties the legend value lists that marking the rows of a new point set fills (the
 // code list only when marks.codes has a FIELD to read).
@@ -58,10 +71,10 @@ void BeginMarks(PlotState& plot, const MarkFields& marks);
 
 // The colour and symbol of a row as marks say, the FIELD values that gave them added to
 // the legend lists; a colour or symbol 0 leaves the row out of the diagram.
-ColourSymbol MarkRow(PlotState& plot, const SampleRow& row, const MarkFields& marks);
+ColourSymbol MarkRow(PlotState& plot, RowView row, const MarkFields& marks);
 
 // The row's label as shown: its labelField text cleaned of padding and leading zeros.
-Text7 PointLabel(const PlotState& plot, const SampleRow& row);
+Text PointLabel(const PlotState& plot, RowView row);
 
 // What a point keeps of the sample it is drawn from (PlotState::pointSample).
 inline std::uint32_t PointSampleOf(const SampleNode& node) { return node.serial + 1; }

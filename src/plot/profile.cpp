@@ -38,7 +38,7 @@ int ProfileElementOf(std::uint8_t symbol, std::uint8_t colour) {
 
 std::uint32_t ComputeProfilePoints(PlotState& plot, const SampleNode* head, int n,
                                    AxisExpressions& expressions, const AxisAtoms& atoms,
-                                   InputMode inputMode, bool zeroOk, bool profileMax100,
+                                   InputMode inputMode, const ValueRules& rules, bool profileMax100,
                                    const PresentFlags& profileFlags) {
   Expression& yExpr = expressions[kAxisY];
   yExpr.numCount = 1;
@@ -46,22 +46,22 @@ std::uint32_t ComputeProfilePoints(PlotState& plot, const SampleNode* head, int 
   ClearPoints(plot);
   std::uint32_t pointCount = 0;
   bool first = true;
-  std::array<float, kMaxElements + 1> profileMax{};
-  std::vector<std::uint8_t> pointElement(kMaxPoints + 1);  // element p of each point
+  std::vector<float> profileMax(static_cast<std::size_t>(std::max(n, 0)) + 1);
+  std::vector<std::uint32_t> pointElement(kMaxPoints + 1);  // element p of each point
 
-  const int last = std::clamp(n, 0, kMaxElements);
+  const int last = std::max(n, 0);
   for (int p = 1; p <= last; ++p) {
     const auto pi = static_cast<std::size_t>(p);
     if (!profileFlags[pi]) continue;
-    yExpr.numElements[1] = static_cast<std::uint8_t>(p);
+    yExpr.numElements[1] = static_cast<std::uint32_t>(p);
     profileMax[pi] = -30000.0f;
     for (const SampleNode* node = head; node != nullptr; node = node->next) {
-      const Values* vX = SampleValues(*node, kAxisX, inputMode);
-      const Values* vY = SampleValues(*node, kAxisY, inputMode);
+      const ValueSpan* vX = SampleValues(*node, kAxisX, inputMode);
+      const ValueSpan* vY = SampleValues(*node, kAxisY, inputMode);
       if (vX == nullptr || vY == nullptr || !IsSelected(plot, node->row)) continue;
-      const Evaluation ex = EvaluateExpression(*vX, atoms[kAxisX], expressions[kAxisX], zeroOk);
+      const Evaluation ex = EvaluateExpression(*vX, atoms[kAxisX], expressions[kAxisX], rules);
       if (!ex.ok) continue;
-      const Evaluation ey = EvaluateExpression(*vY, atoms[kAxisY], yExpr, zeroOk);
+      const Evaluation ey = EvaluateExpression(*vY, atoms[kAxisY], yExpr, rules);
       if (!ey.ok) continue;
       WidenRange(plot, first, ex.value, ey.value);
       profileMax[pi] = std::max(profileMax[pi], ey.value);
@@ -73,7 +73,9 @@ std::uint32_t ComputeProfilePoints(PlotState& plot, const SampleNode* head, int 
         plot.pointSymbol[pointCount] = ProfileSymbol(p);
         plot.pointColour[pointCount] = ProfileColour(p);
         plot.pointSample[pointCount] = PointSampleOf(*node);
-        pointElement[pointCount] = static_cast<std::uint8_t>(p);
+        pointElement[pointCount] = static_cast<std::uint32_t>(p);
+        MarkCensored(plot, pointCount,
+                     static_cast<std::uint8_t>((ex.censored ? kCensoredX : 0) | (ey.censored ? kCensoredY : 0)));
       }
     }
   }
@@ -103,24 +105,23 @@ struct HistogramSample {
 HistogramSample ClassifySample(const PlotState& plot, SeriesNames& seriesNames, const SampleNode& node,
                                const AxisInputs& axes, bool logHisto, int legendCount) {
   HistogramSample h;
-  const Values* v = SampleValues(node, kAxisX, axes.inputMode);
+  const ValueSpan* v = SampleValues(node, kAxisX, axes.inputMode);
   if (v == nullptr) return h;
   int s = 1;
   if (plot.selectionField == 0) {
-    seriesNames[1] = Text7("ALL");
+    seriesNames[1] = Text("ALL");
   } else {
-    const std::size_t f = std::min<std::size_t>(plot.selectionField, kMaxFields);
-    const Text7& text = node.row.fields[f];
-    s = FindSlot(7, text.view(), plot.selectionValues);
+    const TextRef text = node.row.fields[plot.selectionField];
+    s = plot.selectionValues.Find(text.view());
     // Only twelve series have a name place; the ones past 8 are not drawn anyway.
     if (s > 0 && s <= kMaxSeries) {
-      Text7 name = text;
+      Text name = text;
       CleanLabel(name);
       seriesNames[static_cast<std::size_t>(s)] = name;
     }
   }
   if (s < 1 || s > legendCount) return h;
-  const Evaluation e = EvaluateExpression(*v, axes.atoms[kAxisX], axes.expressions[kAxisX], axes.zeroOk);
+  const Evaluation e = EvaluateExpression(*v, axes.atoms[kAxisX], axes.expressions[kAxisX], axes.Rules());
   if (!e.ok) return h;
   float x = e.value;
   if (logHisto) {
@@ -141,7 +142,7 @@ HistogramResult ComputeHistogramPoints(PlotState& plot, SeriesNames& seriesNames
   ClearPoints(plot);
   int legendCount = 1;
   if (plot.selectionField != 0)
-    legendCount = std::min(static_cast<int>(plot.selectionValues.size() / 7), kMaxHistogramSeries);
+    legendCount = std::min(static_cast<int>(plot.selectionValues.Count()), kMaxHistogramSeries);
   result.legendCount = static_cast<std::uint8_t>(legendCount);
 
   float lo = 30000.0f;

@@ -15,7 +15,7 @@ inline constexpr int kMaxHistogramSeries = 8;
 inline constexpr int kHistogramClasses = 30;
 
 // Legend names of the spider samples or histogram series, indexed 1 to 12.
-using SeriesNames = std::array<Text7, kMaxSeries + 1>;
+using SeriesNames = std::array<Text, kMaxSeries + 1>;
 
 // One profile per chosen element p (profileFlags[p], p = 1 to n of the Y header): a
 // point (X expression, value of p) per selected sample, in colour ((p-1) mod 8) + 1 and
@@ -25,7 +25,7 @@ using SeriesNames = std::array<Text7, kMaxSeries + 1>;
 // pointsLeftOut).
 std::uint32_t ComputeProfilePoints(PlotState& plot, const SampleNode* head, int n,
                                    AxisExpressions& expressions, const AxisAtoms& atoms,
-                                   InputMode inputMode, bool zeroOk, bool profileMax100,
+                                   InputMode inputMode, const ValueRules& rules, bool profileMax100,
                                    const PresentFlags& profileFlags);
 
 // The symbol and colour of the profile of element p, and back: the element whose profile

@@ -52,7 +52,7 @@ SampleNode* Split(SampleNode* node, std::size_t n) {
 
 void SortSamples(SampleList& list, int field, int element) {
   if (field == 0 && element == 0) return;
-  if (field < 0 || field > kMaxFields || element < 0 || element > kMaxElements) return;
+  if (field < 0 || element < 0) return;
   const SortKey key{field, element};
 
   // Bottom-up merge sort over the next links: O(n log n), no allocation, no recursion

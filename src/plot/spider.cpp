@@ -61,8 +61,8 @@ bool LoadSpiderNormalisation(LineReader& file, int i, const Forme& xHeader, Rec_
 
   normName = name;
   spider.normHeader = header;
-  spider.normValues = UnitValues();
-  spider.spiderMap = IdentityMap();
+  spider.normValues = UnitValues(static_cast<std::size_t>(header.elementCount) + 1);
+  spider.spiderMap = IdentityMap(static_cast<std::size_t>(header.elementCount) + 1);
   spider.normLabel = row.fields[1];
   // The gaps filled are those of positions 6 and 8, where a REE block of La, Ce, Nd, Sm,
   // Eu, Gd, Tb, Dy... has Gd and Dy. A block that lists Pr as well has Eu at position 6,
@@ -72,16 +72,16 @@ bool LoadSpiderNormalisation(LineReader& file, int i, const Forme& xHeader, Rec_
   spider.fillGaps = codes.find("SMEUGD") != std::string::npos && !euAtSix;
 
   BuildAtomRecord(xHeader, workAtomRecord);
-  const int n = std::min<int>(header.elementCount, kMaxElements);
+  const int n = static_cast<int>(header.elementCount);
   for (int b = 1; b <= n; ++b) {
     const auto bi = static_cast<std::size_t>(b);
     const std::size_t at = 2 * (bi - 1);
     const std::string code = at < header.codes.size() ? header.codes.substr(at, 2) : std::string();
     if (row.values[bi] > 0) spider.normValues[bi] = row.values[bi];
     const int column = code.empty() ? 0 : FindSlot(2, code, xHeader.codes);
-    spider.spiderMap[bi] = static_cast<std::uint8_t>(std::clamp(column, 0, kMaxElements));
-    const std::uint8_t m = spider.spiderMap[bi];
-    spider.normHeader.elementNames[bi] = m > 0 ? Text7(workAtomRecord.elementCode[m]) : Text7(code);
+    spider.spiderMap[bi] = static_cast<std::uint32_t>(std::max(column, 0));
+    const std::uint32_t m = spider.spiderMap[bi];
+    spider.normHeader.elementNames[bi] = m > 0 ? Text(workAtomRecord.elementCode[m]) : Text(code);
   }
 
   plot.selectionField = 0;
@@ -97,7 +97,7 @@ SpiderBatch ComputeSpiderPoints(PlotState& plot, SpiderState& spider, SampleCurs
                                 const AxisInputs& axes, const MarkFields& marks,
                                 const PresentFlags& spiderFlags) {
   SpiderBatch batch;
-  const int n = std::min<int>(spider.normHeader.elementCount, kMaxElements);
+  const int n = static_cast<int>(spider.normHeader.elementCount);
   const Rec_Atom& atoms = axes.atoms[kAxisX];
   const bool fieldColours = marks.codes || marks.automatic;
   int legendCount = 0;
@@ -110,20 +110,33 @@ SpiderBatch ComputeSpiderPoints(PlotState& plot, SpiderState& spider, SampleCurs
   while (!cursor.AtEnd() && more) {
     const SampleNode* node = cursor.Node();
     cursor.Next();
-    const Values* v = SampleValues(*node, kAxisX, axes.inputMode);
+    const ValueSpan* v = SampleValues(*node, kAxisX, axes.inputMode);
     if (v == nullptr || !IsSelected(plot, node->row)) continue;
 
-    // The sample's ppm value of each normalisation element.
+    // The sample's ppm value of each normalisation element. With "Show Below Detection"
+    // a cell below detection stands at its limit, and its point is marked.
     Values w = *v;
-    ConvertValues(ConversionMode::ppm, atoms, std::min<std::uint8_t>(atoms.elementCount, kMaxElements), w);
+    Values atLimit;
+    bool anyAtLimit = false;
+    if (axes.whole && axes.showCensored && axes.censored) {
+      atLimit = Values(w.size());
+      atLimit.fill(0.0f);
+      for (std::size_t k = 1; k < w.size(); ++k)
+        if (const CensoredCell* c = axes.censored->Find(w[k]); c && !IsNoValue(c->limit)) {
+          w[k] = c->limit;
+          atLimit[k] = 1.0f;
+          anyAtLimit = true;
+        }
+    }
+    ConvertValues(ConversionMode::ppm, atoms, atoms.elementCount, w);
     ReorderValues(spider.spiderMap, w);
+    if (anyAtLimit) ReorderValues(spider.spiderMap, atLimit);
     bool ok = false;
     for (int b = 1; b <= n; ++b) ok = ok || w[static_cast<std::size_t>(b)] > 0;
 
     ColourSymbol cs;
     if (ok && marks.codes) {
-      const std::size_t f = std::min<std::size_t>(plot.codeField, kMaxFields);
-      cs = CodeColourSymbol(node->row.fields[f].view());
+      cs = CodeColourSymbol(node->row.fields[plot.codeField].view());
       ok = cs.colour > 0 && cs.symbol > 0;
     }
     if (ok && marks.automatic) {
@@ -147,10 +160,11 @@ SpiderBatch ComputeSpiderPoints(PlotState& plot, SpiderState& spider, SampleCurs
         if (!RoomForPoint(plot, pointCount + 1)) continue;
         ++pointCount;
         plot.pointXY[pointCount] = {static_cast<float>(b - 1), ratio};
-        plot.pointLabel[pointCount] = Text7();
+        plot.pointLabel[pointCount] = Text();
         plot.pointColour[pointCount] = cs.colour;
         plot.pointSymbol[pointCount] = cs.symbol;
         plot.pointSample[pointCount] = PointSampleOf(*node);
+        if (anyAtLimit && atLimit[bi] > 0) MarkCensored(plot, pointCount, kCensoredY);
       }
     }
     more = fieldColours ? pointCount < plot.pointLimit : legendCount < kMaxSeries;
@@ -163,7 +177,7 @@ SpiderBatch ComputeSpiderPoints(PlotState& plot, SpiderState& spider, SampleCurs
 }
 
 void SetSpiderAxes(PlotState& plot, int elementCount) {
-  const int n = std::min(elementCount, kMaxElements);
+  const int n = elementCount;
   plot.logScale[kAxisY] = true;
   plot.axisMax[kAxisX] = static_cast<float>(n - 1);
   plot.dataMax[kAxisX] = static_cast<float>(n - 1);
@@ -173,10 +187,11 @@ void FillSpiderGaps(int n, const Values& norm, Values& values) {
   // L[k] is the logarithm of the normalised value; present[k] says whether there is one.
   // Presence is kept apart from L so that a value equal to its normaliser (L = 0) is not
   // taken for a missing one.
-  constexpr int kSize = kMaxElements + 1;
-  std::array<double, kSize> L{};
-  std::array<bool, kSize> present{};
-  const int last = std::clamp(n, 0, kMaxElements);
+  const int last = std::max(n, 0);
+  // Entries up to 10 are read whatever n is.
+  const auto size = static_cast<std::size_t>(std::max(last, 10)) + 1;
+  std::vector<double> L(size);
+  std::vector<char> present(size);
   for (int k = 1; k <= last; ++k) {
     const auto ki = static_cast<std::size_t>(k);
     if (values[ki] > 0 && norm[ki] > 0) {

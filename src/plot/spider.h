@@ -18,17 +18,17 @@ namespace geo {
 // Normalisation names are kept in an 8-bit count.
 inline constexpr std::size_t kMaxNormalisations = 255;
 
-// Values with every entry 1.0: a normalisation element the file gives no value for
-// divides by 1.
-constexpr Values UnitValues() {
-  Values v{};
-  for (float& x : v) x = 1.0f;
+// Values with every entry 1.0 (at least n of them): a normalisation element the file
+// gives no value for divides by 1.
+inline Values UnitValues(std::size_t n = kMaxElements + 1) {
+  Values v(std::max<std::size_t>(n, kMaxElements + 1));
+  v.fill(1.0f);
   return v;
 }
 
-constexpr ColumnMap IdentityMap() {
-  ColumnMap m{};
-  for (std::size_t i = 0; i < m.size(); ++i) m[i] = static_cast<std::uint8_t>(i);
+inline ColumnMap IdentityMap(std::size_t n = kMaxElements + 1) {
+  ColumnMap m(std::max<std::size_t>(n, kMaxElements + 1));
+  for (std::size_t i = 0; i < m.size(); ++i) m[i] = static_cast<std::uint32_t>(i);
   return m;
 }
 
@@ -40,7 +40,7 @@ struct SpiderState {
   // For each normalisation element, the matching element column of the X header; 0 when
   // the data set lacks it.
   ColumnMap spiderMap = IdentityMap();
-  Text7 normLabel;        // sample name of the normalising row, as stored
+  Text normLabel;         // sample name of the normalising row, as stored
   // The normalisation has Sm, Eu and Gd in a row, and not Eu at position 6.
   bool fillGaps = false;
   SeriesNames seriesNames{};

@@ -33,14 +33,14 @@ std::int32_t RoundToInt(double v) {
   return static_cast<std::int32_t>(r);
 }
 
-void Text(PsWriter& w, std::string_view text) {
+void PutText(PsWriter& w, std::string_view text) {
   if (!w.pageOpen) throw IoError("No PostScript page is open");
   w.page.append(text);
   w.pageOnDisk = false;
 }
 
 void Line(PsWriter& w, std::string_view text) {
-  Text(w, text);
+  PutText(w, text);
   w.page.append("\r\n");
 }
 
@@ -48,21 +48,21 @@ std::string Quoted(std::string_view text) { return "(" + PsEscape(text) + ")"; }
 
 char Letter(int colour) { return ColourLetters[static_cast<std::size_t>(colour - 1)]; }
 
-// Slot b (from 1) of a 7-wide value list; empty beyond its end.
-std::string_view Slot(std::string_view list, std::size_t b) {
-  const std::size_t start = (b - 1) * kTextWidth;
-  if (b == 0 || start >= list.size()) return {};
-  return list.substr(start, kTextWidth);
-}
+// Value b (from 1) of a value list: a 7-wide slot, or a whole value; empty beyond its
+// end.
+std::string_view Slot(const SlotList& list, std::size_t b) { return list.At(b); }
 
-std::size_t SlotCount(std::string_view list) { return list.size() / kTextWidth; }
+std::size_t SlotCount(const SlotList& list) { return list.Count(); }
+
+std::string_view Cut7(std::string_view s, bool whole) {
+  return whole ? s : s.substr(0, std::min(s.size(), kTextWidth));
+}
 
 std::string WithoutTrailingDots(std::string_view s) {
   while (!s.empty() && s.back() == '.') s.remove_suffix(1);
   return std::string(s);
 }
 
-std::string_view Cut7(std::string_view s) { return s.substr(0, std::min(s.size(), kTextWidth)); }
 
 PsPoint Project(const PsWriter& w, const PlotState& plot, bool triangle, std::uint32_t k) {
   const auto& xy = plot.pointXY[k];
@@ -178,7 +178,7 @@ void WriteComment(PsWriter& w, std::uint16_t x, std::uint16_t y, std::uint8_t si
 
 void WriteProfileCaptions(PsWriter& w, std::int32_t x, std::int32_t y, const Forme& header,
                           const PresentFlags& shown) {
-  const int n = std::min<int>(header.elementCount, kMaxElements);
+  const int n = static_cast<int>(header.elementCount);
   int k = 0;
   for (int i = 1; i <= n; ++i) {
     if (!shown[static_cast<std::size_t>(i)]) continue;
@@ -225,8 +225,8 @@ void WriteCaptions(PsWriter& w, const PlotState& plot, std::int32_t x, std::int3
   Line(w, "/Times-Roman findfont 8 scalefont setfont _colB 0.5 sl");
   if (sections.codes || sections.automatic) {
     // A legend of automatic symbols lists the automatic values as its codes and labels.
-    const std::string& codeValues = sections.automatic ? plot.autoValues : plot.codeValues;
-    const std::string& codeLabels = sections.automatic ? plot.autoValues : plot.codeLabels;
+    const SlotList& codeValues = sections.automatic ? plot.autoValues : plot.codeValues;
+    const SlotList& codeLabels = sections.automatic ? plot.autoValues : plot.codeLabels;
     if (sections.automatic) w.automaticCaptionsWritten = true;
     int c = 0;
     const std::size_t slots = SlotCount(codeValues);
@@ -235,7 +235,7 @@ void WriteCaptions(PsWriter& w, const PlotState& plot, std::int32_t x, std::int3
       int symbol = 0;
       if (sections.codes) {
         const std::string_view v = Slot(codeValues, i);
-        colour = ColourFromLetter(v[0]);
+        colour = v.empty() ? 0 : ColourFromLetter(v[0]);
         if (v.size() > 2) symbol = FindSlot(3, "_" + std::string(v.substr(1, 2)), SymbolCodes);
       } else {
         colour = static_cast<int>(i % 8) + 1;
@@ -248,7 +248,8 @@ void WriteCaptions(PsWriter& w, const PlotState& plot, std::int32_t x, std::int3
       const int r = -4 * row;
       Line(w, std::string("_col") + Letter(colour) + " 5 mm " + Int(r) + " mm " +
                   std::string(SymbolProcName(symbol)) + " _colB 7 mm " + Int(r - 1) + " mm moveto " +
-                  Quoted(WithoutTrailingDots(Slot(codeLabels, i))) + " show");
+                  Quoted(codeLabels.Whole() ? std::string(Slot(codeLabels, i)) : WithoutTrailingDots(Slot(codeLabels, i))) +
+                  " show");
       if (perColumn > 0 && c % perColumn == 0) Line(w, "20 mm 0 mm translate");
     }
   }
@@ -427,7 +428,7 @@ void WriteTriangleFrame(PsWriter& w, const PlotState& plot, std::uint8_t t, std:
 
 void WriteElementNames(PsWriter& w, const Forme& header, const PresentFlags& shown,
                        const NormValues& normValues) {
-  const int n = std::min<int>(header.elementCount, kMaxElements);
+  const int n = static_cast<int>(header.elementCount);
   Line(w, "%%%%elements names spd " + w.plotName);
   Line(w, "gsave");
   Line(w, "10 mm 10 mm translate");
@@ -452,8 +453,8 @@ void WriteElementNames(PsWriter& w, const Forme& header, const PresentFlags& sho
 }
 
 void WriteSymbol(PsWriter& w, std::int32_t px, std::int32_t py, std::uint8_t symbol, float limit,
-                 std::uint8_t colour, std::string_view label) {
-  label = Cut7(label);
+                 std::uint8_t colour, std::string_view label, bool whole) {
+  label = Cut7(label, whole);
   const int k = colour == 0 ? 0 : ((colour - 1) % 8) + 1;
   if (px < 0 || py < 0 || k == 0) return;
   if (px > static_cast<double>(w.psSpanX) * limit || py > static_cast<double>(w.psSpanY) * limit) return;
@@ -467,8 +468,8 @@ void WriteSymbol(PsWriter& w, std::int32_t px, std::int32_t py, std::uint8_t sym
   Line(w, at + std::string(SymbolProcName(symbol)) + " %" + std::string(label));
 }
 
-void WriteLabel(PsWriter& w, std::int32_t px, std::int32_t py, std::string_view label) {
-  label = Cut7(label);
+void WriteLabel(PsWriter& w, std::int32_t px, std::int32_t py, std::string_view label, bool whole) {
+  label = Cut7(label, whole);
   if (px < 0 || py < 0) return;
   if (px > 1.1 * w.psSpanX || py > 1.1 * w.psSpanY) return;
   const std::string text = WithoutTrailingDots(label);
@@ -476,6 +477,21 @@ void WriteLabel(PsWriter& w, std::int32_t px, std::int32_t py, std::string_view 
   const std::string at = Int(px) + " ml " + Int(py) + " ml ";
   Line(w, at + "__P " + at + "moveto " + Quoted(text) + "show");
 }
+
+namespace {
+
+// The arrows of a point at a limit of detection: 2.5 mm toward lower values, down for Y
+// and left for X, from just beyond the symbol.
+void WriteBelowDetectionArrows(PsWriter& w, std::int32_t px, std::int32_t py, std::uint8_t bits) {
+  if (bits & kCensoredY)
+    Line(w, "newpath " + Int(px) + " ml " + Int(py - 120LL) + " ml moveto 0 ml -250 ml rlineto -80 ml 80 ml rlineto "
+            "80 ml -80 ml rmoveto 80 ml 80 ml rlineto stroke");
+  if (bits & kCensoredX)
+    Line(w, "newpath " + Int(px - 120LL) + " ml " + Int(py) + " ml moveto -250 ml 0 ml rlineto 80 ml 80 ml rlineto "
+            "-80 ml -80 ml rmoveto 80 ml -80 ml rlineto stroke");
+}
+
+}  // namespace
 
 void WriteSymbols(PsWriter& w, const PlotState& plot, bool triangle, std::uint32_t count, float limit) {
   w.lastColour = 0;
@@ -496,11 +512,23 @@ void WriteSymbols(PsWriter& w, const PlotState& plot, bool triangle, std::uint32
     const std::uint8_t symbol = plot.pointSymbol[e];
     const std::string_view label = plot.pointLabel[e].view();
     if (c != w.lastColour && c >= 1 && c <= 8) Line(w, std::string("_col") + Letter(c));
-    WriteSymbol(w, p.px, p.py, symbol, limit, c, label);
+    // A point at a limit of detection is drawn hollow (the outline that follows a filled
+    // symbol in the table), with its arrows toward lower values as on the screen.
+    const std::uint8_t below = PointCensored(plot, k);
+    if (below != 0) {
+      const bool filled = SymbolFill(symbol) == 'F';
+      WriteSymbol(w, p.px, p.py, static_cast<std::uint8_t>(filled ? symbol + 1 : symbol), limit, c, label,
+                  plot.wholeTexts);
+      if (!triangle) WriteBelowDetectionArrows(w, p.px, p.py, below);
+      w.lastColour = c;
+      w.lastSymbol = symbol;
+      continue;
+    }
+    WriteSymbol(w, p.px, p.py, symbol, limit, c, label, plot.wholeTexts);
     // A coloured filled symbol gets its outline drawn again in black over it.
     if (c > 1 && SymbolFill(symbol) == 'F') {
-      Text(w, "_colB ");
-      WriteSymbol(w, p.px, p.py, static_cast<std::uint8_t>(symbol + 1), limit, 1, label);
+      PutText(w, "_colB ");
+      WriteSymbol(w, p.px, p.py, static_cast<std::uint8_t>(symbol + 1), limit, 1, label, plot.wholeTexts);
       w.lastColour = 1;
     } else {
       w.lastColour = c;
@@ -527,7 +555,7 @@ void WriteLines(PsWriter& w, const PlotState& plot, std::int32_t m, std::int32_t
               "lineto closepath");
   Line(w, " clip");
   Line(w, "0.6 sl");
-  Text(w, "newpath");
+  PutText(w, "newpath");
   // No line has been started yet, so the first placed point always starts one: a
   // "lineto" without a current point would stop the page.
   bool broken = true;
@@ -574,7 +602,7 @@ void WriteLabelsOnly(PsWriter& w, const PlotState& plot, std::int32_t m, std::in
   for (std::uint32_t k = 1; k <= total; ++k) {
     if (w.progress) w.progress->Step();
     const PsPoint p = Project(w, plot, triangle, k);
-    if (p.ok) WriteLabel(w, p.px, p.py, plot.pointLabel[k].view());
+    if (p.ok) WriteLabel(w, p.px, p.py, plot.pointLabel[k].view(), plot.wholeTexts);
   }
   Line(w, "grestore");
   Line(w, "%%%%END LABELS " + w.plotName);

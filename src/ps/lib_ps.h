@@ -29,8 +29,8 @@ inline constexpr const char* PageTemplateName(bool greyScale) {
 }
 
 inline constexpr int kSeriesNameCount = 12;  // legend names of spider samples or histogram series
-using SeriesNames = std::array<Text7, kSeriesNameCount + 1>;  // entry 0 unused
-using NormValues = std::array<float, kMaxElements + 1>;      // entry 0 unused
+using SeriesNames = std::array<Text, kSeriesNameCount + 1>;  // entry 0 unused
+using NormValues = Values;  // entry 0 unused
 
 // The writer state shared by every section of a plot block.
 //
@@ -161,9 +161,10 @@ void WriteLines(PsWriter& w, const PlotState& plot, std::int32_t m, std::int32_t
 // they land on their symbols; otherwise the span is 100 width by 100 height.
 void WriteLabelsOnly(PsWriter& w, const PlotState& plot, std::int32_t m, std::int32_t n, std::int32_t width,
                      std::int32_t height, bool triangle, std::uint32_t count, std::int32_t triangleSpan = 0);
+// A label is cut to the classic 7 characters unless whole (the whole-data reading).
 void WriteSymbol(PsWriter& w, std::int32_t px, std::int32_t py, std::uint8_t symbol, float limit,
-                 std::uint8_t colour, std::string_view label);
-void WriteLabel(PsWriter& w, std::int32_t px, std::int32_t py, std::string_view label);
+                 std::uint8_t colour, std::string_view label, bool whole = false);
+void WriteLabel(PsWriter& w, std::int32_t px, std::int32_t py, std::string_view label, bool whole = false);
 
 // The fields of a classification (ps_underlay.cpp): their outlines, open lines (dashed)
 // and names in the frame the last WriteFrame or WriteTriangleFrame set, with the

@@ -243,7 +243,7 @@ void WriteDiagram(PsWriter& w, PsOptions& options, const PlotState& plot, const 
     options.psFileCounter = *number;
   }
   const std::string name = PlotName(options.psFileCounter, kind, d.axisCode);
-  const std::string& selection = plot.selectionValues;
+  const std::string selection = plot.selectionValues.Listed();
   const bool triangle = kind == DiagramKind::triangle;
   // The way is the points written: the labels page of a one-diagram page, the lines of a
   // profile or spider, the symbols.

@@ -203,7 +203,7 @@ void DrawTriangleFrame(const PlotState& plot, Canvas& canvas, bool grid,
 void DrawSpiderFrame(const PlotState& plot, Canvas& canvas, const PresentFlags& shown,
                      const Forme& dataSet, const Values& normValues,
                      std::string_view normName) {
-  const int n = std::min<int>(dataSet.elementCount, kMaxElements);
+  const int n = static_cast<int>(dataSet.elementCount);
 
   const int left = plot.frameLeft, right = plot.frameRight;
   const int top = plot.frameTop, bottom = plot.frameBottom;

@@ -14,40 +14,50 @@ namespace geo {
 namespace {
 
 constexpr std::string_view kFontName = "Times New Roman";
-constexpr int kSlot = 7;
 constexpr int kLegendSymbolX = 12;
 constexpr int kLegendTextX = 20;
 constexpr int kLegendSymbolSize = 4;
+// Room for a text in the legend window (100 pixels wide) right of its symbol.
+constexpr int kLegendTextRoom = 78;
 
-int SlotCount(const std::string& list) { return static_cast<int>(list.size() / kSlot); }
-
-// Slot b (from 1) of a list of 7-character slots, as it stands; empty past the end.
-std::string_view Slot(const std::string& list, int b) {
-  const std::size_t start = static_cast<std::size_t>(b - 1) * kSlot;
-  if (b < 1 || start >= list.size()) return {};
-  return std::string_view(list).substr(start, kSlot);
+// text as it fits width pixels: whole, or its first characters and "..." (for the
+// display only; the data set keeps the text whole).
+std::string FitText(const Canvas& canvas, std::string_view text, int width) {
+  if (canvas.TextWidth(text) <= width) return std::string(text);
+  const int dots = canvas.TextWidth("...");
+  std::size_t n = text.size();
+  while (n > 1 && canvas.TextWidth(text.substr(0, n)) + dots > width) --n;
+  return std::string(text.substr(0, n)) + "...";
 }
 
+int SlotCount(const SlotList& list) { return static_cast<int>(list.Count()); }
+
+// Value b (from 1) of a list as it stands; empty past the end.
+std::string_view Slot(const SlotList& list, int b) { return list.At(static_cast<std::size_t>(std::max(b, 0))); }
+
 // The slot without its padding; a slot of padding only shows as "_". Legend texts are
-// shown this way too: the "." that fill a name to 7 characters are no part of it.
-std::string_view Stripped(std::string_view slot) {
-  while (!slot.empty() && slot.back() == '.') slot.remove_suffix(1);
+// shown this way too: the "." that fill a name to 7 characters are no part of it. A
+// whole value has no padding: it shows as it is.
+std::string_view Stripped(const SlotList& list, std::string_view slot) {
+  if (!list.Whole())
+    while (!slot.empty() && slot.back() == '.') slot.remove_suffix(1);
   return slot.empty() ? std::string_view("_") : slot;
 }
 
-// One legend line: the symbol at (12, y), the text beside it, centred on it.
+// One legend line: the symbol at (12, y), the text beside it, centred on it. A text longer
+// than the classic 7 characters (whole data) is shortened to the window with "...".
 void Entry(Canvas& canvas, int colour, int symbol, int y, int textHeight, std::string_view text) {
   DrawSymbol(canvas, colour, symbol, kLegendSymbolSize, kLegendSymbolX, y);
   canvas.SetBrushStyle(BrushStyle::clear);
-  canvas.TextOut(kLegendTextX, y - textHeight / 2, text);
+  canvas.TextOut(kLegendTextX, y - textHeight / 2, text.size() > 7 ? FitText(canvas, text, kLegendTextRoom) : std::string(text));
 }
 
-void SeriesEntry(Canvas& canvas, int i, int symbol, std::string_view name) {
+void SeriesEntry(Canvas& canvas, int i, int symbol, std::string_view name, bool whole) {
   canvas.SetFontName(kFontName);
   const int h = canvas.TextHeight("A");
   const int y = (h + 4) * i + 8;
   const int colour = ((i - 1) % kColourCount + kColourCount) % kColourCount + 1;
-  Entry(canvas, colour, symbol, y, h, name.substr(0, 7));
+  Entry(canvas, colour, symbol, y, h, whole ? name : name.substr(0, 7));
 }
 
 }  // namespace
@@ -63,16 +73,16 @@ int DrawFieldLegend(const PlotState& plot, Canvas& canvas, const LegendSections&
   };
   if (sections.codes) {
     for (int b = 1; b <= SlotCount(plot.codeValues); ++b) {
-      const std::string_view v = Stripped(Slot(plot.codeValues, b));
+      const std::string_view v = Stripped(plot.codeValues, Slot(plot.codeValues, b));
       if (v.size() <= 2) continue;  // a colour letter without a symbol code
       const int colour = ColourFromLetter(v[0]);
       const int symbol = SymbolFromLetters(v[1], v[2]);
-      entry(canvas, colour, symbol, (h + 3) * b + d, h, Stripped(Slot(plot.codeLabels, b)));
+      entry(canvas, colour, symbol, (h + 3) * b + d, h, Stripped(plot.codeLabels, Slot(plot.codeLabels, b)));
     }
   }
   if (sections.automatic) {
     for (int i = 1; i <= SlotCount(plot.autoValues); ++i) {
-      const std::string_view v = Stripped(Slot(plot.autoValues, i));
+      const std::string_view v = Stripped(plot.autoValues, Slot(plot.autoValues, i));
       entry(canvas, i % 8 + 1, 4 * (i / 8) + 1, (h + 3) * i + d, h, v);
     }
   }
@@ -80,15 +90,16 @@ int DrawFieldLegend(const PlotState& plot, Canvas& canvas, const LegendSections&
     const int count = SlotCount(plot.symbolValues);
     for (int b = 1; b <= count; ++b) {
       const std::string_view slot = Slot(plot.symbolValues, b);
-      entry(canvas, 1, SymbolFromLetters(slot[0], slot[1]), (h + 3) * b + d, h,
-            Stripped(Slot(plot.symbolLabels, b)));
+      entry(canvas, 1, slot.size() >= 2 ? SymbolFromLetters(slot[0], slot[1]) : 0, (h + 3) * b + d, h,
+            Stripped(plot.symbolLabels, Slot(plot.symbolLabels, b)));
     }
     d += (h + 3) * (count + 1);
   }
   if (sections.colours) {
     for (int b = 1; b <= SlotCount(plot.colourValues); ++b) {
-      const int colour = ColourFromLetter(Slot(plot.colourValues, b)[0]);
-      entry(canvas, colour, 1, (h + 4) * b + d, h, Stripped(Slot(plot.colourLabels, b)));
+      const std::string_view slot = Slot(plot.colourValues, b);
+      const int colour = slot.empty() ? 0 : ColourFromLetter(slot[0]);
+      entry(canvas, colour, 1, (h + 4) * b + d, h, Stripped(plot.colourLabels, Slot(plot.colourLabels, b)));
     }
   }
   return below;
@@ -97,7 +108,7 @@ int DrawFieldLegend(const PlotState& plot, Canvas& canvas, const LegendSections&
 void DrawProfileLegend(Canvas& canvas, const Forme& dataSet, const PresentFlags& shown) {
   canvas.SetFontName(kFontName);
   const int h = canvas.TextHeight("A");
-  const int n = std::min<int>(dataSet.elementCount, kMaxElements);
+  const int n = static_cast<int>(dataSet.elementCount);
   // Names first, then the symbols over them, so that no name box hides a symbol.
   int k = 0;
   for (int i = 1; i <= n; ++i) {
@@ -114,12 +125,12 @@ void DrawProfileLegend(Canvas& canvas, const Forme& dataSet, const PresentFlags&
   }
 }
 
-void DrawSpiderLegendEntry(Canvas& canvas, int i, std::string_view name) {
-  SeriesEntry(canvas, i, SpiderSymbol(i), name);
+void DrawSpiderLegendEntry(Canvas& canvas, int i, std::string_view name, bool whole) {
+  SeriesEntry(canvas, i, SpiderSymbol(i), name, whole);
 }
 
-void DrawHistogramLegendEntry(Canvas& canvas, int i, std::string_view name) {
-  SeriesEntry(canvas, i, 1, name);
+void DrawHistogramLegendEntry(Canvas& canvas, int i, std::string_view name, bool whole) {
+  SeriesEntry(canvas, i, 1, name, whole);
 }
 
 void DrawTestChart(const PlotState& plot, Canvas& canvas, int count) {

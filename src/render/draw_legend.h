@@ -15,8 +15,10 @@ int DrawFieldLegend(const PlotState& plot, Canvas& canvas, const LegendSections&
 // The elements of a profile that are flagged in shown, each with its symbol.
 void DrawProfileLegend(Canvas& canvas, const Forme& dataSet, const PresentFlags& shown);
 // Entry i (from 1) of a spider legend or a histogram legend.
-void DrawSpiderLegendEntry(Canvas& canvas, int i, std::string_view name);
-void DrawHistogramLegendEntry(Canvas& canvas, int i, std::string_view name);
+// A name is cut to the classic 7 characters unless whole; a whole name too long for the
+// window is shortened there with "...".
+void DrawSpiderLegendEntry(Canvas& canvas, int i, std::string_view name, bool whole = false);
+void DrawHistogramLegendEntry(Canvas& canvas, int i, std::string_view name, bool whole = false);
 
 // Draws the chart of every symbol and colour that FillTestChart (plot/points.h) put in
 // plot: its frame and its count points.

@@ -104,13 +104,15 @@ void DrawOverlay(Canvas& canvas, char fill, int s, int x, int y) {
 
 }  // namespace
 
-void DrawSymbol(Canvas& canvas, int c, int n, int size, int x, int y) {
+void DrawSymbol(Canvas& canvas, int c, int n, int size, int x, int y, bool hollow) {
   const char fill = SymbolFill(n);
   const std::uint8_t colour = NormaliseColour(c);
   if (colour != 0) {
     canvas.SetPenColour(ColourValues[colour]);
     canvas.SetBrushColour(ColourValues[colour]);
-    canvas.SetBrushStyle(fill == 'F' ? BrushStyle::solid : BrushStyle::clear);
+    canvas.SetBrushStyle(fill == 'F' && !hollow ? BrushStyle::solid : BrushStyle::clear);
+  } else if (hollow) {
+    canvas.SetBrushStyle(BrushStyle::clear);
   }
   const int s = std::clamp(size, 3, 8);
   if (n == 0) {
@@ -122,11 +124,30 @@ void DrawSymbol(Canvas& canvas, int c, int n, int size, int x, int y) {
   DrawOverlay(canvas, fill, s, x, y);
 }
 
+void DrawBelowDetectionArrows(Canvas& canvas, std::uint8_t bits, int size, int x, int y) {
+  const int s = std::clamp(size, 3, 8);
+  constexpr int kLength = 8;
+  constexpr int kHead = 3;
+  if (bits & kCensoredY) {
+    const int top = y + s + 1, tip = top + kLength;
+    DrawLine(canvas, x, top, x, tip);
+    DrawLine(canvas, x - kHead, tip - kHead, x, tip);
+    DrawLine(canvas, x + kHead, tip - kHead, x, tip);
+  }
+  if (bits & kCensoredX) {
+    const int right = x - s - 1, tip = right - kLength;
+    DrawLine(canvas, right, y, tip, y);
+    DrawLine(canvas, tip + kHead, y - kHead, tip, y);
+    DrawLine(canvas, tip + kHead, y + kHead, tip, y);
+  }
+}
+
 void DrawPointSymbol(const PlotState& plot, Canvas& canvas, int c, int n, int size, int x, int y,
-                     std::string_view label) {
-  label = label.substr(0, 7);
+                     std::string_view label, std::uint8_t censored) {
+  if (!plot.wholeTexts) label = label.substr(0, 7);
   while (!label.empty() && label.back() == '.') label.remove_suffix(1);
-  DrawSymbol(canvas, c, n, size, x, y);
+  DrawSymbol(canvas, c, n, size, x, y, censored != 0);
+  DrawBelowDetectionArrows(canvas, censored, size, x, y);
   if (plot.mute) return;
   canvas.SetBrushStyle(BrushStyle::clear);
   if (!label.empty()) canvas.TextOut(x + 3, y - 3, label);
@@ -164,7 +185,11 @@ void DrawPoints(const PlotState& plot, Canvas& canvas, std::uint32_t count, cons
       }
       px0 = p.x;
       py0 = p.y;
-      DrawPointSymbol(plot, canvas, colour, symbol, options.size, p.x, p.y, plot.pointLabel[k].view());
+      // A point at a limit of detection is hollow, with an arrow toward lower values on
+      // each axis at its limit (none on a triangle, whose parts move together).
+      std::uint8_t censored = PointCensored(plot, k);
+      if (censored != 0 && options.triangle) censored = kCensoredTriangle;
+      DrawPointSymbol(plot, canvas, colour, symbol, options.size, p.x, p.y, plot.pointLabel[k].view(), censored);
     } else {
       px0 = py0 = -1;
     }

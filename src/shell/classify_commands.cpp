@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <sstream>
@@ -83,15 +82,17 @@ class NormOfSample {
 
   NormativeMinerals operator()(const SampleNode& node) const {
     NormativeMinerals minerals;
-    const Values* values = nullptr;
+    const ValueSpan* values = nullptr;
     Values joined{};
+    ValueSpan joinedSpan;
     MajorColumns columns = x_;
     switch (mode_) {
       case InputMode::single: values = &node.row.values; break;
-      case InputMode::list: values = node.secondValues.get(); break;
+      case InputMode::list: values = node.Second(); break;
       case InputMode::separateXY:
         Join(node, joined, columns);
-        values = &joined;
+        joinedSpan = joined;
+        values = &joinedSpan;
         break;
     }
     if (!values) return minerals;
@@ -116,8 +117,8 @@ class NormOfSample {
       column = slot;
       if (xColumn > 0) {
         joined[static_cast<std::size_t>(slot)] = node.row.values[static_cast<std::size_t>(xColumn)];
-      } else if (yColumn > 0 && node.secondValues) {
-        joined[static_cast<std::size_t>(slot)] = (*node.secondValues)[static_cast<std::size_t>(yColumn)];
+      } else if (yColumn > 0 && node.HasSecond()) {
+        joined[static_cast<std::size_t>(slot)] = node.secondValues[static_cast<std::size_t>(yColumn)];
       } else {
         column = 0;
       }
@@ -247,11 +248,6 @@ std::string CopyPath(const Session& s, const ClassTemplate& tpl) {
   return (data.parent_path() / (data.stem().string() + "_" + tpl.code + ".txt")).string();
 }
 
-std::string FileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // Writes the result file and the classified copy; returns what the summary says of them.
 std::string WriteResults(Session& s, const ClassTemplate& tpl, const std::vector<ClassResult>& results) {
   ShellState& sh = s.shell;
@@ -266,7 +262,7 @@ std::string WriteResults(Session& s, const ClassTemplate& tpl, const std::vector
       WriteClassResultHeader(out, tpl, fields);
       std::size_t i = 0;
       for (const SampleNode* node = s.samples.head; node && i < results.size(); node = node->next, ++i) {
-        WriteClassResultRow(out, tpl, node->row, results[i]);
+        WriteClassResultRow(out, tpl, node->row, results[i], fields.whole);
         ticker.Step();
       }
       WriteClassResultEnd(out);
@@ -289,14 +285,15 @@ std::string WriteResults(Session& s, const ClassTemplate& tpl, const std::vector
   };
   try {
     std::error_code ec;
-    if (fields.fieldCount >= kMaxFields) {
+    if (!fields.whole && fields.fieldCount >= kMaxFields) {
       copyNote = "no classified copy: the data set has 10 FIELDS, no room for CLASS";
     } else if (fs::exists(path, ec)) {
       // An earlier copy is kept unless it holds what would be written, or the user
       // chooses to replace it (or names another file).
       std::ostringstream text;
       writeCopy(text);
-      if (text.str() == FileText(path)) {
+      // Whatever is no regular file at the name (a pipe, a device) is never read: it differs.
+      if (FileHolds(path, text.str())) {
         written.push_back(Shown(s, path) + " (unchanged)");
       } else {
         FileDialogRequest ask;
@@ -443,8 +440,8 @@ void ClassifyCommand(Session& s, int item) {
   // An X-Y or triangle diagram as its command starts one, keeping the samples selected
   // and the page of small diagrams being filled: a set of classification diagrams of
   // one data set is a page a geochemist wants to print together.
-  const std::uint8_t selectionField = s.plot.selectionField;
-  const std::string selectionValues = s.plot.selectionValues;
+  const std::uint32_t selectionField = s.plot.selectionField;
+  const SlotList selectionValues = s.plot.selectionValues;
   DiagramCommand(s, triangle ? DiagramKind::triangle : DiagramKind::xy, true);
   s.plot.selectionField = selectionField;
   s.plot.selectionValues = selectionValues;

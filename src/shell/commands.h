@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/data_reading.h"
 #include "chem/elements.h"
 #include "classify/classifier.h"
 #include "render/canvas.h"
@@ -48,6 +49,17 @@ void PrepareAxes(Session& s);
 void ResetDiagramSettings(Session& s);
 void ReloadCommand(Session& s);
 void TestCommand(Session& s);
+// How the data sets are read, as File > "Whole Data" and "Show Below Detection" stand.
+DataReading ReadingOf(const Session& s);
+// File > "Whole Data": the setting turns over and the data set that is open is read
+// again with it. When that reading refuses the data set, the setting turns back and the
+// data set stays as it was, its message shown.
+void WholeDataCommand(Session& s);
+// File > "Show Below Detection": the setting turns over and the point set of the diagram
+// is made again.
+void ShowCensoredCommand(Session& s);
+// The checks and the visibility of the two settings' menu items.
+void RefreshReadingMenus(Session& s);
 // A data file of the program's own format opened as a single file, from wherever it is
 // (the program's command line); a file that cannot be opened changes nothing.
 void OpenSingleFileCommand(Session& s, const std::string& path);
@@ -67,7 +79,11 @@ void FillProfileList(Session& s);
 // diagram after another fills a page); every menu command starts a new page.
 void DiagramCommand(Session& s, DiagramKind kind, bool keepPage = false);
 void RecomputePoints(Session& s);
-// The point sets keep the first 800 points, or every one with "Draw every sample".
+// How the expressions take the samples' values: ZeroOk, and the whole-data reading's
+// missing values and cells below detection.
+ValueRules ValueRulesOf(const Session& s);
+// The point sets keep the first 800 points, or every one with "Draw every sample" or in
+// the whole-data reading.
 void SetPointLimit(Session& s);
 // The Diagram window's status line for the point set drawn: "800 of 3978 samples drawn"
 // ("points" for a profile or a spider) when points were left out, else empty.
@@ -111,7 +127,7 @@ void SpiderCommand(Session& s);
 void SpiderNormalisationClick(Session& s, int item);
 
 // Expression controls.
-void AddTerm(Session& s, int axis, std::uint8_t element, ControlId textEdit,
+void AddTerm(Session& s, int axis, std::uint32_t element, ControlId textEdit,
              ControlId denEdit, bool hasDenEdit);
 void RefreshExpression(Session& s, int axis, ControlId textEdit, ControlId denEdit,
                        bool hasDenEdit);

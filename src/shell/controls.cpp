@@ -294,6 +294,13 @@ constexpr MenuDef kMenuDefs[] = {
     {M::mnAbout, "mnAbout", "&About", "The version of the program and its folder", P(M::mnHelp), true, true},
     {M::mnModelCurve, "mnModelCurve", "Model Curve...",
      "Lay a crystallisation, melting or mixing curve over the X-Y diagram drawn", P(M::mnDiagrams), true, true},
+    {M::mnWholeData, "mnWholeData", "Whole Data",
+     "Read data sets whole: every column and every FIELD, names of any length, missing values left out",
+     P(M::mnFile), true, true},
+    // Offered with Whole Data on.
+    {M::mnShowCensored, "mnShowCensored", "Show Below Detection",
+     "Draw the cells below detection (<0.01) at their limit, hollow, with an arrow toward lower values",
+     P(M::mnFile), false, true},
 };
 static_assert(std::size(kMenuDefs) == kMenuCount);
 
@@ -382,6 +389,8 @@ ControlModel ControlModel::Defined() {
     item.visible = d.visible;
     item.enabled = d.enabled;
   }
+  m[M::mnWholeData].checkable = true;
+  m[M::mnShowCensored].checkable = true;
   for (std::size_t i = 0; i < kWindowCount; ++i) {
     const WindowDef& d = kWindowDefs[i];
     WindowModel& w = m.windows[i];

@@ -133,8 +133,11 @@ enum class MenuId : std::uint8_t {
   mnExportPlate,           // File: several diagrams in one figure
   mnHelp, mnAbout,  // Help > About: the program, its version and its folder
   mnModelCurve,     // Diagrams: a model curve over the X-Y diagram drawn
+  // File: the whole-data reading of data sets, and the drawing of cells below detection
+  // (checkable items)
+  mnWholeData, mnShowCensored,
 };
-inline constexpr std::size_t kMenuCount = static_cast<std::size_t>(MenuId::mnModelCurve) + 1;
+inline constexpr std::size_t kMenuCount = static_cast<std::size_t>(MenuId::mnShowCensored) + 1;
 inline constexpr int kClassifyItemCount =
     static_cast<int>(MenuId::mnClassifyLast) - static_cast<int>(MenuId::mnClassifyFirst) + 1;
 // Item k (from 0) of the Classify menu, and which item a menu id is (-1 for none).
@@ -180,6 +183,8 @@ struct MenuItem {
   std::optional<MenuId> parent;  // none for the four menus of the bar
   bool visible = true;
   bool enabled = true;
+  bool checkable = false;  // an item that is ticked or not, as a setting
+  bool checked = false;
 };
 
 struct WindowModel {

@@ -53,18 +53,19 @@ void UpdateDensity(Session& s) {
   // Every selected sample counts, not only the points the diagram keeps: in steps that
   // report their progress, so that the windows stay painted over a million samples.
   ProgressTicker ticker(s.frontEnd.WorkProgress(), "Density", s.samples.count);
+  const ValueRules rules = ValueRulesOf(s);
   for (const SampleNode* node = s.samples.head; node != nullptr; node = node->next) {
     ticker.Step();
-    const Values* vx = SampleValues(*node, kAxisX, sh.inputMode);
-    const Values* vy = SampleValues(*node, kAxisY, sh.inputMode);
-    const Values* vz = SampleValues(*node, kAxisZ, sh.inputMode);
+    const ValueSpan* vx = SampleValues(*node, kAxisX, sh.inputMode);
+    const ValueSpan* vy = SampleValues(*node, kAxisY, sh.inputMode);
+    const ValueSpan* vz = SampleValues(*node, kAxisZ, sh.inputMode);
     if (vx == nullptr || vy == nullptr || vz == nullptr || !IsSelected(plot, node->row)) continue;
-    const Evaluation ex = EvaluateExpression(*vx, s.axisAtoms[kAxisX], s.axisExpressions[kAxisX], s.zeroOk);
-    const Evaluation ey = EvaluateExpression(*vy, s.axisAtoms[kAxisY], s.axisExpressions[kAxisY], s.zeroOk);
+    const Evaluation ex = EvaluateExpression(*vx, s.axisAtoms[kAxisX], s.axisExpressions[kAxisX], rules);
+    const Evaluation ey = EvaluateExpression(*vy, s.axisAtoms[kAxisY], s.axisExpressions[kAxisY], rules);
     if (!ex.ok || !ey.ok) continue;
     double x = ex.value, y = ey.value;
     if (triangle) {
-      const Evaluation ez = EvaluateExpression(*vz, s.axisAtoms[kAxisZ], s.axisExpressions[kAxisZ], s.zeroOk);
+      const Evaluation ez = EvaluateExpression(*vz, s.axisAtoms[kAxisZ], s.axisExpressions[kAxisZ], rules);
       if (!ez.ok) continue;
       const auto [u, v] = calc::LogRatioOfParts(x, y, ez.value);
       x = u;

@@ -61,12 +61,20 @@ void CutAtPoint(std::string& text) {
 }
 
 AxisInputs Axes(const Session& s) {
-  return AxisInputs{s.axisExpressions, s.axisAtoms, s.shell.inputMode, s.zeroOk};
+  const bool whole = s.shell.axisHeaders[0].whole;
+  return AxisInputs{s.axisExpressions, s.axisAtoms, s.shell.inputMode, s.zeroOk,
+                    whole, whole && s.shell.showCensored, &s.samples.censored};
 }
 
 }  // namespace
 
-void SetPointLimit(Session& s) { s.plot.pointLimit = s.shell.drawEverySample ? kEveryPoint : kMaxPoints; }
+ValueRules ValueRulesOf(const Session& s) { return Axes(s).Rules(); }
+
+void SetPointLimit(Session& s) {
+  // The 800 points are the classic reading's capacity: the whole-data reading draws
+  // every sample.
+  s.plot.pointLimit = s.shell.drawEverySample || s.shell.axisHeaders[0].whole ? kEveryPoint : kMaxPoints;
+}
 
 std::string DrawnStatus(const Session& s) {
   const std::uint32_t leftOut = s.plot.pointsLeftOut;
@@ -217,7 +225,7 @@ void RecomputePoints(Session& s) {
     case K::profile:
       if (sh.profileChosen)
         sh.pointCount = ComputeProfilePoints(plot, s.samples.head, sh.axisHeaders[1].elementCount,
-                                             s.axisExpressions, s.axisAtoms, sh.inputMode, s.zeroOk,
+                                             s.axisExpressions, s.axisAtoms, sh.inputMode, Axes(s).Rules(),
                                              sh.profileMax100, sh.profileFlags);
       ComputeAxisRange(plot, false, 0);
       ComputeAxisRange(plot, false, 1);
@@ -482,12 +490,12 @@ void PaintLegend(const Session& s, Canvas& legend) {
       break;
     case K::histogram:
       for (int i = 1; i <= sh.legendCount && i <= kSeriesNameCount; ++i)
-        DrawHistogramLegendEntry(legend, i, s.spider.seriesNames[i].view());
+        DrawHistogramLegendEntry(legend, i, s.spider.seriesNames[i].view(), plot.wholeTexts);
       break;
     case K::spider:
       if (!sh.csFromOneField && !sh.autoSymbols)
         for (int i = 1; i <= sh.legendCount && i <= kSeriesNameCount; ++i)
-          DrawSpiderLegendEntry(legend, i, s.spider.seriesNames[i].view());
+          DrawSpiderLegendEntry(legend, i, s.spider.seriesNames[i].view(), plot.wholeTexts);
       break;
     case K::none:
       break;
@@ -507,7 +515,7 @@ void ProfileListClick(Session& s) {
     // names and counts them; with separate files the X header would name other columns
     // and could drop the ticks past its own count.
     const Forme& head = sh.axisHeaders[1];
-    for (int k = 1; k <= head.elementCount && k <= kMaxElements; ++k) {
+    for (int k = 1; k <= head.elementCount; ++k) {
       sh.profileFlags[k] = ticked(k);
       if (sh.profileFlags[k]) {
         title += head.elementNames[k].str() + " ";

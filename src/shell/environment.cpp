@@ -25,9 +25,16 @@ bool TakeKey(std::string& line, std::string_view key) {
 constexpr std::string_view kEverySampleLine = "SAMPLES=ALL";
 constexpr std::string_view kDensityLine = "DENSITY=ON";
 constexpr std::string_view kDensityOnlyLine = "DENSITY=ONLY";
+// The same for "Whole Data" and "Show Below Detection".
+constexpr std::string_view kWholeDataLine = "DATA=WHOLE";
+constexpr std::string_view kShowCensoredLine = "CENSORED=SHOW";
 
-bool CanOpenForReading(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+// A pipe at the name would hold the start-up until something writes to it: only a
+// regular file is opened.
+bool CanOpenForReading(const std::string& path, std::vector<std::string>& refused) {
+  std::string why;
+  std::FILE* f = OpenRegularFile(path, why);
+  if (!why.empty()) refused.push_back(BaseName(path) + " is not read: " + why);
   if (!f) return false;
   std::fclose(f);
   return true;
@@ -54,6 +61,8 @@ void ReadEnvironment(const std::string& programFolder, EnvironmentSettings& sett
   settings.xFileName = kExampleDataFile;
   settings.drawEverySample = false;
   settings.density = DensityMode::off;
+  settings.wholeData = false;
+  settings.showCensored = false;
   std::string lis, x, y;
 
   LineReader file;
@@ -74,6 +83,14 @@ void ReadEnvironment(const std::string& programFolder, EnvironmentSettings& sett
     }
     if (line == kDensityLine || line == kDensityOnlyLine) {
       settings.density = line == kDensityLine ? DensityMode::under : DensityMode::only;
+      continue;
+    }
+    if (line == kWholeDataLine) {
+      settings.wholeData = true;
+      continue;
+    }
+    if (line == kShowCensoredLine) {
+      settings.showCensored = true;
       continue;
     }
     // Each test works on what the previous one left: LIS=X=ABC sets LIS to X=ABC and
@@ -134,14 +151,16 @@ void WriteEnvironment(const std::string& programFolder, const EnvironmentSetting
   if (settings.drawEverySample) out.WriteLine(kEverySampleLine);
   if (settings.density != DensityMode::off)
     out.WriteLine(settings.density == DensityMode::only ? kDensityOnlyLine : kDensityLine);
+  if (settings.wholeData) out.WriteLine(kWholeDataLine);
+  if (settings.showCensored) out.WriteLine(kShowCensoredLine);
   out.WriteLine("#environment parameters and last files used");
   out.WriteLine("#do not insert blank characters !!");
   out.Close();
 }
 
-bool PageTemplatesPresent(const std::string& programFolder) {
-  bool present = CanOpenForReading(JoinPath(programFolder, kPageTemplateColour));
-  present = CanOpenForReading(JoinPath(programFolder, kPageTemplateGrey)) && present;
+bool PageTemplatesPresent(const std::string& programFolder, std::vector<std::string>& refused) {
+  bool present = CanOpenForReading(JoinPath(programFolder, kPageTemplateColour), refused);
+  present = CanOpenForReading(JoinPath(programFolder, kPageTemplateGrey), refused) && present;
   return present;
 }
 

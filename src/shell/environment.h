@@ -4,6 +4,7 @@
 // folders created at start-up and the test for the two PostScript page templates.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "plot/input_mode.h"  // InputMode: single, list, separateXY
 
@@ -44,6 +45,12 @@ struct EnvironmentSettings {
   // The density of an X-Y or triangle diagram's points, under them or in their place.
   // Kept in the file only when on, as the line "DENSITY=ON" or "DENSITY=ONLY".
   DensityMode density = DensityMode::off;
+  // File > "Whole Data": data sets are read whole (every column, texts of any length,
+  // missing values as missing). Kept in the file only when on, as "DATA=WHOLE".
+  bool wholeData = false;
+  // File > "Show Below Detection": cells below detection are drawn at their limit. Kept
+  // in the file only when on, as "CENSORED=SHOW".
+  bool showCensored = false;
 };
 
 // The folders and files beside the program; programFolder ends with "/" (one is added
@@ -59,11 +66,13 @@ std::string StcFolder(const std::string& programFolder);   // programFolder + "D
 void ReadEnvironment(const std::string& programFolder, EnvironmentSettings& settings);
 
 // Writes the six lines of the environment file (one more with "Draw every sample" on,
-// and one more with the density on), as a whole: a write that fails leaves the file as
-// it was. Raises IoError when it cannot.
+// one more with the density on, and one more for each of "Whole Data" and "Show Below
+// Detection" that is on), as a whole: a write that fails leaves the file as it was.
+// Raises IoError when it cannot.
 void WriteEnvironment(const std::string& programFolder, const EnvironmentSettings& settings);
 
-// True when both PostScript page templates can be opened for reading.
-bool PageTemplatesPresent(const std::string& programFolder);
+// True when both PostScript page templates can be opened for reading. A template that
+// is no regular file (a pipe, a device) is not opened: refused gets a message naming it.
+bool PageTemplatesPresent(const std::string& programFolder, std::vector<std::string>& refused);
 
 }  // namespace geo

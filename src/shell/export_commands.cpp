@@ -10,6 +10,7 @@
 #include "base/numbers.h"
 #include "base/text_utils.h"
 #include "base/version.h"
+#include "import/encoding.h"
 #include "render/recording_canvas.h"
 #include "shell/commands.h"
 #include "shell/publication.h"
@@ -33,16 +34,6 @@ std::string_view Extension(std::string_view path) {
   const std::size_t dot = path.find_last_of('.');
   if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return {};
   return path.substr(dot);
-}
-
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string FileNameOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string UnknownExtension(const std::string& path) {
@@ -87,12 +78,12 @@ std::string FieldName(const Session& s, int field) {
   return Unpadded(n);
 }
 
-// The values of a list of 7-character slots: "BASALT, DACITE".
-std::string SlotValues(const std::string& slots) {
+// The values of a value list: "BASALT, DACITE" (whole values as they are).
+std::string SlotValues(const SlotList& slots) {
   std::string out;
-  for (std::size_t i = 0; i + 7 <= slots.size(); i += 7) {
+  for (std::size_t i = 1; i <= slots.Count(); ++i) {
     if (!out.empty()) out += ", ";
-    out += Unpadded(std::string_view(slots).substr(i, 7));
+    out += slots.Whole() ? std::string(slots.At(i)) : Unpadded(slots.At(i));
   }
   return out;
 }
@@ -152,7 +143,7 @@ std::string Normalisation(const Session& s) {
 // The names of the elements flagged, from a header's element names.
 std::string FlaggedElements(const Forme& header, const PresentFlags& flags, bool mapped, const ColumnMap& map) {
   std::string out;
-  for (int k = 1; k <= header.elementCount && k <= kMaxElements; ++k) {
+  for (int k = 1; k <= header.elementCount; ++k) {
     const auto ki = static_cast<std::size_t>(k);
     if (!flags[ki] || (mapped && map[ki] == 0)) continue;
     if (!out.empty()) out += " ";
@@ -161,31 +152,39 @@ std::string FlaggedElements(const Forme& header, const PresentFlags& flags, bool
   return out;
 }
 
+// The notes are UTF-8 throughout, so that they read the same in any editor beside the
+// figure: the texts of the data set, which the program keeps in Windows-1252, are
+// converted, and a path is written as the file system gives it when it is UTF-8 (as on
+// nearly every system), read as Windows-1252 when it is not.
 class NotesText {
  public:
   void Text(std::string_view line) {
     text_.append(line);
     text_ += "\r\n";
   }
-  void Line(std::string_view name, std::string_view value) {
+  // A text of the program or of the data set.
+  void Line(std::string_view name, std::string_view value) { Utf8Line(name, Windows1252ToUtf8(value)); }
+  // A path: whole from the root, so that the figure can be traced from wherever the notes
+  // are read.
+  void Path(std::string_view name, const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path whole = std::filesystem::absolute(path, ec);
+    const std::string text = ec ? path : whole.lexically_normal().string();
+    Utf8Check check;
+    check.Feed(text);
+    Utf8Line(name, check.Valid() ? text : Windows1252ToUtf8(text));
+  }
+  std::string Take() { return std::move(text_); }
+
+ private:
+  void Utf8Line(std::string_view name, std::string_view value) {
     text_.append(name);
     text_ += ": ";
     text_.append(value);
     text_ += "\r\n";
   }
-  std::string Take() { return std::move(text_); }
-
- private:
   std::string text_;
 };
-
-// A path as the notes give it: whole from the root, so that the figure can be traced
-// from wherever the notes are read.
-std::string WholePath(const std::string& path) {
-  std::error_code ec;
-  const std::filesystem::path whole = std::filesystem::absolute(path, ec);
-  return ec ? path : whole.lexically_normal().string();
-}
 
 // Refuses a notes name held by a file that is not the notes of a figure.
 bool NotesNameFree(const std::string& notesPath) {
@@ -273,19 +272,19 @@ std::string FigureNotes(const Session& s, const FigureRequest& request) {
   NotesText notes;
   notes.Text(kNotesSignature);
   notes.Line("Program", "geodraw " + std::string(ProgramVersion()));
-  notes.Line("Figure", WholePath(request.path));
+  notes.Path("Figure", request.path);
   notes.Line("Format", FormatLine(request));
   notes.Line("Diagram", KindName(sh.diagramKind));
   const std::string& folder = sh.programFolder;
   switch (sh.inputMode) {
-    case InputMode::single: notes.Line("Data file", WholePath(ResolveFileName(folder, sh.xFileName))); break;
+    case InputMode::single: notes.Path("Data file", ResolveFileName(folder, sh.xFileName)); break;
     case InputMode::list:
-      notes.Line("List file", WholePath(ResolveFileName(folder, sh.listFileName)));
-      notes.Line("Data file", WholePath(ResolveFileName(folder, sh.xFileName)));
+      notes.Path("List file", ResolveFileName(folder, sh.listFileName));
+      notes.Path("Data file", ResolveFileName(folder, sh.xFileName));
       break;
     case InputMode::separateXY:
-      notes.Line("X file", WholePath(ResolveFileName(folder, sh.xFileName)));
-      notes.Line("Y file", WholePath(ResolveFileName(folder, sh.yFileName)));
+      notes.Path("X file", ResolveFileName(folder, sh.xFileName));
+      notes.Path("Y file", ResolveFileName(folder, sh.yFileName));
       break;
   }
   notes.Line("Title of the data", sh.axisHeaders[0].title);
@@ -406,19 +405,19 @@ std::optional<std::string> ExportPlateFile(Session& s, const std::string& path, 
   NotesText notes;
   notes.Text(kNotesSignature);
   notes.Line("Program", "geodraw " + std::string(ProgramVersion()));
-  notes.Line("Figure", WholePath(path));
+  notes.Path("Figure", path);
   notes.Line("Format", FormatLine(request));
   notes.Line("Diagram", PlateName(plate));
   const ShellState& sh = s.shell;
   switch (sh.inputMode) {
-    case InputMode::single: notes.Line("Data file", WholePath(ResolveFileName(sh.programFolder, sh.xFileName))); break;
+    case InputMode::single: notes.Path("Data file", ResolveFileName(sh.programFolder, sh.xFileName)); break;
     case InputMode::list:
-      notes.Line("List file", WholePath(ResolveFileName(sh.programFolder, sh.listFileName)));
-      notes.Line("Data file", WholePath(ResolveFileName(sh.programFolder, sh.xFileName)));
+      notes.Path("List file", ResolveFileName(sh.programFolder, sh.listFileName));
+      notes.Path("Data file", ResolveFileName(sh.programFolder, sh.xFileName));
       break;
     case InputMode::separateXY:
-      notes.Line("X file", WholePath(ResolveFileName(sh.programFolder, sh.xFileName)));
-      notes.Line("Y file", WholePath(ResolveFileName(sh.programFolder, sh.yFileName)));
+      notes.Path("X file", ResolveFileName(sh.programFolder, sh.xFileName));
+      notes.Path("Y file", ResolveFileName(sh.programFolder, sh.yFileName));
       break;
   }
   notes.Line("Title of the data", sh.axisHeaders[0].title);
@@ -463,7 +462,7 @@ void ExportCommand(Session& s) {
   }
   s.exporting.path = *path;
   s.exporting.format = *format;
-  s[C::lbExportFile].caption = FileNameOf(*path);
+  s[C::lbExportFile].caption = BaseName(*path);
   s[C::edExportWidth].text = FormatGeneral5(s.exporting.widthMm);
   s[C::edExportDpi].text = std::to_string(s.exporting.dpi);
   const bool image = IsImageFormat(*format);
@@ -546,7 +545,7 @@ void ExportOptionsOk(Session& s) {
     s.ShowMessage(*error);
     return;
   }
-  s[C::lbDiagramStatus].caption = "Figure written: " + path + ", its notes: " + FileNameOf(FigureNotesPath(path));
+  s[C::lbDiagramStatus].caption = "Figure written: " + path + ", its notes: " + BaseName(FigureNotesPath(path));
 }
 
 void ExportStyleChoice(Session& s) {
@@ -573,7 +572,7 @@ void PlateCommand(Session& s) {
   }
   s.exporting.path = *path;
   s.exporting.format = *format;
-  s[C::lbPlateFile].caption = FileNameOf(*path);
+  s[C::lbPlateFile].caption = BaseName(*path);
   const bool image = IsImageFormat(*format);
   s[C::lbPlateDpi].visible = image;
   s[C::edPlateDpi].visible = image;
@@ -652,7 +651,7 @@ void PlateOptionsOk(Session& s) {
     return;
   }
   if (IsImageFormat(s.exporting.format)) s.exporting.dpi = static_cast<int>(dpi);
-  s[C::lbDiagramStatus].caption = "Plate written: " + path + ", its notes: " + FileNameOf(FigureNotesPath(path));
+  s[C::lbDiagramStatus].caption = "Plate written: " + path + ", its notes: " + BaseName(FigureNotesPath(path));
 }
 
 }  // namespace geo

@@ -15,7 +15,7 @@ using C = ControlId;
 // element's "." becomes "_" ("K_").
 std::string AxisCode(const Expression& e, const Rec_Atom& atoms) {
   const int k = e.numElements[1];
-  std::string code = (k >= 0 && k <= kMaxElements) ? atoms.elementCode[k].substr(0, 2) : "";
+  std::string code = (k >= 0) ? atoms.elementCode[k].substr(0, 2) : "";
   if (code.size() == 2 && code[1] == '.') code[1] = '_';
   return code;
 }
@@ -42,7 +42,7 @@ std::uint8_t TermPlace(std::uint8_t count, ComplexOp op) {
 
 }  // namespace
 
-void AddTerm(Session& s, int axis, std::uint8_t element, ControlId textEdit, ControlId denEdit,
+void AddTerm(Session& s, int axis, std::uint32_t element, ControlId textEdit, ControlId denEdit,
              bool hasDenEdit) {
   ShellState& sh = s.shell;
   Expression& e = s.axisExpressions[axis];
@@ -78,7 +78,7 @@ void RefreshExpression(Session& s, int axis, ControlId textEdit, ControlId denEd
 
 void ElementListClick(Session& s, int axis, int item) {
   ShellState& sh = s.shell;
-  const auto element = static_cast<std::uint8_t>(item);
+  const auto element = static_cast<std::uint32_t>(item);
   s[C::btnSav].visible = false;
   s[C::btnSavNew].visible = false;
   switch (axis) {

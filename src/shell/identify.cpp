@@ -28,15 +28,15 @@ std::string FieldName(const std::string& name) {
 }
 
 std::string ElementName(const DiagramView& v, int element) {
-  if (element < 1 || element > kMaxElements) return "?";
+  if (element < 1) return "?";
   return Unpadded(v.elementNames[static_cast<std::size_t>(element)].view());
 }
 
 // The X value of a histogram point: the sample's own, not the class it is stacked in.
 float HistogramValue(const Session& s, const SampleNode& node, float fallback) {
-  const Values* v = SampleValues(node, kAxisX, s.shell.inputMode);
+  const ValueSpan* v = SampleValues(node, kAxisX, s.shell.inputMode);
   if (v == nullptr) return fallback;
-  const Evaluation e = EvaluateExpression(*v, s.axisAtoms[kAxisX], s.axisExpressions[kAxisX], s.zeroOk);
+  const Evaluation e = EvaluateExpression(*v, s.axisAtoms[kAxisX], s.axisExpressions[kAxisX], ValueRulesOf(s));
   if (!e.ok) return fallback;
   if (!s.shell.logHisto) return e.value;
   return e.value > 0 ? static_cast<float>(Log10(e.value)) : fallback;
@@ -119,19 +119,20 @@ void DescribeView(const Session& s, DiagramView& v) {
   v.axisNames = sh.axisTitle;
   v.profileMax100 = sh.profileMax100;
   v.logHistogram = sh.logHisto;
+  v.whole = sh.axisHeaders[0].whole;
   v.elementNames = v.kind == K::spider ? s.spider.normHeader.elementNames : sh.axisHeaders[1].elementNames;
 }
 
 PickedPoint PickOfPoint(const Session& s, DiagramKind kind, std::uint32_t k) {
   const PlotState& plot = s.plot;
   const auto ki = static_cast<std::size_t>(k);
-  PickedPoint picked{plot.pointSample[ki], plot.pointXY[ki][0], plot.pointXY[ki][1], 0};
+  PickedPoint picked{plot.pointSample[ki], plot.pointXY[ki][0], plot.pointXY[ki][1], 0, PointCensored(plot, k)};
   if (kind == K::spider) {
     // Element b of the normalisation stands at b - 1 on the X axis.
     const long b = std::lround(picked.x) + 1;
-    picked.element = static_cast<std::uint8_t>(b >= 1 && b <= kMaxElements ? b : 0);
+    picked.element = static_cast<std::uint32_t>(b >= 1 ? b : 0);
   } else if (kind == K::profile) {
-    picked.element = static_cast<std::uint8_t>(ProfileElementOf(plot.pointSymbol[ki], plot.pointColour[ki]));
+    picked.element = static_cast<std::uint32_t>(ProfileElementOf(plot.pointSymbol[ki], plot.pointColour[ki]));
   } else if (kind == K::histogram && picked.sample > 0) {
     if (const SampleNode* node = s.samples.NodeAt(picked.sample - 1)) picked.x = HistogramValue(s, *node, picked.x);
   }
@@ -176,14 +177,29 @@ std::optional<SampleIdentity> IdentifyIn(const Session& s, const DiagramView& v,
   if (node == nullptr) return std::nullopt;
   SampleIdentity identity;
   identity.row = static_cast<std::size_t>(p.sample);
-  const int fieldCount = std::min<int>(static_cast<int>(v.fieldNames.size()), kMaxFields);
+  const int fieldCount = static_cast<int>(v.fieldNames.size());
+  // The whole-data reading's texts have no padding to take off.
+  const auto shown = [&](std::string_view text) { return v.whole ? std::string(text) : Unpadded(text); };
   for (int f = 1; f <= fieldCount; ++f) {
-    const std::string value = Unpadded(node->row.fields[static_cast<std::size_t>(f)].view());
-    if (f == v.labelField) identity.label = value;
-    else identity.fields.push_back({FieldName(v.fieldNames[static_cast<std::size_t>(f - 1)]), value});
+    const std::string value = shown(node->row.fields[static_cast<std::size_t>(f)].view());
+    if (f == static_cast<int>(v.labelField)) identity.label = value;
+    else identity.fields.push_back({v.whole ? v.fieldNames[static_cast<std::size_t>(f - 1)]
+                                            : FieldName(v.fieldNames[static_cast<std::size_t>(f - 1)]),
+                                    value});
   }
-  if (identity.label.empty()) identity.label = Unpadded(node->row.fields[1].view());
+  if (identity.label.empty()) identity.label = shown(node->row.fields[1].view());
   identity.values = PlottedValues(v, p);
+  // A value at a limit of detection shows as the cell was written ("<0.01") when the
+  // axis is that cell alone, else as below the value drawn.
+  for (int axis = 0; axis < 2 && axis < static_cast<int>(identity.values.size()); ++axis) {
+    if (!(p.censored & (axis == 0 ? kCensoredX : kCensoredY))) continue;
+    std::string& text = identity.values[static_cast<std::size_t>(axis)].value;
+    text = "<" + text;
+    const Expression& e = s.axisExpressions[axis];
+    if (v.kind == K::xy && e.numCount == 1 && e.denCount == 0 && !e.atom && e.numFactors[1] == 1.0f)
+      if (const ValueSpan* values = SampleValues(*node, axis, s.shell.inputMode))
+        if (const CensoredCell* c = s.samples.censored.Find((*values)[e.numElements[1]])) text = c->text;
+  }
   return identity;
 }
 

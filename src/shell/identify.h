@@ -28,7 +28,8 @@ struct PickedPoint {
   std::uint32_t sample = 0;
   float x = 0;
   float y = 0;
-  std::uint8_t element = 0;
+  std::uint32_t element = 0;
+  std::uint8_t censored = 0;  // kCensoredX, kCensoredY: the value stands at a limit of detection
 };
 
 // What the diagram window shows, as DRAW left it.
@@ -42,12 +43,13 @@ struct DiagramView {
   PointIndex index;                  // the points by pixel
   std::vector<PickedPoint> points;   // in the index's order
   SampleCursor anchor;               // at its end once the samples drawn are freed
-  std::uint8_t labelField = 1;
+  std::uint32_t labelField = 1;
   std::vector<std::string> fieldNames;  // FIELDS 1 to n
   std::array<std::string, 3> axisNames{};
   ElementTexts elementNames{};  // spider: the normalisation's; profile: the data set's
   bool profileMax100 = false;
   bool logHistogram = false;
+  bool whole = false;  // the data set was read whole: its texts show as they are
 };
 
 // A name and the text of its value.

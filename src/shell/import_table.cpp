@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <streambuf>
@@ -351,20 +351,14 @@ std::string RefuseName(Session& s, const std::string& typed) {
   return "";
 }
 
-// The bytes of a file, empty when it cannot be read.
-std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // A data file is text: a NUL byte in its first 64 KB says it is something else.
 bool HoldsNulByte(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::string why;
+  std::FILE* f = OpenRegularFile(path, why);
+  if (!f) return false;
   std::string head(1 << 16, '\0');
-  in.read(head.data(), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<std::size_t>(in.gcount()));
+  head.resize(std::fread(head.data(), 1, head.size(), f));
+  std::fclose(f);
   return head.find('\0') != std::string::npos;
 }
 
@@ -593,10 +587,14 @@ void OpenImportedDataSet(Session& s, const std::string& name, bool wholeData) {
   // The data file becomes the single file of the data set, as Single File's does. A
   // whole-data file keeps every column and whole names only in the whole-data reading,
   // which the data set's opening turns on for it.
-  (void)wholeData;
-  s.shell.inputMode = InputMode::single;
-  s.shell.xFileName = name;
-  OpenDataSet(s);
+  ShellState& sh = s.shell;
+  const bool wasWhole = sh.wholeData;
+  if (wholeData) sh.wholeData = true;
+  sh.inputMode = InputMode::single;
+  sh.xFileName = name;
+  // The window keeps the caption the opening gave it (the data set's title).
+  if (!TryOpenDataSet(s)) sh.wholeData = wasWhole;  // nothing opened: the setting stays as it was
+  RefreshReadingMenus(s);
 }
 
 void CloseChooser(Session& s) {
@@ -616,7 +614,11 @@ void CheckHeaderCommand(Session& s) {
   const std::string name = SourceFileName(*path);
   LineReader file;
   std::error_code ec;
-  if (fs::is_directory(*path, ec) || !file.Open(*path)) {
+  if (const std::string why = NotAFileReason(*path); !why.empty()) {
+    s.ShowMessage("Cannot read " + name + ": " + why + ".");
+    return;
+  }
+  if (!file.Open(*path)) {
     s.ShowMessage("Cannot read " + name + ".");
     return;
   }
@@ -630,7 +632,9 @@ void CheckHeaderCommand(Session& s) {
   // An earlier report is the user's file: it is replaced only when the user says so, in
   // the dialog that asks where the new one goes (an unchanged one is left as it is).
   bool write = true;
-  if (fs::exists(reportPath, ec) && FileBytes(reportPath) != report.str()) {
+  // Whatever stands at the report's name and is no regular file (a pipe, a device) is
+  // never read: it differs from the report.
+  if (fs::exists(reportPath, ec) && !FileHolds(reportPath, report.str())) {
     FileDialogRequest ask;
     ask.kind = FileDialogKind::Save;
     ask.title = "Save the header check report (" + SourceFileName(reportPath) + " exists)";

@@ -17,9 +17,9 @@ namespace {
 using C = ControlId;
 
 // The element of a term of an axis expression, as the data set names its column.
-std::string ColumnName(const Session& s, int axis, std::uint8_t k) {
+std::string ColumnName(const Session& s, int axis, std::uint32_t k) {
   const Forme& header = s.shell.axisHeaders[static_cast<std::size_t>(axis)];
-  if (k == 0 || k > header.elementCount || k > kMaxElements) return {};
+  if (k == 0 || static_cast<int>(k) > header.elementCount) return {};
   std::string name = header.elementNames[k].str();
   // One-letter elements are padded ("Y.").
   while (!name.empty() && name.back() == '.') name.pop_back();
@@ -30,7 +30,7 @@ std::string ColumnName(const Session& s, int axis, std::uint8_t k) {
 // weights: a model curve can be laid over it.
 struct SimpleAxis {
   calc::ModelAxis axis;
-  std::uint8_t numerator = 0, denominator = 0;
+  std::uint32_t numerator = 0, denominator = 0;
 };
 
 std::optional<SimpleAxis> AxisOf(const Session& s, int axis) {
@@ -115,7 +115,7 @@ std::optional<std::map<std::string, double>> Composition(const Session& s, const
   std::map<std::string, double> out;
   for (const int axis : {kAxisX, kAxisY}) {
     const std::optional<SimpleAxis> a = AxisOf(s, axis);
-    const Values* v = SampleValues(*node, axis, s.shell.inputMode);
+    const ValueSpan* v = SampleValues(*node, axis, s.shell.inputMode);
     if (!a || v == nullptr) continue;
     for (const auto& [k, name] : {std::pair{a->numerator, a->axis.numerator}, std::pair{a->denominator, a->axis.denominator}}) {
       if (name.empty()) continue;
@@ -154,7 +154,10 @@ void ModelCurveCommand(Session& s) {
   if (kind.selected < 0) kind.selected = 0;
   s[C::lbModelAxes].caption = "X: " + ModelAxisCaption(s, kAxisX) + "    Y: " + ModelAxisCaption(s, kAxisY);
   // The sets of partition coefficients as the file stands now: the user may have edited it.
-  const calc::KdFile kd = calc::ReadKdFile(JoinPath(s.shell.programFolder, calc::kKdFile));
+  const std::string kdPath = JoinPath(s.shell.programFolder, calc::kKdFile);
+  if (const std::string why = NotAFileReason(kdPath); !why.empty())
+    s.ShowMessage(std::string(calc::kKdFile) + " is not read: " + why);
+  const calc::KdFile kd = calc::ReadKdFile(kdPath);
   s.kdSets = kd.sets;
   Control& sets = s[C::rgpModelKdSet];
   sets.items = {"the values typed"};

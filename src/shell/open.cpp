@@ -1,7 +1,7 @@
 // Opening a data set in one of the three input modes, and the settings every diagram
 // starts from.
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "base/io.h"
 #include "base/text_utils.h"
@@ -21,19 +21,16 @@ constexpr const char* kBadFormat = "??? Problem in Input File Format???";
 
 std::vector<std::string> FieldNames(const Forme& head) {
   std::vector<std::string> names;
-  for (int f = 1; f <= head.fieldCount && f <= kMaxFields; ++f) names.push_back(head.fieldNames[f].str());
+  for (int f = 1; f <= head.fieldCount; ++f) names.push_back(head.fieldNames[f].str());
   return names;
 }
 
 std::vector<std::string> ElementNames(const Forme& head) {
   std::vector<std::string> names;
-  for (int k = 1; k <= head.elementCount && k <= kMaxElements; ++k)
+  for (int k = 1; k <= head.elementCount; ++k)
     names.push_back(head.elementNames[k].str());
   return names;
 }
-
-// The file's name without its folder, as a progress report names it.
-std::string BaseName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
 void SetListItems(Control& list, std::vector<std::string> items) {
   list.items = std::move(items);
@@ -90,11 +87,16 @@ struct StagedFile {
 
 // Opens the file and reads its header; nothing of the session changes. A file that
 // cannot be opened, cannot be read, is no text file (a device, a line too long) or whose
-// header is refused shows its message and gives false.
+// header is refused shows its message and gives false. The whole-data reading also
+// tells what it found odd in a header it reads (a column without a name, two columns of
+// one name), and why it refuses one.
 bool StageDataFile(Session& s, StagedFile& staged) {
   bool opened = false;
+  const DataReading reading = ReadingOf(s);
   try {
-    opened = staged.file.Open(staged.path);
+    // The whole-data reading reads its files a piece at a time: a file of a million
+    // samples is never held whole beside them.
+    opened = reading.whole ? staged.file.OpenStream(staged.path) : staged.file.Open(staged.path);
   } catch (const IoError& e) {
     s.ShowMessage(e.what());
     return false;
@@ -103,12 +105,15 @@ bool StageDataFile(Session& s, StagedFile& staged) {
     s.ShowMessage(staged.file.Refused() ? kBadFormat : kFileCurrentlyOpen);
     return false;
   }
-  bool read = ReadHeader(staged.file, staged.header, staged.role == FileRole::list);
+  std::vector<std::string> notes;
+  bool read = ReadHeader(staged.file, staged.header, staged.role == FileRole::list, reading, &notes);
   if (staged.role == FileRole::list && staged.header.fieldCount >= 1) read = true;
+  const std::string name = BaseName(staged.path);
   if (!read) {
-    s.ShowMessage(kBadFormat);
+    s.ShowMessage(reading.whole && !notes.empty() ? name + ": " + notes.back() : kBadFormat);
     return false;
   }
+  for (const std::string& n : notes) s.ShowMessage(name + ": " + n);
   return true;
 }
 
@@ -121,6 +126,24 @@ void ShowDiagramMenus(Session& s, const Forme& header) {
     s[M::mnConversion].visible = s.shell.inputMode != InputMode::list;
     s[C::ListBoxField].visible = true;
     s[C::lbList].visible = true;
+  }
+}
+
+// The whole-data reading keeps a text of any length; one longer than any name or FIELD of
+// an analysis is told (the first such), since the windows can show only its beginning.
+void TellLongTexts(Session& s, const Forme& header, const std::string& name) {
+  constexpr std::size_t kLongText = 10000;
+  std::size_t row = 0;
+  for (const SampleNode* n = s.samples.head; n; n = n->next) {
+    ++row;
+    for (int f = 1; f <= header.fieldCount; ++f) {
+      const std::size_t length = n->row.fields[static_cast<std::size_t>(f)].size();
+      if (length <= kLongText) continue;
+      s.ShowMessage(name + ": sample " + std::to_string(row) + " holds a text of " + std::to_string(length) +
+                    " characters in FIELD " + header.fieldNames[static_cast<std::size_t>(f)].str() +
+                    ": it is kept whole; the windows show its beginning.");
+      return;
+    }
   }
 }
 
@@ -142,6 +165,7 @@ void LoadFirstFile(Session& s, StagedFile& staged, SampleNames* names) {
                  s.fieldValueLists, s.zeroOk, names, opening);
   sh.yElementFlags = sh.xElementFlags;
   staged.file.OpenText({});  // its text is no longer needed
+  if (header.whole) TellLongTexts(s, header, BaseName(staged.path));
   ShowDiagramMenus(s, header);
 }
 
@@ -255,6 +279,9 @@ std::string OpenDataSet(Session& s) {
 void PrepareAxes(Session& s) {
   ClassifyDataSetOpened(s);
   ShellState& sh = s.shell;
+  // The value lists of the plot hold the texts as the data set was read; a classic
+  // opening keeps them as they stand.
+  if (sh.axisHeaders[0].whole || s.plot.wholeTexts) SetWholeTexts(s.plot, sh.axisHeaders[0].whole);
   if (sh.inputMode == InputMode::list) {
     sh.axisHeaders[2] = sh.axisHeaders[1];
     sh.axisHeaders[0] = sh.axisHeaders[1];
@@ -304,14 +331,45 @@ void ReloadCommand(Session& s) {
     s[WindowId::TMainForm].caption = *caption;
 }
 
+DataReading ReadingOf(const Session& s) { return {s.shell.wholeData, s.shell.wholeData && s.shell.showCensored}; }
+
+void RefreshReadingMenus(Session& s) {
+  s[M::mnWholeData].checked = s.shell.wholeData;
+  s[M::mnShowCensored].checked = s.shell.showCensored;
+  s[M::mnShowCensored].visible = s.shell.wholeData;
+}
+
+void WholeDataCommand(Session& s) {
+  ShellState& sh = s.shell;
+  sh.wholeData = !sh.wholeData;
+  // A data set is open once the Diagrams menu shows; it is read again as the setting
+  // now says, and stays as it was (the setting turned back) when that reading fails.
+  if (s[M::mnDiagrams].visible) {
+    if (const std::optional<std::string> caption = TryOpenDataSet(s))
+      s[WindowId::TMainForm].caption = *caption;
+    else
+      sh.wholeData = !sh.wholeData;
+  }
+  RefreshReadingMenus(s);
+}
+
+void ShowCensoredCommand(Session& s) {
+  s.shell.showCensored = !s.shell.showCensored;
+  RefreshReadingMenus(s);
+  if (s.shell.diagramKind != DiagramKind::none && s.shell.diagramKind != DiagramKind::spider) RecomputePoints(s);
+}
+
 bool IsProgramDataFile(const std::string& path) {
   const std::string ext = std::filesystem::path(path).extension().string();
   if (EqualsIgnoreCaseAZ(ext, ".sav")) return true;
   if (!EqualsIgnoreCaseAZ(ext, ".txt")) return false;
-  std::ifstream in(path, std::ios::binary);
+  // A pipe or a device is never opened here: the import that takes it refuses it.
+  std::string why;
+  std::FILE* f = OpenRegularFile(path, why);
+  if (!f) return false;
   char head[4] = {};
-  in.read(head, sizeof head);
-  const std::string_view start(head, static_cast<std::size_t>(in.gcount()));
+  const std::string_view start(head, std::fread(head, 1, sizeof head, f));
+  std::fclose(f);
   return start.substr(0, 1) == "_" || start.substr(0, 4) == "\xEF\xBB\xBF_";
 }
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <system_error>
@@ -34,25 +33,29 @@ std::string Normal(const std::string& path) { return WithSeparator(fs::path(path
 
 using Manifest = ShippedManifest;
 
-Manifest ReadManifest(const std::string& folder) {
-  std::ifstream in(JoinPath(folder, kShippedManifest), std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseShippedManifest(text.str());
-}
+// A manifest holds a line of about a hundred bytes for each shipped file: one of this size
+// is no manifest the program wrote.
+constexpr std::size_t kMaxManifestBytes = std::size_t{16} << 20;
 
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw IoError("Cannot read " + path);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) throw IoError("Cannot read " + path);
-  return bytes.str();
+// The manifest of the folder; one that cannot be read counts as none, so that every file
+// of the folder counts as the user's own, the safe reading. One that is no regular file
+// (a pipe would hold the start-up, a device would be read for ever) is named in refused.
+Manifest ReadManifest(const std::string& folder, std::vector<std::string>& refused) {
+  const std::string path = JoinPath(folder, kShippedManifest);
+  if (const std::string why = NotAFileReason(path); !why.empty()) {
+    refused.push_back(std::string(kShippedManifest) + ": " + why);
+    return {};
+  }
+  try {
+    return ParseShippedManifest(ReadFileBytes(path, kMaxManifestBytes));
+  } catch (const IoError&) {
+    return {};
+  }
 }
 
 // The shipped file copied to target, whole or not at all.
 void CopyShipped(const std::string& source, const std::string& target) {
-  const std::string bytes = ReadBytes(source);
+  const std::string bytes = ReadFileBytes(source);
   std::error_code ec;
   fs::create_directories(fs::path(target).parent_path(), ec);
   if (ec) throw IoError("Cannot create " + fs::path(target).parent_path().string() + ": " + ec.message());
@@ -158,7 +161,8 @@ FolderFill FillProgramFolder(const std::string& folder, const std::string& shipp
     fill.made = true;
   }
   const std::vector<std::string> files = ShippedFiles(shipped);
-  const Manifest before = ReadManifest(folder);
+  const Manifest before = ReadManifest(folder, fill.refused);
+  const bool manifestRefused = !fill.refused.empty();
   Manifest after;
   for (const std::string& name : files) {
     const std::string source = JoinPath(shipped, name);
@@ -172,6 +176,14 @@ FolderFill FillProgramFolder(const std::string& folder, const std::string& shipp
     const auto known = before.find(name);
     std::error_code existsError;
     const bool present = fs::exists(fs::symlink_status(target, existsError));
+    // A folder at the name is the user's own, as a changed file is; a pipe or a device is
+    // never read for its digest.
+    const bool folderThere = fs::is_directory(target, existsError);
+    if (const std::string why = present && !folderThere ? NotAFileReason(target) : std::string(); !why.empty()) {
+      fill.refused.push_back(name + ": " + why);
+      if (known != before.end()) after.insert(*known);
+      continue;
+    }
     const std::optional<std::string> mine = present ? FileSha256Hex(target) : std::nullopt;
     try {
       if (!present) {
@@ -191,7 +203,7 @@ FolderFill FillProgramFolder(const std::string& folder, const std::string& shipp
       if (known != before.end()) after.insert(*known);
     }
   }
-  if (after != before) {
+  if (after != before && !manifestRefused) {
     try {
       AtomicFileWriter manifest(JoinPath(folder, kShippedManifest));
       manifest.Write(ShippedManifestText(after));
@@ -213,6 +225,11 @@ std::string FillMessage(const FolderFill& fill, const std::string& shipped) {
   if (!fill.failures.empty()) {
     if (!message.empty()) message += "\n";
     message += "These shipped files could not be copied into the program folder: " + JoinNames(fill.failures, "; ") + ".";
+  }
+  if (!fill.refused.empty()) {
+    if (!message.empty()) message += "\n";
+    message += "These names of the program folder hold no regular file and are neither read nor replaced: " +
+               JoinNames(fill.refused, "; ") + ".";
   }
   return message;
 }

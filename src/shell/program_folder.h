@@ -73,6 +73,10 @@ struct FolderFill {
   // were (each named once, at the first start that meets the newer version).
   std::vector<std::string> kept;
   std::vector<std::string> failures;  // "PATH: reason" of the files that could not be copied
+  // "NAME: reason" of the names of the folder that hold no regular file (a pipe, a
+  // device), which are neither read nor replaced; with the manifest among them, every
+  // file of the folder counts as the user's own.
+  std::vector<std::string> refused;
 };
 
 // Makes the folder when it is not there and brings it up to date from the shipped files

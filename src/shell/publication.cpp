@@ -27,20 +27,19 @@ namespace {
 using K = DiagramKind;
 using C = ControlId;
 
-constexpr int kSlot = 7;
-
 std::string Unpadded(std::string_view text) {
   while (!text.empty() && text.back() == '.') text.remove_suffix(1);
   return std::string(text);
 }
 
-int SlotCount(const std::string& list) { return static_cast<int>(list.size() / kSlot); }
+int SlotCount(const SlotList& list) { return static_cast<int>(list.Count()); }
 
-// Slot b (from 1) of a list of 7-character slots, without its padding.
-std::string SlotName(const std::string& list, int b) {
-  const std::size_t start = static_cast<std::size_t>(b - 1) * kSlot;
-  if (b < 1 || start >= list.size()) return {};
-  return Unpadded(std::string_view(list).substr(start, kSlot));
+// Value b (from 1) of a list: a 7-character slot without its padding, or a whole value as
+// it is.
+std::string SlotName(const SlotList& list, int b) {
+  if (b < 1) return {};
+  const std::string_view v = list.At(static_cast<std::size_t>(b));
+  return list.Whole() ? std::string(v) : Unpadded(v);
 }
 
 // A FIELD by its number, as the FIELDS list names it.
@@ -53,7 +52,7 @@ std::string FieldName(const Session& s, int field) {
 }
 
 std::string ElementName(const Forme& header, int k) {
-  if (k < 1 || k > kMaxElements) return {};
+  if (k < 1 || k > header.elementCount) return {};
   return Unpadded(header.elementNames[static_cast<std::size_t>(k)].view());
 }
 
@@ -554,7 +553,7 @@ std::array<std::string, 3> DefaultFigureTitles(const Session& s) {
       } else {
         std::set<TitleUnit> units;
         const Forme& head = sh.axisHeaders[1];
-        for (int k = 1; k <= head.elementCount && k <= kMaxElements; ++k)
+        for (int k = 1; k <= head.elementCount; ++k)
           if (sh.profileFlags[static_cast<std::size_t>(k)]) units.insert(UnitOfColumn(ElementName(head, k)));
         const TitleUnit unit = units.size() == 1 ? *units.begin() : TitleUnit::none;
         t[1] = unit == TitleUnit::ppm ? "Concentration (ppm)"
@@ -653,7 +652,7 @@ PubFigure BuildDiagramFigure(const Session& s, const std::optional<FigureRanges>
       const Forme& head = sh.axisHeaders[1];
       std::map<int, std::uint32_t> markOf;
       PubLegendSection section;
-      for (int k = 1; k <= head.elementCount && k <= kMaxElements; ++k) {
+      for (int k = 1; k <= head.elementCount; ++k) {
         if (!sh.profileFlags[static_cast<std::size_t>(k)]) continue;
         markOf[k] = marks.Series(markOf.size());
         PubLegendEntry e;
@@ -739,7 +738,7 @@ PubFigure BuildDiagramFigure(const Session& s, const std::optional<FigureRanges>
       panel.kind = PanelKind::spider;
       panel.join = true;
       const Forme& norm = s.spider.normHeader;
-      const int n = std::min<int>(norm.elementCount, kMaxElements);
+      const int n = norm.elementCount;
       // The elements along the axis in the normalisation's order, those left out by the
       // user taking no place; an element the data set lacks keeps its place and name.
       std::vector<int> place(static_cast<std::size_t>(n) + 1, -1);
@@ -978,7 +977,7 @@ std::optional<std::string> SpiderPlate(Session& s, const std::string& fieldName,
   // The groups: the FIELD's values in the order the samples first show them.
   std::vector<std::string> groups;
   for (const SampleNode* node = s.samples.head; node; node = node->next) {
-    const std::string v(node->row.fields[static_cast<std::size_t>(std::min(field, kMaxFields))].view());
+    const std::string v(node->row.fields[static_cast<std::size_t>(std::max(field, 0))].view());
     if (IsSelected(s.plot, node->row) && std::find(groups.begin(), groups.end(), v) == groups.end())
       groups.push_back(v);
   }
@@ -988,18 +987,26 @@ std::optional<std::string> SpiderPlate(Session& s, const std::string& fieldName,
   PubLegendSection legend;
   legend.title = fieldName;
   const Forme& norm = s.spider.normHeader;
-  const int n = std::min<int>(norm.elementCount, kMaxElements);
+  const int n = norm.elementCount;
   double lo = 0, hi = 0;
   for (std::size_t g = 0; g < groups.size(); ++g) {
     PlotState plot = s.plot;
-    plot.selectionField = static_cast<std::uint8_t>(field);
-    std::string slot = groups[g];
-    slot.resize(kSlot, '.');
-    plot.selectionValues = slot;
+    plot.selectionField = static_cast<std::uint32_t>(field);
+    // The group's value as the reading keeps it: a 7-character slot, or whole.
+    plot.selectionValues.Reset(s.plot.wholeTexts);
+    if (s.plot.wholeTexts) {
+      plot.selectionValues.Push(groups[g]);
+    } else {
+      std::string slot = groups[g];
+      slot.resize(7, '.');
+      plot.selectionValues = slot;
+    }
     plot.pointLimit = kEveryPoint;
     SpiderState spider = s.spider;
     SampleCursor cursor(s.samples);
-    const AxisInputs axes{s.axisExpressions, s.axisAtoms, s.shell.inputMode, s.zeroOk};
+    const ValueRules rules = ValueRulesOf(s);
+    const AxisInputs axes{s.axisExpressions, s.axisAtoms, s.shell.inputMode, s.zeroOk,
+                          rules.whole,          rules.showCensored, rules.censored};
     const std::uint32_t mark = marks.Series(g);
     PubPanel panel;
     panel.kind = PanelKind::spider;

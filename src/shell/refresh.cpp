@@ -78,11 +78,11 @@ void FillElementList(Session& s, int axis, const PresentFlags& flags, ControlId 
   std::vector<std::string> items;
   if (s.axisExpressions[axis].atom) {
     const Rec_Atom& atoms = s.axisAtoms[axis];
-    for (int k = 1; k <= atoms.elementCount && k <= kMaxElements; ++k)
+    for (int k = 1; k <= atoms.elementCount; ++k)
       items.push_back(flags[k] ? atoms.elementCode[k] : "__");
   } else {
     const Forme& head = s.shell.axisHeaders[axis];
-    for (int k = 1; k <= head.elementCount && k <= kMaxElements; ++k)
+    for (int k = 1; k <= head.elementCount; ++k)
       items.push_back(flags[k] ? head.elementNames[k].str() : "__");
   }
   SetItems(s[list], std::move(items));

@@ -1109,8 +1109,10 @@ std::string DumpMainWindow(const Shell& shell, bool withAdded) {
     if (!withAdded && static_cast<std::size_t>(item.id) >= kBaseMenuCount) continue;
     // The Classify menu's items that no template took have no caption and never show.
     if (static_cast<std::size_t>(item.id) >= kBaseMenuCount && item.caption.empty()) continue;
-    lines.push_back("menu:" + DumpText(item.caption) + "\tvisible=" + Flag(item.visible) +
-                    "\tenabled=" + Flag(item.enabled));
+    std::string line = "menu:" + DumpText(item.caption) + "\tvisible=" + Flag(item.visible) +
+                       "\tenabled=" + Flag(item.enabled);
+    if (item.checkable) line += "\tchecked=" + Flag(item.checked);
+    lines.push_back(std::move(line));
   }
   lines.push_back("window:TMainForm\tcaption=" + DumpText(m[WindowId::TMainForm].caption));
   return SortedLines(std::move(lines));
@@ -1201,6 +1203,20 @@ std::string ScriptLanguageHelp() {
       "                           (TEditForm; close it with close); a ratio it cannot use\n"
       "                           is a message, and the options stay open\n"
       "  click BitBtnCancel       closes the options and runs nothing\n";
+  help +=
+      "\n"
+      "menu \"Whole Data\" (File) turns the whole-data reading on or off (off at first\n"
+      "start; _log.txt keeps it as DATA=WHOLE while it is on) and reads the open data set\n"
+      "again. With it on: every FIELD and element column is read, names and texts whole\n"
+      "(lists, legends, identify, pages and result files show them so, and a join matches\n"
+      "whole names), column names are read for what they hold (SiO2, La(ppm), 87Sr/86Sr,\n"
+      "LOI), the element table runs from H to U, a missing cell stays missing (never drawn\n"
+      "or counted, whatever ZeroOk says; written back as an empty cell), cells below\n"
+      "detection (<0.01, bdl) are kept as written, and every sample is drawn. With it off\n"
+      "the program reads, draws and writes exactly as it always has.\n"
+      "menu \"Show Below Detection\" (File, with Whole Data on) draws the cells below\n"
+      "detection at their limit, hollow, with an arrow toward lower values (CENSORED=SHOW\n"
+      "in _log.txt while on). The dump-all action shows both items with checked=1 or 0.\n";
   return help;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/text7.h"
+#include "data/loading.h"
 #include "shell/commands.h"
 
 namespace geo {
@@ -11,21 +12,27 @@ namespace {
 using C = ControlId;
 using M = MenuId;
 
-std::vector<std::string> Slots(const std::string& list) {
+std::vector<std::string> Slots(const SlotList& list) {
   std::vector<std::string> slots;
-  for (std::size_t i = 0; i + kTextWidth <= list.size(); i += kTextWidth)
-    slots.push_back(list.substr(i, kTextWidth));
+  for (std::size_t i = 1; i <= list.Count(); ++i) slots.emplace_back(list.At(i));
   return slots;
 }
 
 // The values of the chosen FIELD in the single-choice list of the selection controls.
-void ShowValueList(Session& s, const std::string& values) {
+void ShowValueList(Session& s, const SlotList& values) {
   s[C::ListBoxSelec].visible = true;
   s[C::ChkListSelec].visible = false;
   Control& list = s[C::ListBoxSelec];
   list.items = Slots(values);
   list.ticks.assign(list.items.size(), false);
   list.selected = -1;
+}
+
+// The name of FIELD field as the FIELDS list shows it.
+std::string FieldListName(const Session& s, int field) {
+  const std::vector<std::string>& items = s.model[C::ListBoxField].items;
+  return field >= 1 && field <= static_cast<int>(items.size()) ? items[static_cast<std::size_t>(field - 1)]
+                                                                : std::to_string(field);
 }
 
 // A spider diagram takes its batches again from the first sample.
@@ -87,14 +94,19 @@ void SelectionsCommand(Session& s, MenuId item) {
 void FieldListClick(Session& s, int field) {
   ShellState& sh = s.shell;
   PlotState& plot = s.plot;
-  if (field < 1 || field > kMaxFields) return;
-  const auto f = static_cast<std::uint8_t>(field);
+  if (field < 1 || field > std::max<int>(kMaxFields, static_cast<int>(s[C::ListBoxField].items.size()))) return;
+  const auto f = static_cast<std::uint32_t>(field);
   s[C::lisBoxSpd].visible = false;
-  const std::string v = s.fieldValueLists[f];
+  // The whole-data reading makes a FIELD's list of values when it is first chosen.
+  if (s.shell.axisHeaders[0].whole && s.fieldValueLists[f].empty() &&
+      !FillFieldValueList(s.samples, static_cast<int>(f), s.fieldValueLists[f]))
+    s.ShowMessage("FIELD " + FieldListName(s, field) + " has more than " + std::to_string(SlotList::kWholeCapacity) +
+                  " different values: its lists hold the first " + std::to_string(SlotList::kWholeCapacity) + ".");
+  const SlotList v = s.fieldValueLists[f];
   plot.autoField = 0;
   const DiagramKind kind = sh.diagramKind;
   // The label FIELD of a colour, symbol or code FIELD is the one after it, if any.
-  const auto next = static_cast<std::uint8_t>(f < sh.firstFieldCount ? f + 1 : f);
+  const auto next = static_cast<std::uint32_t>(static_cast<int>(f) < sh.firstFieldCount ? f + 1 : f);
   switch (sh.fieldListMode) {
     case FieldListMode::none:
       return;
@@ -159,9 +171,15 @@ void SelectionListClick(Session& s) {
   PlotState& plot = s.plot;
   if (plot.selectionField > 0 && sh.fieldListMode == FieldListMode::selection && sh.selectionItemCount > 0) {
     const Control& list = s[C::ChkListSelec];
-    std::string chosen;
+    SlotList chosen;
+    chosen.Reset(plot.selectionValues.Whole());
     for (std::size_t i = 0; i < list.items.size(); ++i)
-      if (list.ticks[i]) chosen += list.items[i];
+      if (list.ticks[i]) {
+        if (chosen.Whole())
+          chosen.Push(list.items[i]);
+        else
+          chosen += list.items[i];
+      }
     if (!chosen.empty()) plot.selectionValues = chosen;
   }
   const DiagramKind kind = sh.diagramKind;

@@ -68,7 +68,7 @@ struct ShellState : EnvironmentSettings, PsOptions {
 
   // Main window and command state.
   std::array<Forme, 3> axisHeaders{};
-  std::uint8_t firstFieldCount = 0;
+  int firstFieldCount = 0;
   PresentFlags xElementFlags{};
   PresentFlags yElementFlags{};
   std::array<std::string, 3> axisTitle{};

@@ -214,6 +214,8 @@ bool Shell::RunMenu(MenuId id) {
       case MenuId::mnFigureWindow: FigureWindowCommand(s); break;
       case MenuId::mnAbout: AboutCommand(s); break;
       case MenuId::mnModelCurve: ModelCurveCommand(s); break;
+      case MenuId::mnWholeData: WholeDataCommand(s); break;
+      case MenuId::mnShowCensored: ShowCensoredCommand(s); break;
       default:
         if (ClassifyItemIndex(id) >= 0) ClassifyCommand(s, ClassifyItemIndex(id));
         break;

@@ -1,5 +1,6 @@
 #include "shell/spider_controls.h"
 
+#include "base/io.h"
 #include "base/text_utils.h"
 #include "plot/spider.h"
 #include "render/lib_grf.h"
@@ -20,6 +21,10 @@ void SpiderCommand(Session& s) {
   RefreshFactorEdits(s);
   Control& list = s[C::lisBoxSpd];
   list.visible = true;
+  // The normalisations are read by a reader that opens regular files only; a pipe or a
+  // device at the file's name is said, not waited on.
+  if (const std::string why = NotAFileReason(sh.spidersFileName); !why.empty())
+    s.ShowMessage(BaseName(sh.spidersFileName) + " is not read: " + why);
   list.items = ListSpiderNormalisations(sh.spidersFileName);
   list.ticks.assign(list.items.size(), false);
   list.selected = -1;
@@ -45,7 +50,7 @@ void SpiderNormalisationClick(Session& s, int item) {
 std::vector<std::string> SpiderProfileItems(const Session& s) {
   std::vector<std::string> items;
   const Forme& head = s.spider.normHeader;
-  for (int k = 1; k <= head.elementCount && k <= kMaxElements; ++k) {
+  for (int k = 1; k <= head.elementCount; ++k) {
     if (s.spider.spiderMap[k] == 0) continue;
     std::string item = (head.elementNames[k].str() + " =").substr(0, 9);
     item += FormatGeneral5(s.spider.normValues[k]);
@@ -56,7 +61,9 @@ std::vector<std::string> SpiderProfileItems(const Session& s) {
 
 void ReadSpiderBatch(Session& s) {
   ShellState& sh = s.shell;
-  const AxisInputs axes{s.axisExpressions, s.axisAtoms, sh.inputMode, s.zeroOk};
+  const ValueRules rules = ValueRulesOf(s);
+  const AxisInputs axes{s.axisExpressions, s.axisAtoms, sh.inputMode, s.zeroOk, rules.whole, rules.showCensored,
+                        rules.censored};
   SetPointLimit(s);
   const SpiderBatch batch =
       ComputeSpiderPoints(s.plot, s.spider, sh.spiderCursor, axes,
@@ -68,7 +75,7 @@ void ReadSpiderBatch(Session& s) {
 void SpiderListClick(Session& s, const std::function<bool(int)>& ticked) {
   const Forme& head = s.spider.normHeader;
   int n = 0;
-  for (int k = 1; k <= head.elementCount && k <= kMaxElements; ++k) {
+  for (int k = 1; k <= head.elementCount; ++k) {
     if (s.spider.spiderMap[k] > 0) ++n;
     // An element the data set lacks takes the state of the entry before it; it is
     // never drawn, so that state does nothing.

@@ -42,12 +42,15 @@ void StartUp(Session& s) {
   sh.psFolder = PsFolder(sh.programFolder);
   sh.stcFolder = StcFolder(sh.programFolder);
   ReadEnvironment(sh.programFolder, sh);
-  sh.psFilesPresent = PageTemplatesPresent(sh.programFolder);
+  std::vector<std::string> refused;
+  sh.psFilesPresent = PageTemplatesPresent(sh.programFolder, refused);
+  for (const std::string& message : refused) s.ShowMessage(message + "; the PostScript commands need it");
   sh.spidersFileName = JoinPath(sh.programFolder, kSpidersFile);
   s[MenuId::mnFile].visible = true;
   s[ControlId::lbList].visible = true;
   RefreshMenus(s, false);
   RefreshControls(s);
+  RefreshReadingMenus(s);
   s[MenuId::mnQuit].visible = true;
   s[MenuId::mnHelp].visible = true;
   s[WindowId::TMainForm].visible = true;

@@ -118,6 +118,10 @@ void ExpectMirrors(AppFixture& f) {
     if (item.visible) {
       EXPECT_EQ(a->isEnabled(), item.enabled) << item.name;
     }
+    EXPECT_EQ(a->isCheckable(), item.checkable) << item.name;
+    if (item.checkable) {
+      EXPECT_EQ(a->isChecked(), item.checked) << item.name;
+    }
   }
   EXPECT_EQ(f.windows().Main().windowTitle(), Q(m[WindowId::TMainForm].caption));
 }
@@ -281,6 +285,20 @@ TEST(QtWindows, TestOpensTheExampleAndEveryDiagramKindDraws) {
   ExpectMirrors(f);
   ExpectNoOverlap(f);
   EXPECT_TRUE(f.messages.size() == 1) << f.messages.join("|").toStdString();
+}
+
+// File > Whole Data is a ticked item of the menu; choosing it reads the example again
+// whole, and Show Below Detection is offered with it.
+TEST(QtWindows, WholeDataIsATickInTheFileMenu) {
+  AppFixture f(kExample);
+  f.Choose("mnTest");
+  EXPECT_FALSE(f.Action("mnWholeData")->isChecked());
+  EXPECT_FALSE(f.Action("mnShowCensored")->isVisible());
+  f.Choose("mnWholeData");
+  EXPECT_TRUE(f.Action("mnWholeData")->isChecked());
+  EXPECT_TRUE(f.Action("mnShowCensored")->isVisible());
+  EXPECT_TRUE(f.shell().State().shell.axisHeaders[0].whole);
+  ExpectMirrors(f);
 }
 
 TEST(QtWindows, ProfileOfASingleFileTicksElementsAndDraws) {

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -158,6 +160,108 @@ TEST(LineReader, DevicesPipesAndEndlessLinesAreRefused) {
   ASSERT_TRUE(r.Open(dir.Folder() + "good.txt"));
   EXPECT_FALSE(r.Refused());
   EXPECT_EQ(AllLines(r), (std::vector<std::string>{"a", "b"}));
+}
+
+// A file read a piece at a time gives the lines, offsets and end that the whole text
+// gives, wherever the pieces cut it: inside a line, between CR and LF, in a byte-order
+// mark, at a line longer than a piece.
+TEST(LineReader, AStreamReadsAsTheWholeText) {
+  TempFolder dir;
+  const std::string texts[] = {
+      "a\r\nb\r\n", "a\nb", "a\rb\r", "a\r\n\r\nb", "a\n\rb", "\xEF\xBB\xBFhead\r\nrow\r\n",
+      "\xEF\xBB", "", "\r\n", "one long line of many more bytes than a piece\r\nshort\r", "x\r\r\ny\n\n"};
+  for (const std::string& text : texts) {
+    dir.Write("s.txt", text);
+    LineReader whole;
+    whole.OpenText(text);
+    std::vector<std::string> lines;
+    std::vector<std::size_t> offsets;
+    std::string_view view;
+    while (whole.ReadLineView(view)) {
+      lines.emplace_back(view);
+      offsets.push_back(whole.Offset());
+    }
+    for (std::size_t piece = 1; piece <= 9; ++piece) {
+      LineReader stream;
+      ASSERT_TRUE(stream.OpenStream(dir.Folder() + "s.txt", piece));
+      EXPECT_EQ(stream.Size(), text.size());
+      std::size_t i = 0;
+      while (stream.ReadLineView(view)) {
+        ASSERT_LT(i, lines.size()) << piece;
+        EXPECT_EQ(view, lines[i]) << piece << " line " << i;
+        EXPECT_EQ(stream.Offset(), offsets[i]) << piece << " line " << i;
+        ++i;
+      }
+      EXPECT_EQ(i, lines.size()) << piece;
+      EXPECT_TRUE(stream.AtEnd());
+    }
+  }
+  LineReader none;
+  EXPECT_FALSE(none.OpenStream(dir.Folder() + "gone.txt"));
+  EXPECT_FALSE(none.OpenStream("/dev/null"));
+  EXPECT_TRUE(none.Refused());
+}
+
+// Whole files are read only when they are regular files, and up to a bound: a device
+// would be read for ever, a pipe would hold the reader until something writes to it.
+TEST(ReadFileBytes, RegularFilesOnlyAndNoMoreThanTheBound) {
+  TempFolder dir;
+  dir.Write("a.txt", "abc");
+  fs::create_symlink(dir.Folder() + "a.txt", dir.Folder() + "link.txt");
+  fs::create_symlink("/dev/zero", dir.Folder() + "zero.txt");
+  ASSERT_EQ(::mkfifo((dir.Folder() + "pipe.txt").c_str(), 0600), 0);
+  fs::create_directories(dir.Folder() + "sub.txt");
+  const struct {
+    const char* name;
+    std::size_t bound;
+    const char* error;  // after "Cannot read PATH: ", or null when the file is read
+  } cases[] = {
+      {"a.txt", 3, nullptr},
+      {"link.txt", 100, nullptr},
+      {"a.txt", 2, "it holds more than 2 bytes"},
+      {"zero.txt", 100, "it is a device, not a regular file"},
+      {"pipe.txt", 100, "it is a pipe, not a regular file"},
+      {"sub.txt", 100, "it is a folder"},
+      {"none.txt", 100, std::strerror(ENOENT)},
+  };
+  for (const auto& c : cases) {
+    const std::string path = dir.Folder() + c.name;
+    if (!c.error) {
+      EXPECT_EQ(ReadFileBytes(path, c.bound), "abc") << c.name;
+      EXPECT_EQ(NotAFileReason(path), "") << c.name;
+      continue;
+    }
+    try {
+      ReadFileBytes(path, c.bound);
+      ADD_FAILURE() << c.name;
+    } catch (const IoError& e) {
+      EXPECT_EQ(std::string(e.what()), "Cannot read " + path + ": " + c.error);
+    }
+  }
+  EXPECT_EQ(NotAFileReason(dir.Folder() + "none.txt"), "");  // a missing file is told by whoever opens it
+  EXPECT_TRUE(FileHolds(dir.Folder() + "a.txt", "abc"));
+  for (const char* other : {"ab", "abcd", ""}) EXPECT_FALSE(FileHolds(dir.Folder() + "a.txt", other)) << other;
+  for (const char* name : {"zero.txt", "pipe.txt", "sub.txt", "none.txt"})
+    EXPECT_FALSE(FileHolds(dir.Folder() + name, "")) << name;
+}
+
+TEST(FolderOf, TheFolderWithItsSeparatorAndTheNameAfterIt) {
+  const struct {
+    const char* path;
+    const char* folder;
+    const char* name;
+  } cases[] = {
+      {"DAT/OXY.TXT", "DAT/", "OXY.TXT"},
+      {"/home/u/fig.pdf", "/home/u/", "fig.pdf"},
+      {"/a.txt", "/", "a.txt"},
+      {"a.txt", "", "a.txt"},
+      {"DAT/", "DAT/", ""},
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FolderOf(c.path), c.folder) << c.path;
+    EXPECT_EQ(BaseName(c.path), c.name) << c.path;
+  }
 }
 
 TEST(TextWriter, WritesCrLfAndAppends) {

@@ -1,6 +1,7 @@
 #include "calc/formula_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -48,6 +49,19 @@ TEST(FormulaFile, GoodLinesAreFormulasAndBadOnesAreReportedAndKept) {
   EXPECT_EQ(FormulaFileText(f), expected);
 }
 
+// A file saved as UTF-8 twice begins with two byte-order marks: neither begins the first
+// name, so that the file written back reads as the same formulas (the fuzzer found the
+// name changing between the two).
+TEST(FormulaFile, ByteOrderMarksBeforeTheFirstLineAreNoPartOfIt) {
+  for (const char* marks : {"\xEF\xBB\xBF", "\xEF\xBB\xBF\xEF\xBB\xBF", "\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF"}) {
+    const FormulaFile f = Read(std::string(marks) + "Sr/Y = Sr / Y\n");
+    EXPECT_EQ(f.Formulas(), (std::vector<FormulaEntry>{{"Sr/Y", "Sr / Y"}}));
+    EXPECT_EQ(Read(FormulaFileText(f)).Formulas(), f.Formulas());
+  }
+  EXPECT_EQ(Read(std::string("\xEF\xBB\xBF\xEF\xBB\xBF}}(=d\nd\n")).Formulas(),
+            Read(FormulaFileText(Read(std::string("\xEF\xBB\xBF\xEF\xBB\xBF}}(=d\nd\n")))).Formulas());
+}
+
 TEST(FormulaFile, SetReplacesOrAppendsAndRemoveTakesOut) {
   FormulaFile f = Read("# mine\r\nA = SiO2\r\nB = MgO\r\n");
   f.Set({"A", "SiO2 / 2"});
@@ -80,9 +94,21 @@ TEST(FormulaFile, NewFileWrittenAndReadBack) {
   const std::string folder = (dir / "folder").string();
   std::filesystem::create_directories(folder);
   const FormulaFile none = ReadFormulaFile(folder);
-  EXPECT_EQ(none.messages, std::vector<std::string>{folder + " cannot be read as a file of formulas: it is left as it is"});
+  EXPECT_EQ(none.messages, std::vector<std::string>{folder + " cannot be read as a file of formulas (it is a folder): "
+                                                             "it is left as it is"});
   EXPECT_TRUE(none.Formulas().empty());
   EXPECT_THROW(WriteFormulaFile(folder, f), IoError);
+  // So is a pipe, which would hold the program until something writes to it, and a
+  // device, which would never end.
+  const std::string pipe = (dir / "pipe.txt").string(), zero = (dir / "zero.txt").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", zero);
+  EXPECT_EQ(ReadFormulaFile(pipe).messages,
+            std::vector<std::string>{pipe + " cannot be read as a file of formulas (it is a pipe, not a regular file): "
+                                            "it is left as it is"});
+  EXPECT_EQ(ReadFormulaFile(zero).messages,
+            std::vector<std::string>{zero + " cannot be read as a file of formulas (it is a device, not a regular "
+                                            "file): it is left as it is"});
   std::filesystem::remove_all(dir);
 }
 

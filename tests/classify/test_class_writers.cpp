@@ -131,7 +131,7 @@ TEST(ClassWriters, TheClassifiedCopyKeepsEveryValueAndAddsCLASS) {
   const SampleNode* node = set.samples.head;
   for (const SampleRow& row : back.rows) {
     // every value as loaded, 0.123456 included
-    for (std::size_t k = 1; k <= set.forme.elementCount; ++k) EXPECT_EQ(row.values[k], node->row.values[k]) << k;
+    for (int k = 1; k <= set.forme.elementCount; ++k) EXPECT_EQ(row.values[k], node->row.values[k]) << k;
     node = node->next;
   }
   EXPECT_EQ(back.rows[3].fields[3].view(), "_......");
@@ -146,7 +146,7 @@ TEST(ClassWriters, TheCopyOfJoinedFilesAndOfAFullSet) {
       "B\t72\t0.3\t14\t2\t0.5\t1.5\t4.2\t5.5\r\n"
       "\xA7\r\n");
   const DataSet y(".NAME\tMgO\tRb\r\nA\t9\t40\r\n\xA7\r\n");
-  x.samples.head->secondValues = std::make_unique<Values>(y.samples.head->row.values);
+  x.samples.SetSecondValues(*x.samples.head, y.samples.head->row.values);
   const std::vector<ClassResult> results = ClassifySampleList(tas, InputMode::separateXY, x.forme, y.forme, x.samples);
   std::ostringstream out;
   WriteClassifiedCopy(out, x.forme, &x.forme, &y.forme, x.samples, results);

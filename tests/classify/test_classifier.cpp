@@ -390,7 +390,8 @@ TEST(Classifier, ReadsNamesFromTheProgramsDataSet) {
   v[2] = 3;
   v[3] = 1;
   v[4] = 51;
-  source.SetSample(&v);
+  const ValueSpan own = v;  // views v, which the test changes below
+  source.SetSample(&own);
   const Classifier c(tas, source);
   const ClassResult r = c.Classify(source, nullptr);
   EXPECT_NEAR(r.values[0], 45, 1e-5);
@@ -409,9 +410,10 @@ TEST(Classifier, ReadsNamesFromTheProgramsDataSet) {
   EXPECT_EQ(joined.ColumnName(5), "Rb");
   Values w{};
   w[1] = 120;
-  joined.SetSample(&v, &w);
+  const ValueSpan secondValues = w;
+  joined.SetSample(&own, &secondValues);
   EXPECT_EQ(joined.Value(5), 120);
-  joined.SetSample(&v, nullptr);
+  joined.SetSample(&own, nullptr);
   EXPECT_TRUE(std::isnan(joined.Value(5)));
 }
 

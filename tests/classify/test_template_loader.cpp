@@ -3,6 +3,7 @@
 #include "classify/template_loader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -44,6 +45,10 @@ TEST(TemplateLoader, ListsTheShippedTemplatesAndTheUsersOwnAndLeavesOutFaultyOne
   WriteFile(folder + "/same_code.txt", copy);
   WriteFile(folder + "/notes.md", "not a template");
   std::filesystem::create_directories(folder + "/old.txt");
+  // Neither a pipe (which would hold the start-up until something writes to it) nor a
+  // device (read until the memory runs out) is opened.
+  ASSERT_EQ(::mkfifo((folder + "/pipe.txt").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", folder + "/zero.txt");
 
   const TemplateCatalogue c = LoadClassTemplates(folder);
   ASSERT_EQ(c.templates.size(), 2u);
@@ -53,8 +58,10 @@ TEST(TemplateLoader, ListsTheShippedTemplatesAndTheUsersOwnAndLeavesOutFaultyOne
   EXPECT_EQ(c.messages, (std::vector<std::string>{
                             "classification/broken.txt, line 15: unknown keyword 'feild' in a field (it takes name, "
                             "points and label)",
+                            "classification/pipe.txt is not read: it is a pipe, not a regular file",
                             "classification/same_code.txt, line 1: the template code TAS is already used by "
-                            "classification/01_tas.txt"}));
+                            "classification/01_tas.txt",
+                            "classification/zero.txt is not read: it is a device, not a regular file"}));
 
   // The user's template classifies like the shipped ones.
   const ClassResult r = test::ClassifyOne(c.templates[1], test::NamedSample({{"SiO2", 50}, {"MgO", 8}}));

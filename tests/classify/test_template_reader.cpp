@@ -152,6 +152,10 @@ TEST(TemplateReader, AFaultNamesTheFileTheLineAndTheFault) {
       {7, "xrange 80 35", "line 7: xrange: the low end must be below the high end"},
       {7, "xrange 35", "line 7: xrange takes two numbers, the low and the high end"},
       {7, "xrange 0 80\nxscale log", "line 7: a logarithmic axis starts above 0 (xrange)"},
+      {7, "xrange -1e308 1e308",
+       "line 7: xrange: the range is out of bounds: the high end less the low end exceeds the largest number (about "
+       "1.8e308)"},
+      {7, "xrange 0 1e-307", "line 11: field A: a point is out of bounds: it lies too far outside the frame to be placed"},
       {8, "# no yrange", "line 14: no 'yrange' line: the frame of the Y axis"},
       {6, "y Na2O + K2O / Al2O3", "line 6: y: a sum divided by something goes in parentheses: (a + b) / c"},
       {5, "x Q", "line 5: x: the normative mineral Q can be read by sub-division rules only"},
@@ -165,6 +169,8 @@ TEST(TemplateReader, AFaultNamesTheFileTheLineAndTheFault) {
       {11, "points 35 0; 80 0", "line 11: field A needs 3 points or more"},
       {11, "points 35 0; 80 8; 80 0; 35 8", "line 11: field A: the outline crosses or touches itself"},
       {11, "points 35 0; 80 0; 80 0; 35 8", "line 11: field A: point 3 repeats the point before it"},
+      {11, "points 50 5; 50.0000000001 5; 50 5.0000000001", "line 11: field A is too small: it spans less than a millionth of the frame"},
+      {11, "points 50 5; 50 5; 50 5", "line 11: field A is too small: it spans less than a millionth of the frame"},
       {11, "points 35 0 1; 80 0; 80 8", "line 11: '35 0 1' is not a point: two numbers, x and y, points separated by ';'"},
       {11, "points 35 0; 80 x; 80 8", "line 11: 'x' is not a number"},
       {11, "points 35 0; 80 0; 80 8; 35 8\nxrange 35 80", "line 12: 'xrange' belongs before the first field, line or rule"},
@@ -217,8 +223,17 @@ TEST(TemplateReader, TrianglePointsAndLogarithmicOutlines) {
             "halves.txt, line 17: '50 50' is not a point: three numbers, the parts of x, y and z, points separated by ';'");
   // Digitised parts such as 8.333 / 0 / 91.667 sum to 100 within their rounding.
   EXPECT_EQ(with("points 50 0 50; 91.667 0 8.333; 50 50 0"), "");
+  EXPECT_EQ(with("points 50 0 50; 50.0000000001 0 49.9999999999; 50 0.0000000001 49.9999999999"),
+            "halves.txt, line 17: field highX is too small: it spans less than a millionth of the frame");
   EXPECT_EQ(ReadClassTemplate(std::string(kHalves) + "xrange 0 1\n", "h.txt").message,
             "h.txt, line 22: 'xrange' belongs before the first field, line or rule");
+
+  // A field that is small in the values but not in its frame is as sound as any.
+  std::vector<std::string> small = GoodLines();
+  small[6] = "xrange 50 50.000000001";
+  small[7] = "yrange 5 5.000000001";
+  small[10] = "points 50 5; 50.0000000001 5; 50 5.0000000001";
+  EXPECT_TRUE(ReadClassTemplate(Join(small), "small.txt").ok) << ReadClassTemplate(Join(small), "small.txt").message;
 
   std::vector<std::string> lines = GoodLines();
   lines.insert(lines.begin() + 8, "yscale log");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -430,6 +431,161 @@ TEST(ReadRow, ForeignFormeCountsAreClamped) {
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].fields[10].str(), "7......");
   EXPECT_EQ(rows[0].values[60], 7.0f);
+}
+
+
+// ---------------------------------------------------------------------------------------
+// The whole-data reading
+
+DataReading Whole() {
+  DataReading r;
+  r.whole = true;
+  return r;
+}
+
+// The names of the four layouts geochemists download (GEOROC old and new, the GEOROC API,
+// EarthChem) keep every column, whole, each coded by what it holds: an oxide or element by
+// its symbol, LOI and H2O- as the classic codes of their place, anything else as no element.
+TEST(WholeReading, HeaderKeepsEveryColumnWholeCodedByWhatItHolds) {
+  struct Case {
+    const char* name;
+    const char* code;
+  };
+  const Case cases[] = {
+      {"SIO2(WT%)", "Si"},   {"TIO2 [wt%]", "Ti"},  {"Cr2O3", "Cr"},        {"FEOT(WT%)", "Fe"},   {"FE2O3T", "Fe"},
+      {"FeO*", "Fe"},        {"NIO(WT%)", "Ni"},    {"K2O", "K."},          {"K(PPM)", "K."},      {"La(ppm)", "La"},
+      {"PR(PPM)", "Pr"},     {"TM(PPM)", "Tm"},     {"Pt(ppb)", "Pt"},      {"Y", "Y."},           {"S(PPM)", "S."},
+      {"CO2", "C."},         {"LOI(WT%)", "Lo"},    {"H2O-", "Hu"},         {"H2O+", ".."},        {"87Sr/86Sr", ".."},
+      {"SR87_SR86", ".."},   {"ND143_ND144", ".."}, {"206Pb/204Pb", ".."}, {"HE3_HE4", ".."},     {"EPSILON_ND", ".."},
+      {"D18O", ".."},        {"\xCE\xB5Nd", ".."},  {"LATITUDE (MIN.)", ".."}, {"AGE", ".."},     {"UNIQUE_ID", ".."},
+  };
+  std::string header = ".SAMPLE NAME\t.CITATION\t.TECTONIC SETTING\t.LOCATION\t.LOCATION COMMENT\t.LAND OR SEA"
+                       "\t.ROCK NAME\t.ROCK TYPE\t.MATERIAL\t.MINERAL\t.ALTERATION\t.INCLUSION TYPE";
+  for (const Case& c : cases) header += std::string("\t") + c.name;
+  LineReader r = Text(header + "\t\r\n");  // the TAB that ends every written line is no column
+  Forme f;
+  std::vector<std::string> notes;
+  ASSERT_TRUE(ReadHeader(r, f, false, Whole(), &notes));
+  EXPECT_TRUE(notes.empty());
+  EXPECT_TRUE(f.whole);
+  EXPECT_EQ(f.fieldCount, 12);
+  EXPECT_EQ(f.fieldNames[1].str(), "SAMPLE NAME");
+  EXPECT_EQ(f.fieldNames[12].str(), "INCLUSION TYPE");
+  ASSERT_EQ(f.elementCount, static_cast<int>(std::size(cases)));
+  for (std::size_t k = 1; k <= std::size(cases); ++k) {
+    EXPECT_EQ(f.elementNames[k].str(), cases[k - 1].name);
+    EXPECT_EQ(f.codes.substr(2 * (k - 1), 2), cases[k - 1].code) << cases[k - 1].name;
+  }
+  // The classic reading of the same header: 10 FIELDS at most, so it is refused.
+  LineReader again = Text(header + "\r\n");
+  Forme classic;
+  EXPECT_FALSE(ReadHeader(again, classic, false));
+}
+
+// What the reading tells of a header it reads, and why it refuses one.
+TEST(WholeReading, ColumnsWithoutANameOrOfOneNameAreReadAndTold) {
+  LineReader r = Text(".NAME\tSiO2\t\tLa\tla\t\tLa\r\nA\t50\t1\t2\t3\t4\t5\r\n");
+  Forme f;
+  std::vector<std::string> notes;
+  ASSERT_TRUE(ReadHeader(r, f, false, Whole(), &notes));
+  EXPECT_EQ(f.elementCount, 6);
+  EXPECT_EQ(f.elementNames[2].str(), "column 3");
+  EXPECT_EQ(f.elementNames[5].str(), "column 6");
+  const std::vector<std::string> told = {
+      "Column 3 of the header has no name: it is read as \"column 3\".",
+      "Columns 4 and 5 of the header are both named \"la\": both are read, each in its place.",
+      "Column 6 of the header has no name: it is read as \"column 6\".",
+      "Columns 4 and 7 of the header are both named \"La\": both are read, each in its place."};
+  EXPECT_EQ(notes, told);
+  CensoredCells censored;
+  SampleRow row;
+  std::uint32_t counter = 0;
+  bool end = false;
+  ReadRow(r, f, row, counter, end, true, nullptr, &censored);
+  ASSERT_FALSE(end);
+  for (int k = 1; k <= 6; ++k) EXPECT_EQ(row.values[static_cast<std::size_t>(k)], k == 1 ? 50.0f : static_cast<float>(k - 1)) << k;
+
+  // A FIELD after an element column cannot be read under its name: refused, with why.
+  LineReader late = Text(".NAME\tSiO2\t.ROCK\r\n");
+  Forme g;
+  notes.clear();
+  EXPECT_FALSE(ReadHeader(late, g, false, Whole(), &notes));
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0], "The FIELD \"ROCK\" (column 3) stands after the element columns: the rows could not be read under "
+                      "their names.");
+}
+
+TEST(WholeReading, CellsAreNumbersMissingOrBelowDetection) {
+  struct Case {
+    const char* cell;
+    float value;  // the number; NaN for none
+    bool censored;
+    float limit;  // NaN: no limit given
+  };
+  const float none = MissingValue();
+  const Case cases[] = {
+      {"12.5", 12.5f, false, 0},   {"-0.3", -0.3f, false, 0},  {"0", 0.0f, false, 0},     {"4,5", 4.5f, false, 0},
+      {"", none, false, 0},        {"n.d.", none, false, 0},   {"nd", none, false, 0},    {"-", none, false, 0},
+      {"_", none, false, 0},       {">1000", none, false, 0},  {"<abc", none, false, 0},  {"traces", none, false, 0},
+      {"<0.01", none, true, 0.01f}, {"< 0.25", none, true, 0.25f}, {"<0,5", none, true, 0.5f},
+      {"bdl", none, true, none},   {"b.d.l.", none, true, none}, {"BDL", none, true, none}, {"<LOD", none, true, none},
+      {"< d.l.", none, true, none},
+  };
+  CensoredCells censored;
+  for (const Case& c : cases) {
+    const float v = ReadWholeValue(c.cell, censored);
+    if (!std::isnan(c.value)) {
+      EXPECT_EQ(v, c.value) << c.cell;
+      continue;
+    }
+    EXPECT_TRUE(IsNoValue(v)) << c.cell;
+    EXPECT_EQ(IsCensored(v), c.censored) << c.cell;
+    if (!c.censored) continue;
+    const CensoredCell* cell = censored.Find(v);
+    ASSERT_NE(cell, nullptr) << c.cell;
+    EXPECT_EQ(cell->text, c.cell);
+    if (std::isnan(c.limit))
+      EXPECT_TRUE(std::isnan(cell->limit)) << c.cell;
+    else
+      EXPECT_EQ(cell->limit, c.limit) << c.cell;
+  }
+  // A text met again is the same entry.
+  const std::size_t kept = censored.size();
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(ReadWholeValue("<0.01", censored)),
+            std::bit_cast<std::uint32_t>(ReadWholeValue("<0.01", censored)));
+  EXPECT_EQ(censored.size(), kept);
+}
+
+// Every FIELD whole and every value of the header; a short row's FIELDS are empty and its
+// values missing, and ZeroOk plays no part in reading.
+TEST(WholeReading, RowsHoldEveryFieldWholeAndEveryValue) {
+  std::string header, row;
+  for (int f = 1; f <= 12; ++f) {
+    header += ".F" + std::to_string(f) + "\t";
+    row += "text number " + std::to_string(f) + " b.d.\t";
+  }
+  for (int k = 1; k <= 65; ++k) {
+    header += "E" + std::to_string(k) + "\t";
+    row += std::to_string(-k) + "\t";
+  }
+  LineReader r = Text(header + "\r\n" + row + "\r\nshort\t\t\r\n");
+  Forme f;
+  ASSERT_TRUE(ReadHeader(r, f, false, Whole()));
+  ASSERT_EQ(f.elementCount, 65);
+  CensoredCells censored;
+  std::uint32_t counter = 0;
+  bool end = false;
+  SampleRow a, b;
+  ReadRow(r, f, a, counter, end, false, nullptr, &censored);
+  ReadRow(r, f, b, counter, end, false, nullptr, &censored);
+  ASSERT_FALSE(end);
+  EXPECT_EQ(a.fields[12].str(), "text number 12 b.d.");
+  EXPECT_EQ(a.values[65], -65.0f);
+  EXPECT_EQ(b.fields[1].str(), "short");
+  EXPECT_EQ(b.fields[2].str(), "");
+  EXPECT_EQ(b.fields[12].str(), "");
+  for (int k = 1; k <= 65; ++k) EXPECT_TRUE(IsNoValue(b.values[static_cast<std::size_t>(k)]) && !IsCensored(b.values[static_cast<std::size_t>(k)]));
+  EXPECT_EQ(b.values[0], 0.0f);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/chem_test_support.h"
+#include "data/reader.h"
 
 namespace geo {
 namespace {
@@ -151,6 +152,76 @@ TEST(Writers, NoTitleNoElementsAndFlags) {
   v[2] = -1.0f;
   EXPECT_EQ(Written([&](TextWriter& w) { WriteValues(w, f, none, v); }), "_\t_\t");
   EXPECT_EQ(Written([&](TextWriter& w) { WriteValues(w, f, AllFlags(), v); }), "7\t-1\t");
+}
+
+// The whole-data reading writes what it read: names and texts whole (the name of a
+// sample that would read as a comment gets its "_" without losing a character), a
+// missing value as an empty cell, a cell below detection as written, a number as the
+// shortest text of its float; and reads it back the same.
+TEST(Writers, TheWholeReadingWritesWhatItReadAndReadsItBack) {
+  Forme f;
+  f.whole = true;
+  f.title = "_a suite";
+  f.fieldCount = 2;
+  f.fieldNames[1] = "SAMPLE NAME";
+  f.fieldNames[2] = "ROCK TYPE";
+  f.elementCount = 3;
+  f.elementNames[1] = "SIO2(WT%)";
+  f.elementNames[2] = "87Sr/86Sr";
+  f.elementNames[3] = "La(ppm)";
+  f.codes = "Si....La";
+  CensoredCells censored;
+  SampleRow a;
+  a.fields[1] = "WR [4343] a long name";
+  a.fields[2] = "b.d.";
+  a.values[1] = 50.123f;
+  a.values[2] = 0.7035421f;
+  a.values[3] = censored.Add("<0.5", 0.5f);
+  SampleRow b;
+  b.fields[1] = "$b with a dollar";
+  b.fields[2] = "";
+  b.values[1] = MissingValue();
+  b.values[2] = -0.25f;
+  b.values[3] = censored.Add("bdl", MissingValue());
+  const PresentFlags all = AllFlags();
+  const std::string text = Written([&](TextWriter& w) {
+    WriteHeader(w, f);
+    WriteRow(w, f, all, a, &censored);
+    WriteRow(w, f, all, b, &censored);
+    WriteEndLine(w);
+  });
+  EXPECT_EQ(text,
+            "_a suite\r\n.SAMPLE NAME\t.ROCK TYPE\tSIO2(WT%)\t87Sr/86Sr\tLa(ppm)\t\r\n"
+            "WR [4343] a long name\tb.d.\t50.123\t0.7035421\t<0.5\t\r\n"
+            "_$b with a dollar\t\t\t-0.25\tbdl\t\r\n\xA7\r\n");
+
+  LineReader r;
+  r.OpenText(text);
+  Forme back;
+  DataReading whole;
+  whole.whole = true;
+  ASSERT_TRUE(ReadHeader(r, back, false, whole));
+  EXPECT_EQ(back.fieldNames[1].str(), "SAMPLE NAME");
+  EXPECT_EQ(back.elementCount, 3);
+  CensoredCells read;
+  std::uint32_t counter = 0;
+  bool end = false;
+  SampleRow ra, rb;
+  ReadRow(r, back, ra, counter, end, true, nullptr, &read);
+  ReadRow(r, back, rb, counter, end, true, nullptr, &read);
+  ASSERT_FALSE(end);
+  EXPECT_EQ(ra.fields[1].str(), "WR [4343] a long name");
+  EXPECT_EQ(ra.fields[2].str(), "b.d.");
+  EXPECT_EQ(ra.values[1], 50.123f);
+  EXPECT_EQ(ra.values[2], 0.7035421f);
+  ASSERT_NE(read.Find(ra.values[3]), nullptr);
+  EXPECT_EQ(read.Find(ra.values[3])->limit, 0.5f);
+  EXPECT_EQ(rb.fields[1].str(), "_$b with a dollar");
+  EXPECT_EQ(rb.fields[2].str(), "");
+  EXPECT_TRUE(IsNoValue(rb.values[1]) && !IsCensored(rb.values[1]));
+  EXPECT_EQ(rb.values[2], -0.25f);
+  ASSERT_NE(read.Find(rb.values[3]), nullptr);
+  EXPECT_EQ(read.Find(rb.values[3])->text, "bdl");
 }
 
 TEST(Writers, FailedWritesAreErrors) {

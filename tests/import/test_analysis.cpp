@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "import/import_test_support.h"
 
 namespace geo {
@@ -151,6 +153,43 @@ TEST(CheckReport, AFileInTheProgramsFormat) {
   const std::string text = out.str();
   EXPECT_NE(text.find("Ko\tcode Ko is no element: not potassium (K2O is)"), std::string::npos);
   EXPECT_NE(text.find("BAS-201\tBAS-2019 (line 3)\tBAS-2011 (line 4)\t"), std::string::npos);
+}
+
+// The section of sample names that clash in their first 7 characters: at most the first
+// hundred clashes are listed, the others counted, whether the names come from an import
+// or from a data file of the program.
+TEST(CheckReport, AHundredNameClashesAreListedAndTheRestCounted) {
+  for (const std::size_t groups : {std::size_t{100}, std::size_t{250}}) {
+    std::string csv = "SAMPLE,SIO2\r\n", data = "_rocks\r\n.NAME\tSIO2\t\r\n";
+    for (std::size_t g = 1; g <= groups; ++g) {
+      const std::string cut = "S" + std::string(6 - std::to_string(g).size(), '0') + std::to_string(g);
+      for (const char* tail : {"-a", "-b", "-c"}) {
+        csv += cut + tail + ",50\r\n";
+        data += cut + tail + "\t50\t\r\n";
+      }
+    }
+    data += "\xA7\r\n";
+    auto table = testing_support::TextTable(csv);
+    LineReader file;
+    file.OpenText(data);
+    std::ostringstream fromData;
+    WriteHeaderCheck(CheckDataFile(file, "rocks.txt"), fromData);
+    for (const std::string& report : {testing_support::RunImport(table, "rocks.csv").report, fromData.str()}) {
+      const auto lines = Lines(report);
+      auto at = std::find(lines.begin(), lines.end(),
+                          std::vector<std::string>{"Sample names not unique in their first 7 characters"});
+      ASSERT_NE(at, lines.end());
+      std::vector<std::vector<std::string>> section;
+      for (++at; at != lines.end() && !at->empty() && !at->front().empty(); ++at) section.push_back(*at);
+      const std::size_t listed = std::min<std::size_t>(groups, 100);
+      ASSERT_EQ(section.size(), listed + (groups > 100 ? 1 : 0)) << groups;
+      EXPECT_EQ(section[listed - 1][0], "S000100");
+      EXPECT_EQ(section[listed - 1].size(), 4u);  // the three names met
+      if (groups > 100) {
+        EXPECT_EQ(section.back(), (std::vector<std::string>{"and 150 more, not listed: the report lists the first 100"}));
+      }
+    }
+  }
 }
 
 }  // namespace

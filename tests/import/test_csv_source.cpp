@@ -5,6 +5,10 @@
 #include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
 
 #include "import/import_test_support.h"
 
@@ -141,6 +145,36 @@ TEST(CsvSource, BadInputIsRefusedWithItsReason) {
   } catch (const ImportError& e) {
     EXPECT_EQ(std::string(e.what()), "test.csv, line 3: a quote that opens a cell is never closed");
   }
+  // So is a NUL byte beyond the first 64 KB that are looked at first, before any record
+  // after it is given: in the first piece read, and in a later one, after line ends of
+  // every kind and a quoted cell over two lines.
+  std::string rows;
+  for (int i = 0; i < 14000; ++i) rows += "A,1\r\n";
+  std::string mixed = "B,\"two\r\nlines\"\rC,2\n";
+  for (int i = 0; i < 400000; ++i) mixed += "A,1\n";
+  const struct {
+    std::string bytes;
+    std::size_t line;
+  } late[] = {
+      {"NAME,SIO2\r\n" + rows + std::string("B,\0", 3) + "\r\n", 14002},
+      {"NAME,SIO2\r\n" + mixed + std::string("B,2\r\nC,\0", 9), 400006},
+  };
+  for (const auto& c : late) {
+    CsvSource binary = TextTable(c.bytes);
+    std::size_t records = 0;
+    try {
+      std::vector<std::string_view> cells;
+      while (binary.Next(cells)) {
+        ASSERT_EQ(std::find(cells.begin(), cells.end(), std::string_view("\0", 1)), cells.end());
+        ++records;
+      }
+      ADD_FAILURE() << "a NUL byte was accepted";
+    } catch (const ImportError& e) {
+      EXPECT_EQ(std::string(e.what()), "test.csv is a binary file, not a text table (it holds NUL bytes, the first on "
+                                       "line " + std::to_string(c.line) + ")");
+    }
+    EXPECT_LT(records, c.line - 1);
+  }
 }
 
 TEST(CsvSource, AFileThatCannotBeReadIsNamed) {
@@ -151,6 +185,31 @@ TEST(CsvSource, AFileThatCannotBeReadIsNamed) {
     EXPECT_EQ(std::string(e.what()), "Cannot read /nonexistent/folder/table.csv: " + std::string(std::strerror(ENOENT)));
   }
   EXPECT_THROW(OpenTable(GEODRAW_FIXTURE_DIR), ImportError);  // a folder
+
+  // A pipe would hold the import until something writes to it, a device may never end:
+  // neither is opened, whatever its name.
+  testing_support::TempFolder dir;
+  ASSERT_EQ(::mkfifo(dir.File("pipe.csv").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(dir.File("pipe.xlsx").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir.File("zero.csv"));
+  const struct {
+    const char* name;
+    const char* reason;
+  } refused[] = {
+      {"pipe.csv", "it is a pipe, not a regular file"},
+      {"pipe.xlsx", "it is a pipe, not a regular file"},
+      {"zero.csv", "it is a device, not a regular file"},
+  };
+  for (const auto& c : refused) {
+    for (const bool sheets : {false, true}) {
+      try {
+        sheets ? (void)TableSheets(dir.File(c.name)) : (void)OpenTable(dir.File(c.name));
+        ADD_FAILURE() << c.name;
+      } catch (const ImportError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot read " + dir.File(c.name) + ": " + c.reason);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ void LoadWritten(const std::string& text, Forme& forme, SampleList& list) {
   LoadSampleList(false, reader, forme, list, flags, lists, true);
 }
 
-float Value(const Forme& forme, const SampleRow& row, std::string_view name) {
+float Value(const Forme& forme, RowView row, std::string_view name) {
   for (int k = 1; k <= forme.elementCount; ++k) {
     if (forme.elementNames[k] == name) return row.values[k];
   }

@@ -128,6 +128,98 @@ TEST(Xlsx, FilesThatAreNoWorkbookOrDamagedOnes) {
   EXPECT_THROW(XlsxWorkbook(cut, "book.xlsx"), ImportError);
 }
 
+// A zip archive whose every part is encrypted with a password (as some archivers save a
+// workbook when told to).
+std::string EncryptedZip(const Parts& parts) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+  zip_t* z = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+  zip_source_keep(buffer);
+  for (const auto& [name, text] : parts) {
+    const zip_int64_t i = zip_file_add(z, name.c_str(), zip_source_buffer(z, text.data(), text.size(), 0), 0);
+    EXPECT_EQ(zip_file_set_encryption(z, static_cast<zip_uint64_t>(i), ZIP_EM_TRAD_PKWARE, "secret"), 0);
+  }
+  EXPECT_EQ(zip_close(z), 0);
+  zip_source_open(buffer);
+  zip_source_seek(buffer, 0, SEEK_END);
+  std::string bytes(static_cast<std::size_t>(zip_source_tell(buffer)), '\0');
+  zip_source_seek(buffer, 0, SEEK_SET);
+  zip_source_read(buffer, bytes.data(), bytes.size());
+  zip_source_close(buffer);
+  zip_source_free(buffer);
+  zip_error_fini(&error);
+  return bytes;
+}
+
+// A compound file of Office: its signature, then filler, with the name of a stream (in
+// UTF-16LE) put across the edge of the first 64 KB that are read at once.
+std::string CompoundFile(std::string_view stream) {
+  std::string bytes = std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(200000, '\xFF');
+  std::string name;
+  for (char c : stream) name += std::string{c, '\0'};
+  bytes.replace((1 << 16) - 9, name.size(), name);
+  return bytes;
+}
+
+// A workbook that is not what its name says tells what it is instead: cut short, saved
+// with a password (Office then keeps the encrypted archive in a compound file), or an old
+// workbook under the new name. The same whether it is read from a file or from memory.
+TEST(Xlsx, TruncatedEncryptedAndOldWorkbooksSaySo) {
+  std::string cut = Zip(Workbook());
+  cut.resize(cut.size() - 30);
+  struct Case {
+    std::string what, bytes, reason;
+  } cases[] = {
+      {"cut short", cut,
+       "is a truncated workbook: its zip archive ends before the table of contents that closes it (the file was "
+       "cut short); copy or download it again"},
+      {"saved with a password", CompoundFile("EncryptedPackage"),
+       "is an encrypted workbook: it was saved with a password; save it again without one"},
+      {"of Excel 97-2003", CompoundFile("Workbook"),
+       "is an Excel 97-2003 workbook (.xls) under an .xlsx name: save it as .xlsx or as CSV"},
+      {"parts encrypted in the archive", EncryptedZip(Workbook()),
+       "is an encrypted workbook: its parts are encrypted with a password; save it again without one"},
+  };
+  TempFolder dir;
+  for (const Case& c : cases) {
+    try {
+      XlsxWorkbook book(c.bytes, "book.xlsx");
+      Records(*book.OpenSheet(0));
+      ADD_FAILURE() << c.what;
+    } catch (const ImportError& e) {
+      EXPECT_EQ(std::string(e.what()), "book.xlsx " + c.reason) << c.what;
+    }
+    WriteFile(dir.File("book.xlsx"), c.bytes);
+    try {
+      Records(*OpenTable(dir.File("book.xlsx")));
+      ADD_FAILURE() << c.what;
+    } catch (const ImportError& e) {
+      EXPECT_TRUE(std::string(e.what()).ends_with("book.xlsx " + c.reason)) << c.what << ": " << e.what();
+    }
+  }
+}
+
+// The seed of the workbook fuzzer keeps its parts stored, not deflated, so that the
+// fuzzer's changes reach the XML readers: every part is stored and the sheet reads.
+TEST(Xlsx, TheFuzzSeedIsStoredAndReadsAsATable) {
+  const std::string seed = std::string(GEODRAW_SOURCE_DIR) + "/fuzz/corpus/xlsx/small.xlsx";
+  int error = 0;
+  zip_t* z = zip_open(seed.c_str(), ZIP_RDONLY, &error);
+  ASSERT_NE(z, nullptr) << seed;
+  const zip_int64_t parts = zip_get_num_entries(z, 0);
+  EXPECT_GT(parts, 4);
+  for (zip_int64_t i = 0; i < parts; ++i) {
+    zip_stat_t st;
+    ASSERT_EQ(zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st), 0);
+    EXPECT_EQ(st.comp_method, ZIP_CM_STORE) << st.name;
+  }
+  zip_discard(z);
+  XlsxWorkbook book(seed);
+  EXPECT_EQ(Records(*book.OpenSheet(0)), (std::vector<std::vector<std::string>>{
+                                             {"SAMPLE", "SIO2(WT%)"}, {"S-1", "49.9", "2019-05-14"}}));
+}
+
 // What a workbook may hold is bounded, as a text table's records are: a cell of a sheet
 // or a shared string over 64 MB, and more shared strings than the limit, are refused with
 // a message that names the limit.

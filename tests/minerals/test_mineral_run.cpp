@@ -91,7 +91,7 @@ TEST(StructuralFormulaRun, FamilyFilesOfAnEarlierRunStayWhenNoSampleOfThemCame) 
   r.Go(kStructuralFormulas);
   const std::string garnet = r.Stc("GARNET");
   ASSERT_EQ(Lines(garnet).size(), 4u);
-  r.ds.samples.head->row.fields[2] = "olivine";
+  r.ds.samples.SetField(*r.ds.samples.head, 2, "olivine");
   r.Go(kStructuralFormulas);
   EXPECT_EQ(r.Stc("GARNET"), garnet);
   EXPECT_EQ(Lines(r.Stc("OTHERS")).size(), 4u);
@@ -103,7 +103,7 @@ TEST(StructuralFormulaRun, AWriteErrorEndsTheRunWithEveryFileClosed) {
   r.Go(kStructuralFormulas);
   const std::string all = r.Stc("ALL");
   const std::string mica = r.Stc("MICA");
-  r.ds.samples.head->row.fields[1] = "b2";
+  r.ds.samples.SetField(*r.ds.samples.head, 1, "b2");
   const std::size_t before = test::OpenDescriptors();
   {
     test::FileSizeLimit full(32);  // the disk fills while the results are written

@@ -100,6 +100,52 @@ TEST(EvaluateExpression, Cases) {
   }
 }
 
+// The whole-data reading: a term that is no number makes the value missing, whatever
+// ZeroOk says, and a cell below detection stands at its limit only when it is drawn so.
+TEST(EvaluateExpression, WholeReadingMissingAndBelowDetection) {
+  const Axes axes(".NAME\tSiO2\tMgO\tRb");
+  CensoredCells censored;
+  const float below = censored.Add("<0.5", 0.5f);
+  const float bdl = censored.Add("bdl", MissingValue());
+  struct Case {
+    const char* what;
+    Expression expr;
+    std::initializer_list<float> values;
+    bool zeroOk, showCensored;
+    bool ok;
+    float value;
+    bool atLimit;
+  };
+  const Case cases[] = {
+      {"missing term, zeroOk on", Make({{1, 1}, {2, 1}}), {50, MissingValue()}, true, false, false, 0, false},
+      {"missing term, zeroOk off", Make({{1, 1}, {2, 1}}), {50, MissingValue()}, false, false, false, 0, false},
+      {"missing denominator", Make({{1, 1}}, {{2, 1}}), {50, MissingValue()}, true, false, false, 0, false},
+      {"-1 is a number", Make({{1, 1}, {2, 1}}), {50, -1}, true, false, true, 49, false},
+      {"negative left out by zeroOk", Make({{2, 1}}), {0, -1}, false, false, false, 0, false},
+      {"below detection, not drawn", Make({{3, 1}}), {0, 0, below}, true, false, false, 0, false},
+      {"below detection at its limit", Make({{1, 1}}, {{3, 1}}), {50, 0, below}, true, true, true, 100, true},
+      {"no limit given", Make({{3, 1}}), {0, 0, bdl}, true, true, false, 0, false},
+      {"a missing term beside one at its limit", Make({{2, 1}, {3, 1}}), {0, MissingValue(), below}, true, true,
+       false, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Values v{};
+    std::size_t k = 1;
+    for (float x : c.values) v[k++] = x;
+    ValueRules rules(c.zeroOk);
+    rules.whole = true;
+    rules.showCensored = c.showCensored;
+    rules.censored = &censored;
+    const Evaluation r = EvaluateExpression(v, axes.atoms[0], c.expr, rules);
+    EXPECT_EQ(r.ok, c.ok);
+    if (c.ok) {
+      EXPECT_FLOAT_EQ(r.value, c.value);
+    }
+    EXPECT_EQ(r.censored, c.atLimit);
+  }
+}
+
 TEST(EvaluateExpression, TermCountsAreBoundedBySix) {
   const Axes axes(".NAME\tSiO2");
   Expression e = Make({{1, 1}});
@@ -146,9 +192,9 @@ TEST(SampleValues, EachInputMode) {
   SampleList list;
   SampleNode* plain = list.Append(BlankRow());
   SampleNode* joined = list.Append(BlankRow());
-  joined->secondValues = std::make_unique<Values>();
-  const Values* own = &joined->row.values;
-  const Values* second = joined->secondValues.get();
+  list.AddSecondValues(*joined, kMaxElements + 1);
+  const ValueSpan* own = &joined->row.values;
+  const ValueSpan* second = joined->secondValues.get();
   for (int axis = 0; axis < 3; ++axis) {
     EXPECT_EQ(SampleValues(*plain, axis, InputMode::single), &plain->row.values);
     EXPECT_EQ(SampleValues(*joined, axis, InputMode::single), own);

@@ -265,8 +265,8 @@ TEST_F(XYFixture, InvalidSamplesAndMissingSecondValues) {
 
   axes.zeroOk = true;
   axes.inputMode = InputMode::separateXY;
-  list.head->next->secondValues = std::make_unique<Values>(list.head->next->row.values);
-  (*list.head->next->secondValues)[2] = 7;
+  list.SetSecondValues(*list.head->next, list.head->next->row.values);
+  list.head->next->secondValues.data()[2] = 7;
   ASSERT_EQ(Compute(), 1);
   EXPECT_EQ(plot->pointLabel[1].view(), "B");
   EXPECT_FLOAT_EQ(plot->pointXY[1][0], 500);
@@ -286,21 +286,49 @@ TEST_F(XYFixture, PointsOfAnEarlierSetAreCleared) {
 }
 
 TEST(AddLegendValue, AtMostThirtyFiveValues) {
-  std::string values;
-  std::string labels;
+  SlotList values;
+  SlotList labels;
   for (int i = 1; i <= 40; ++i) {
     const SampleRow row = Row({"n" + std::to_string(i)}, {});
     AddLegendValue(1, "v" + std::to_string(i) + ".....", values, labels, row);
   }
   EXPECT_EQ(values.size(), 245u);
   EXPECT_EQ(labels.size(), 245u);
-  EXPECT_EQ(labels.substr(238), "n35....");
+  EXPECT_EQ(labels.Text().substr(238), "n35....");
   // A FIELD number past the capacity names the entry with an empty label.
-  std::string v2;
-  std::string l2;
+  SlotList v2;
+  SlotList l2;
   AddLegendValue(200, "x", v2, l2, Row({"n"}, {}));
   EXPECT_EQ(v2, "x......");
   EXPECT_EQ(l2, ".......");
+}
+
+// The whole-data reading keeps a FIELD's values whole and draws every sample: values past
+// the classic slots of the automatic marks start the marks again rather than go undrawn,
+// and legend values are pushed whole.
+TEST(AutomaticMarks, WholeValuesPastTheClassicSlotsAreMarked) {
+  PlotState plot;
+  SetWholeTexts(plot, true);
+  plot.autoField = 1;
+  for (int i = 1; i <= 100; ++i) plot.autoValues.Add("rock type number " + std::to_string(i));
+  SampleRow row;
+  row.fields[1] = Text("rock type number 85");
+  const ColourSymbol far = AutoColourSymbol(plot, row);
+  EXPECT_GT(far.colour, 0);
+  EXPECT_GT(far.symbol, 0);
+  row.fields[1] = Text("rock type number 1");
+  const ColourSymbol first = AutoColourSymbol(plot, row);
+  EXPECT_EQ(first.colour, AutoColour(1));
+  EXPECT_EQ(first.symbol, AutoSymbol(1));
+  // A classic list draws none past its slots.
+  EXPECT_EQ(AutoColour(85), 0);
+
+  row.fields[2] = Text("a label longer than seven");
+  AddLegendValue(2, "a value longer than seven", plot.colourValues, plot.colourLabels, row);
+  EXPECT_EQ(plot.colourValues.At(1), "a value longer than seven");
+  EXPECT_EQ(plot.colourLabels.At(1), "a label longer than seven");
+  EXPECT_EQ(plot.colourValues.Find("a value longer than seven"), 1);
+  EXPECT_EQ(plot.colourValues.Find("A VALUE LONGER THAN SEVEN"), 0);  // whole values match exactly
 }
 
 TEST(Codes, LookupsAndWrapping) {

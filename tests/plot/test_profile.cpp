@@ -91,7 +91,7 @@ TEST_F(ProfileFixture, ScaledToEachElementsOwnMaximum) {
 }
 
 TEST_F(ProfileFixture, NonPositiveMaximumIsNotScaled) {
-  for (SampleNode* n = list.head; n; n = n->next) n->row.values[3] = -4;
+  for (SampleNode* n = list.head; n; n = n->next) n->row.values.data()[3] = -4;
   flags[3] = true;
   ASSERT_EQ(Compute(true), 10);
   EXPECT_FLOAT_EQ(plot->pointXY[1][1], -4);

@@ -47,8 +47,8 @@ TEST(SortSamples, ByElementValueRelinkingTheSameNodes) {
   std::vector<SampleNode*> nodes;
   for (std::size_t i = 0; i < std::size(values); ++i)
     nodes.push_back(list.Append(Row({std::string(1, static_cast<char>('a' + i))}, {1, values[i]})));
-  nodes[3]->secondValues = std::make_unique<Values>();
-  (*nodes[3]->secondValues)[1] = 42;
+  list.AddSecondValues(*nodes[3], kMaxElements + 1);
+  nodes[3]->secondValues.data()[1] = 42;
   SortSamples(list, 0, 2);
   EXPECT_EQ(Names(list), (std::vector<std::string>{"b", "e", "g", "c", "f", "a", "d"}));
   EXPECT_EQ(list.tail, nodes[3]);

@@ -372,7 +372,7 @@ TEST(ShippedSpiderFile, EveryNormalisationHasTheValuesOfItsSource) {
       std::from_chars(text.data(), text.data() + text.size(), v);
       EXPECT_EQ(spider.normValues[b], v);
       // Every element is found in the data set, one-letter symbols included.
-      const std::uint8_t column = spider.spiderMap[b];
+      const std::uint32_t column = spider.spiderMap[b];
       ASSERT_GT(column, 0);
       std::string code = e.size() == 1 ? e + "." : e;
       EXPECT_EQ(spider.normHeader.elementNames[b].view(), code);

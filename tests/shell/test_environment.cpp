@@ -1,6 +1,7 @@
 #include "shell/environment.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -230,13 +231,24 @@ TEST_F(EnvironmentTest, DensityIsKeptOnlyWhenOn) {
 }
 
 TEST_F(EnvironmentTest, PageTemplatesMustBothBePresent) {
-  EXPECT_FALSE(PageTemplatesPresent(Folder()));
+  std::vector<std::string> refused;
+  EXPECT_FALSE(PageTemplatesPresent(Folder(), refused));
   WriteFile("_korvel.ps", "%!PS");
-  EXPECT_FALSE(PageTemplatesPresent(Folder()));
+  EXPECT_FALSE(PageTemplatesPresent(Folder(), refused));
   WriteFile("_korvelgrey.ps", "%!PS");
-  EXPECT_TRUE(PageTemplatesPresent(Folder()));
+  EXPECT_TRUE(PageTemplatesPresent(Folder(), refused));
+  EXPECT_TRUE(refused.empty());
   fs::remove(folder_ / "_korvel.ps");
-  EXPECT_FALSE(PageTemplatesPresent(Folder()));
+  EXPECT_FALSE(PageTemplatesPresent(Folder(), refused));
+  EXPECT_TRUE(refused.empty());
+  // A pipe in the place of a template is not opened (it would hold the start-up) and is
+  // named; so is a device.
+  ASSERT_EQ(::mkfifo((folder_ / "_korvel.ps").c_str(), 0600), 0);
+  fs::remove(folder_ / "_korvelgrey.ps");
+  fs::create_symlink("/dev/zero", folder_ / "_korvelgrey.ps");
+  EXPECT_FALSE(PageTemplatesPresent(Folder(), refused));
+  EXPECT_EQ(refused, (std::vector<std::string>{"_korvel.ps is not read: it is a pipe, not a regular file",
+                                               "_korvelgrey.ps is not read: it is a device, not a regular file"}));
 }
 
 }  // namespace

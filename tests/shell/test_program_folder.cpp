@@ -4,6 +4,7 @@
 #include "shell/program_folder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -205,6 +206,33 @@ TEST(ProgramFolder, AFolderOfTheUsersOwnKeepsItsFiles) {
   EXPECT_TRUE(fs::is_directory(blocked.path() / "_korvel.ps"));
   EXPECT_EQ(blocked.Read("_korvelgrey.ps"), Read(root.shipped / "_korvelgrey.ps"));
   EXPECT_EQ(fill.kept, std::vector<std::string>{"_korvel.ps"});
+
+  // A pipe or a device where a shipped file goes is neither read (a pipe would hold the
+  // start-up, a device would be read for ever) nor replaced, and is named; a pipe in the
+  // place of the manifest too, and the files of the folder then count as the user's own.
+  test::TempProgramFolder odd;
+  ASSERT_EQ(::mkfifo((odd.path() / "_spiders.txt").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", odd.path() / "_xy.sav");
+  fill = FillProgramFolder(odd.folder(), root.shipped.string());
+  EXPECT_EQ(fill.refused, (std::vector<std::string>{"_spiders.txt: it is a pipe, not a regular file",
+                                                    "_xy.sav: it is a device, not a regular file"}));
+  EXPECT_TRUE(fs::is_fifo(odd.path() / "_spiders.txt"));
+  EXPECT_TRUE(fs::is_symlink(odd.path() / "_xy.sav"));
+  EXPECT_EQ(odd.Read("_xy.txt"), Read(root.shipped / "_xy.txt"));
+  EXPECT_NE(FillMessage(fill, root.shipped.string())
+                .find("These names of the program folder hold no regular file and are neither read nor replaced: "
+                      "_spiders.txt: it is a pipe, not a regular file; _xy.sav: it is a device, not a regular file."),
+            std::string::npos);
+  const std::string manifest = odd.Read(kShippedManifest);
+  fs::remove(odd.path() / kShippedManifest);
+  ASSERT_EQ(::mkfifo((odd.path() / kShippedManifest).c_str(), 0600), 0);
+  fs::remove(odd.path() / "_spiders.txt");
+  odd.Write("_spiders.txt", Read(root.shipped / "_spiders.txt") + "changed\n");
+  fill = FillProgramFolder(odd.folder(), root.shipped.string());
+  EXPECT_EQ(fill.refused.front(), ".geodraw-shipped: it is a pipe, not a regular file");
+  EXPECT_EQ(fill.kept, std::vector<std::string>{"_spiders.txt"});
+  EXPECT_TRUE(fs::is_fifo(odd.path() / kShippedManifest));
+  EXPECT_NE(manifest, "");
 
   // Shipped files that are not there: an error that names them.
   EXPECT_THROW(FillProgramFolder(mine.folder(), (root.dir.path() / "none").string()), IoError);

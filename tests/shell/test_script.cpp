@@ -177,7 +177,7 @@ TEST(ScriptErrors, NameTheLineAndWhatWasExpected) {
       {"menu \"Tset\"\n",
        "line 1: no menu item \"Tset\"; the items offered now are \"Single File\", \"List / Data Files\", "
        "\"Separate X Y Files\", \"&Reload\", \"&Test\", \"Show Symbols/Colors\", \"&Quit\", \"Import Table...\", "
-       "\"Check Header...\", \"Record Session...\", \"&About\"\n"},
+       "\"Check Header...\", \"Record Session...\", \"&About\", \"Whole Data\"\n"},
       {"menu \"triangle\"\n", "line 1: no menu item \"triangle\"; did you mean \"&Triangle \"?\n"},
       {"menu \"&X-Y draw\"\n", "line 1: menu item \"&X-Y draw\" is hidden\n"},
       {"menu \"&Test\"\nmenu \"&OutputSelections\"\n",
@@ -247,7 +247,8 @@ TEST(ScriptDump, DumpLeavesTheNewerMenuItemsOutAndDumpAllHasThem) {
                            "menu:Figure Window\tvisible=1\tenabled=1\n", "menu:Export Plate...\tvisible=1\tenabled=1\n",
                            "cbDensity\tvisible=0\tchecked=0\tcaption=Density\n",
                            "cbDensityOnly\tvisible=0\tchecked=0\tcaption=Only\n",
-                           "menu:Model Curve...\tvisible=1\tenabled=1\n"}) {
+                           "menu:Model Curve...\tvisible=1\tenabled=1\n", "menu:Whole Data\tvisible=1\tenabled=1\tchecked=0\n",
+                           "menu:Show Below Detection\tvisible=0\tenabled=1\tchecked=0\n"}) {
     const std::size_t at = rest.find(line);
     ASSERT_NE(at, std::string::npos) << line;
     rest.erase(at, std::string(line).size());

@@ -3,6 +3,7 @@
 // the controls left to the user, the pages of every style, and how the other diagram
 // commands drop the template.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -312,6 +313,13 @@ TEST(ShellClassify, TheClassifiedCopyIsNeverOverwrittenSilently) {
   ASSERT_EQ(run.Run("answer-file \"" + other + "\"\n" + tas), 0) << run.err;
   EXPECT_EQ(run.dir.Read("tas_copy.txt"), copy);
   EXPECT_EQ(run.dir.Read("_xy_TAS.txt"), "mine\r\n");
+
+  // A pipe of that name is not read (it would hold the program) and is kept as well.
+  fs::remove(run.dir.path() / "_xy_TAS.txt");
+  ASSERT_EQ(::mkfifo((run.dir.path() / "_xy_TAS.txt").c_str(), 0600), 0);
+  ASSERT_EQ(run.Run(tas), 0) << run.err;
+  EXPECT_NE(run.S().lastMessage.find("no classified copy: _xy_TAS.txt exists and was kept"), std::string::npos);
+  EXPECT_TRUE(fs::is_fifo(run.dir.path() / "_xy_TAS.txt"));
 }
 
 // A classified copy opened and classified again: one more CLASS, no empty column.

@@ -285,6 +285,37 @@ TEST(ShellSpider, BatchesThenReadDisappears) {
   EXPECT_TRUE(run.S().shell.spiderFlags[2]);
 }
 
+// The files the program reads beside itself are read only when they are regular files:
+// a pipe would hold the program until something writes to it, a device would never end.
+// Each is named once it is met, and the command goes on as without the file.
+TEST(ShellFiles, PipesAndDevicesBesideTheProgramAreNamedNotRead) {
+  const struct {
+    const char* file;
+    bool pipe;
+    const char* script;
+    const char* message;
+  } cases[] = {
+      {"_spiders.txt", true, "menu \"&Test\"\nmenu \"&Spiderman\"\n", "_spiders.txt is not read: it is a pipe, not a regular file"},
+      {"_spiders.txt", false, "menu \"&Test\"\nmenu \"&Spiderman\"\n", "_spiders.txt is not read: it is a device, not a regular file"},
+      {"_kd.txt", true, "menu \"&Test\"\nmenu \"&X-Y draw\"\nclick ListBoxX \"Sr\"\nclick ListBoxY \"Rb\"\n"
+                        "click btnDraw\nmenu \"Model Curve...\"\n",
+       "_kd.txt is not read: it is a pipe, not a regular file"},
+      {"_korvel.ps", true, "", "_korvel.ps is not read: it is a pipe, not a regular file; the PostScript commands need it"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + (c.pipe ? " as a pipe" : " as a device"));
+    ShellRun run;
+    std::filesystem::remove(run.dir.path() / c.file);
+    if (c.pipe) {
+      ASSERT_EQ(::mkfifo((run.dir.path() / c.file).c_str(), 0600), 0);
+    } else {
+      std::filesystem::create_symlink("/dev/zero", run.dir.path() / c.file);
+    }
+    ASSERT_EQ(run.Run(c.script), kScriptOk) << run.err;
+    EXPECT_NE(run.out.find(std::string("message: ") + c.message + "\n"), std::string::npos) << run.out;
+  }
+}
+
 TEST(ShellSelections, SymbolsAndColoursFromTwoFields) {
   SingleRun run;
   ASSERT_EQ(run.Run("menu \"&X-Y draw\"\nclick ListBoxX 1\nclick ListBoxY 3\n"

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "base/text_utils.h"
+#include "import/encoding.h"
 #include "render/projection.h"
 #include "shell_fixture.h"
 
@@ -251,6 +252,36 @@ TEST(ShellExport, NotesNameTheDataAndTheSettingsDrawn) {
                            "Normalisation: Chondrite CI, REE (Sun & McDonough 1989) (CI-SM89)\r\n",
                            "Samples drawn: S1, S2, S3, S4, S5, S6\r\n", "Points drawn: 30\r\n"})
     EXPECT_NE(spider.find(line), std::string::npos) << line << "\n" << spider;
+}
+
+// The notes are UTF-8 throughout: the texts of the data set (Windows-1252 in the program)
+// are converted, a path is kept as the file system gives it when it is UTF-8 and read as
+// Windows-1252 when it is not.
+TEST(ShellExport, NotesAreUtf8Throughout) {
+  ShellRun run;
+  run.dir.Write("_xy.txt",
+                "_R\xE9union lavas\r\n.SAMPLE\t.ROCK\tSiO2\tLa\tCe\tNd\t\r\n"
+                "M\xF6-1\tBASALT\t48.5\t8.1\t19.5\t13.2\t\r\nM\xF6-2\tBASALT\t50\t9.4\t22.1\t14.8\t\r\n\xA7\r\n");
+  const struct {
+    std::string folder;  // as the file system names it
+    std::string shown;   // as the notes give it
+  } folders[] = {{"Z\xC3\xBCrich", "Z\xC3\xBCrich"}, {"\xE9t\xE9", "\xC3\xA9t\xC3\xA9"}};
+  for (const auto& f : folders) {
+    fs::create_directories(run.dir.path() / f.folder);
+    const std::string figure = run.dir.folder() + f.folder + "/spider.svg";
+    ASSERT_EQ(run.Run("menu \"Single File\"\nclose\nmenu \"&Spiderman\"\nclick lisBoxSpd 1\nclick btnRead\n"
+                      "click btnDraw\nexport-diagram \"" + figure + "\"\n"),
+              kScriptOk)
+        << run.err;
+    const std::string notes = run.dir.Read(f.folder + "/spider.svg.txt");
+    for (const std::string& line :
+         {"Figure: " + run.dir.folder() + f.shown + "/spider.svg\r\n", std::string("Title of the data: _R\xC3\xA9union lavas\r\n"),
+          std::string("Samples drawn: M\xC3\xB6-1, M\xC3\xB6-2\r\n"), "Data file: " + run.dir.folder() + "_xy.txt\r\n"})
+      EXPECT_NE(notes.find(line), std::string::npos) << line << "\n" << notes;
+    Utf8Check utf8;
+    utf8.Feed(notes);
+    EXPECT_TRUE(utf8.Valid()) << notes;
+  }
 }
 
 // Each sample's point, found by the pixel its label was written beside, gives the sample

@@ -3,9 +3,11 @@
 // the chooser's ticks, order, names and unit factors, a workbook's sheets, the names the
 // import refuses, bad input, a drop on the main window, and the header check of a data
 // file already in the program's format.
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -327,11 +329,15 @@ TEST(ShellImport, TheSheetOfAWorkbookIsChosenInTheChooser) {
 
 // Bad input: one clear message, no chooser, nothing written.
 TEST(ShellImport, BadInputGivesAMessageAndWritesNothing) {
+  enum class Kind { file, folder, pipe, device };
+  std::string lateNul = "SAMPLE,SIO2\r\n";
+  while (lateNul.size() < (100 << 10)) lateNul += "A,50\r\n";
+  lateNul += std::string("B,\0\r\n", 5);
   const struct {
     const char* name;
-    std::string bytes;  // "" with folder for a folder of that name
+    std::string bytes;  // "" for what is no file
     const char* message;
-    bool folder = false;
+    Kind kind = Kind::file;
   } cases[] = {
       {"empty.csv", "", "empty.csv is empty"},
       {"binary.csv", std::string("SAMPLE,SIO2\r\nA,\0\x01\x02", 18), "binary.csv is a binary file, not a text table (it holds NUL bytes)"},
@@ -339,15 +345,20 @@ TEST(ShellImport, BadInputGivesAMessageAndWritesNothing) {
       {"notzip.xlsx", "SAMPLE,SIO2\r\nA,50\r\n",
        "notzip.xlsx is not a workbook: an .xlsx file is a zip archive, and this file is none"},
       {"header.csv", "SAMPLE,SIO2\r\n", "header.csv holds no data below its header"},
-      {"folder.csv", "", "it is a folder", true},
+      {"folder.csv", "", "it is a folder", Kind::folder},
+      {"late.csv", lateNul, "late.csv is a binary file, not a text table (it holds NUL bytes, the first on line 17067)"},
+      {"pipe.csv", "", "pipe.csv: it is a pipe, not a regular file", Kind::pipe},
+      {"pipe.xlsx", "", "pipe.xlsx: it is a pipe, not a regular file", Kind::pipe},
+      {"zero.csv", "", "zero.csv: it is a device, not a regular file", Kind::device},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ShellRun run;
-    if (c.folder) {
-      fs::create_directory(run.dir.path() / c.name);
-    } else {
-      run.dir.Write(c.name, c.bytes);
+    switch (c.kind) {
+      case Kind::file: run.dir.Write(c.name, c.bytes); break;
+      case Kind::folder: fs::create_directory(run.dir.path() / c.name); break;
+      case Kind::pipe: ASSERT_EQ(::mkfifo((run.dir.path() / c.name).c_str(), 0600), 0); break;
+      case Kind::device: fs::create_symlink("/dev/zero", run.dir.path() / c.name); break;
     }
     const auto before = Files(run.dir);
     ASSERT_EQ(run.Run(AnswerAndImport(run.dir, c.name)), kScriptOk) << run.err;
@@ -380,6 +391,11 @@ TEST(ShellImport, DropCancelAndNoFile) {
   EXPECT_EQ(run.shell->Modal(), ModalState::None);
   EXPECT_FALSE(run.dir.Exists("footer.txt"));
   EXPECT_FALSE(run.dir.Exists("footer_check.txt"));
+  // A pipe dropped is never opened to see whether it is a data file of the program.
+  ASSERT_EQ(::mkfifo((run.dir.path() / "pipe.txt").c_str(), 0600), 0);
+  ASSERT_EQ(run.Run("drop \"" + run.dir.folder() + "pipe.txt\"\n"), kScriptOk) << run.err;
+  EXPECT_EQ(run.shell->LastMessage(), "Cannot read " + run.dir.folder() + "pipe.txt: it is a pipe, not a regular file");
+  EXPECT_EQ(run.shell->Modal(), ModalState::None);
 }
 
 // File > "Check Header..." on a data file of the program: the report beside it and in
@@ -402,6 +418,23 @@ TEST(ShellCheckHeader, ReportOfADataFileBesideItAndShown) {
   EXPECT_FALSE(run.dir.Exists("image_check.txt"));
   ASSERT_EQ(run.Run("menu \"Check Header...\"\n"), kScriptOk) << run.err;
   EXPECT_EQ(run.shell->Modal(), ModalState::None);
+
+  // Neither a pipe nor a device is read, as the data file or as an earlier report.
+  ASSERT_EQ(::mkfifo((run.dir.path() / "pipe.txt").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", run.dir.path() / "zero.txt");
+  for (const auto& [name, reason] : {std::pair{"pipe.txt", "a pipe"}, std::pair{"zero.txt", "a device"}}) {
+    ASSERT_EQ(run.Run("answer-file \"" + run.dir.folder() + name + "\"\nmenu \"Check Header...\"\n"), kScriptOk)
+        << run.err;
+    EXPECT_EQ(run.shell->LastMessage(), "Cannot read " + std::string(name) + ": it is " + reason + ", not a regular file.");
+    EXPECT_EQ(run.shell->Modal(), ModalState::None);
+  }
+  fs::remove(run.dir.path() / "rocks_check.txt");
+  ASSERT_EQ(::mkfifo((run.dir.path() / "rocks_check.txt").c_str(), 0600), 0);
+  ASSERT_EQ(run.Run("answer-file \"" + run.dir.folder() + "rocks.txt\"\nmenu \"Check Header...\"\n"), kScriptOk)
+      << run.err;
+  EXPECT_EQ(run.shell->LastMessage(), "rocks_check.txt exists and was kept: the report is shown, not written.");
+  EXPECT_EQ(run.shell->Modal(), ModalState::ResultWindow);
+  EXPECT_TRUE(fs::is_fifo(run.dir.path() / "rocks_check.txt"));
 }
 
 // A second Check Header of a file that changed asks before it replaces the report:

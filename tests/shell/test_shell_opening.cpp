@@ -51,7 +51,7 @@ std::string Snapshot(ShellRun& run) {
       for (float v : *n->secondValues) o << v << " ";
     o << "\n";
   }
-  for (int i = 1; i <= kMaxFields; ++i) o << s.fieldValueLists[static_cast<std::size_t>(i)] << "|";
+  for (int i = 1; i <= kMaxFields; ++i) o << s.fieldValueLists[static_cast<std::size_t>(i)].Text() << "|";
   return o.str();
 }
 
