@@ -373,6 +373,15 @@ void WriteHeaderCheck(const HeaderCheck& check, std::ostream& out) {
     s += '\t';
   };
   auto end = [&] { s += "\r\n"; };
+  // A list's heading on a line of its own, and "none" under it when it is empty.
+  auto heading = [&](std::string_view title, bool empty) {
+    cell(title);
+    end();
+    if (empty) {
+      cell("none");
+      end();
+    }
+  };
   cell(check.title);
   end();
   end();
@@ -403,12 +412,7 @@ void WriteHeaderCheck(const HeaderCheck& check, std::ostream& out) {
     end();
   }
   end();
-  cell("Readings to check");
-  end();
-  if (check.readings.empty()) {
-    cell("none");
-    end();
-  }
+  heading("Readings to check", check.readings.empty());
   for (const CheckReading& r : check.readings) {
     cell(r.column);
     cell(r.note);
@@ -416,12 +420,7 @@ void WriteHeaderCheck(const HeaderCheck& check, std::ostream& out) {
   }
   end();
   if (check.merged) {
-    cell("Values that differ between the merged rows of a sample: the first is kept");
-    end();
-    if (check.conflicts.empty()) {
-      cell("none");
-      end();
-    }
+    heading("Values that differ between the merged rows of a sample: the first is kept", check.conflicts.empty());
     for (const auto& [name, k] : check.conflicts) {
       cell(name);
       cell(std::to_string(k.samples) + (k.samples == 1 ? " sample" : " samples"));
@@ -433,12 +432,7 @@ void WriteHeaderCheck(const HeaderCheck& check, std::ostream& out) {
     }
     end();
   }
-  cell("Sample names not unique in their first 7 characters");
-  end();
-  if (check.clashes.empty()) {
-    cell("none");
-    end();
-  }
+  heading("Sample names not unique in their first 7 characters", check.clashes.empty());
   for (const NameClash& k : check.clashes) {
     cell(k.cut);
     for (std::size_t i = 0; i < k.names.size(); ++i)
@@ -451,12 +445,7 @@ void WriteHeaderCheck(const HeaderCheck& check, std::ostream& out) {
     end();
   }
   end();
-  cell("Characters replaced in the conversion to Windows-1252");
-  end();
-  if (check.replacements.empty()) {
-    cell("none");
-    end();
-  }
+  heading("Characters replaced in the conversion to Windows-1252", check.replacements.empty());
   for (const auto& [cp, r] : check.replacements) {
     cell(CodePointName(cp));
     cell(r.with.empty() ? std::string("(removed)") : "\"" + r.with + "\"");
