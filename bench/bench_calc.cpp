@@ -9,29 +9,19 @@
 #include <vector>
 
 #include "base/forme.h"
-#include "base/io.h"
 #include "bench_sizes.h"
 #include "calc/builtins.h"
 #include "calc/density.h"
 #include "calc/lambdas.h"
 #include "data/loading.h"
-#include "data/reader.h"
 #include "support/generator.h"
+#include "support/loaded_set.h"
 
 namespace {
 
 using namespace geo::calc;
 
 const std::string& DataFile(long samples) { return geo::bench::DataSetFile("calc", samples, 40); }
-
-void Load(const std::string& path, geo::Forme& forme, geo::SampleList& list) {
-  geo::LineReader reader;
-  if (!reader.Open(path)) return;
-  geo::ReadHeader(reader, forme, false);
-  geo::PresentFlags flags{};
-  geo::FieldValueLists lists{};
-  geo::LoadSampleList(false, reader, forme, list, flags, lists, true);
-}
 
 // The loaded set as columns of cells: a cell that is not a number is missing, and one
 // value in a hundred is put below a detection limit of half its value, so that the
@@ -46,7 +36,7 @@ Columns& LoadedColumns(long samples) {
   if (c.samples == samples) return c;
   geo::Forme forme;
   geo::SampleList list;
-  Load(DataFile(samples), forme, list);
+  geo::bench::LoadDataFile(DataFile(samples), forme, list);
   c = Columns{};
   c.samples = samples;
   c.named = NamedColumns(list.count);
@@ -66,26 +56,10 @@ Columns& LoadedColumns(long samples) {
   return c;
 }
 
-void Counters(benchmark::State& state) {
-  state.counters["samples/s"] = benchmark::Counter(static_cast<double>(state.range(0)),
-                                                   benchmark::Counter::kIsIterationInvariantRate);
-}
+using geo::bench::SamplesPerSecond;
 
-// The reference: LineReader::Open, ReadHeader and LoadSampleList, as in bench_load.
-void BM_LoadSampleList(benchmark::State& state) {
-  const std::string& path = DataFile(state.range(0));
-  geo::SampleList list;
-  for (auto _ : state) {
-    geo::Forme forme;
-    Load(path, forme, list);
-    if (list.count != static_cast<std::size_t>(state.range(0))) state.SkipWithError("rows lost");
-    benchmark::DoNotOptimize(list.head);
-    state.PauseTiming();
-    list.Clear();
-    state.ResumeTiming();
-  }
-  Counters(state);
-}
+// The reference: the load of the data set, as in bench_load.
+void BM_LoadSampleList(benchmark::State& state) { geo::bench::TimeLoading(state, DataFile(state.range(0))); }
 
 // One built-in parameter (its number in the menu as the second argument) over every
 // sample.
@@ -102,7 +76,7 @@ void BM_Builtin(benchmark::State& state) {
     benchmark::DoNotOptimize(c.columns.data());
   }
   state.SetLabel(std::string(info.caption));
-  Counters(state);
+  SamplesPerSecond(state);
 }
 
 // lambda0 to lambda3 of every sample from the REE the data set has.
@@ -122,7 +96,7 @@ void BM_Lambdas(benchmark::State& state) {
     benchmark::DoNotOptimize(fits.data());
   }
   state.SetLabel(state.range(1) ? "with tetrads" : "lambda0 to lambda3");
-  Counters(state);
+  SamplesPerSecond(state);
 }
 
 // The density of an X-Y diagram of every sample on logarithmic axes (Rb against Sr): the
@@ -143,7 +117,7 @@ void BM_Density(benchmark::State& state) {
     for (const double level : ShareLevels(g, shares)) lines += TraceContours(g, level).size();
     benchmark::DoNotOptimize(lines);
   }
-  Counters(state);
+  SamplesPerSecond(state);
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {

@@ -17,8 +17,8 @@
 #include "classify/template_reader.h"
 #include "base/forme.h"
 #include "data/loading.h"
-#include "data/reader.h"
 #include "support/generator.h"
+#include "support/loaded_set.h"
 
 namespace {
 
@@ -30,15 +30,6 @@ struct DataSet {
   geo::SampleList list;
 };
 
-void Load(const std::string& text, geo::Forme& forme, geo::SampleList& list) {
-  geo::LineReader reader;
-  reader.OpenText(text);
-  geo::ReadHeader(reader, forme, false);
-  geo::PresentFlags flags{};
-  geo::FieldValueLists lists{};
-  geo::LoadSampleList(false, reader, forme, list, flags, lists, true);
-}
-
 DataSet& Data(long samples) {
   static DataSet data;
   if (data.samples != samples) {
@@ -47,7 +38,7 @@ DataSet& Data(long samples) {
     o.samples = samples;
     o.elements = 44;  // majors, volatiles and traces, as bench_points
     data.text = geo::bench::MakeDataSetText(o);
-    Load(data.text, data.forme, data.list);
+    geo::bench::LoadDataText(data.text, data.forme, data.list);
     data.samples = samples;
   }
   return data;
@@ -81,7 +72,7 @@ void BM_LoadSampleListFromText(benchmark::State& state) {
   for (auto _ : state) {
     geo::Forme forme;
     geo::SampleList list;
-    Load(d.text, forme, list);
+    geo::bench::LoadDataText(d.text, forme, list);
     benchmark::DoNotOptimize(list.head);
     state.PauseTiming();
     list.Clear();  // freeing the list is not part of loading it

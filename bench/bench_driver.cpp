@@ -134,8 +134,8 @@ class RecordingHost final : public geo::ScriptHost {
   geo::Canvas& LegendCanvas() override { return legend_ = geo::RecordingCanvas(); }
   std::string ClipboardText() override { return {}; }
   void SetClipboard(const std::string&) override {}
-  bool SaveDiagramImage(const std::string&) override { return false; }
-  bool SaveLegendImage(const std::string&) override { return false; }
+  std::optional<std::string> SaveDiagramImage(const std::string&) override { return "no images here"; }
+  std::optional<std::string> SaveLegendImage(const std::string&) override { return "no images here"; }
 
  private:
   geo::RecordingCanvas diagram_;

@@ -4,8 +4,6 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
-#include <charconv>
-#include <cstdio>
 #include <fstream>
 #include <random>
 #include <string>
@@ -14,6 +12,7 @@
 #include "import/analysis.h"
 #include "import/import_writer.h"
 #include "import/open_table.h"
+#include "support/csv_tables.h"
 #include "support/generator.h"
 
 namespace {
@@ -42,7 +41,6 @@ const std::string& CsvFile(long samples) {
   std::mt19937 rng(7);
   std::uniform_real_distribution<double> value(0.01, 900.0);
   std::uniform_int_distribution<int> percent(0, 99);
-  char buf[32];
   for (long i = 0; i < samples; ++i) {
     line = "\"" + geo::bench::SampleName(i) + "\"";
     for (int j = 1; j < kTextColumns; ++j) line += ",\"text " + std::to_string((i + j) % 17) + "\"";
@@ -54,8 +52,7 @@ const std::string& CsvFile(long samples) {
         line += "n.d.";
         continue;
       }
-      const auto r = std::to_chars(buf, buf + sizeof buf, value(rng), std::chars_format::fixed, 3);
-      line.append(buf, r.ptr);
+      line += geo::bench::FixedNumber(value(rng), 3);
     }
     line += "\r\n";
     out << line;
@@ -94,38 +91,10 @@ void BM_ImportCsv(benchmark::State& state) {
 void BM_BareSplitConvert(benchmark::State& state) {
   const std::string& path = CsvFile(state.range(0));
   for (auto _ : state) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) state.SkipWithError("cannot open the table");
-    std::string buf(1 << 20, '\0');
-    std::string carry;
-    double sum = 0;
-    long cells = 0;
-    for (;;) {
-      const std::size_t got = std::fread(buf.data(), 1, buf.size(), f);
-      if (got == 0) break;
-      carry.append(buf.data(), got);
-      std::size_t start = 0;
-      for (std::size_t nl; (nl = carry.find('\n', start)) != std::string::npos; start = nl + 1) {
-        int column = 0;
-        std::size_t s = start;
-        while (s <= nl) {
-          std::size_t e = s;
-          while (e < nl && carry[e] != ',' && carry[e] != '\r') ++e;
-          if (column >= kTextColumns) {
-            double v = 0;
-            if (std::from_chars(carry.data() + s, carry.data() + e, v).ec == std::errc()) sum += v;
-            ++cells;
-          }
-          ++column;
-          s = e + 1;
-          if (e < nl && carry[e] == '\r') break;
-        }
-      }
-      carry.erase(0, start);
-    }
-    std::fclose(f);
-    benchmark::DoNotOptimize(sum);
-    benchmark::DoNotOptimize(cells);
+    const geo::bench::BareSplit split = geo::bench::BareSplitConvert(path, kTextColumns);
+    if (!split.opened) state.SkipWithError("cannot open the table");
+    benchmark::DoNotOptimize(split.sum);
+    benchmark::DoNotOptimize(split.cells);
   }
   state.counters["rows/s"] = benchmark::Counter(static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
 }

@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -19,6 +18,7 @@
 #include "import/analysis.h"
 #include "import/import_writer.h"
 #include "import/open_table.h"
+#include "support/csv_tables.h"
 #include "support/generator.h"
 
 namespace {
@@ -33,11 +33,7 @@ double PeakMegabytes() {
   return static_cast<double>(u.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
-std::string Number(double v, int digits) {
-  char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, digits);
-  return std::string(buf, r.ptr);
-}
+using geo::bench::FixedNumber;
 
 // The analyses' names as GEOROC writes them: oxides in WT%, the rest in PPM, isotope
 // ratios at the end.
@@ -81,12 +77,13 @@ const std::string& GeorocFile(long samples) {
            std::to_string(i % 40) + " " + k + "\",\"" + kRocks[i % 5] + " " + k + "\",\"WR " + k + "\"";
     for (int j = 6; j < kGeorocTexts; ++j) line += ",\"text " + std::to_string((i + j) % 23) + "\"";
     const double lat = -10 + static_cast<double>(i % 2000) * 0.01, lon = 40 + static_cast<double>(i % 3000) * 0.01;
-    line += "," + Number(lat, 4) + "," + Number(lat, 4) + "," + Number(lon, 4) + "," + Number(lon, 4) + "," +
-            std::to_string(-(i % 4000)) + "," + (i % 7 == 0 ? "\"720000000 " + k + "\"" : std::string());
+    line += "," + FixedNumber(lat, 4) + "," + FixedNumber(lat, 4) + "," + FixedNumber(lon, 4) + "," +
+            FixedNumber(lon, 4) + "," + std::to_string(-(i % 4000)) + "," +
+            (i % 7 == 0 ? "\"720000000 " + k + "\"" : std::string());
     for (std::size_t a = 0; a < analyses.size(); ++a) {
       line += ',';
       if (coin(rng) == 0) continue;  // half of the cells empty, as in a download
-      line += Number(value(rng), 3);
+      line += FixedNumber(value(rng), 3);
     }
     line += "\r\n";
     out << line;
@@ -118,7 +115,7 @@ const std::string& LongFile(long rows) {
     line = "EC-" + std::to_string(sample) + ",PETDB," + kMethods[method] + ",WHOLE ROCK,BASALT";
     for (int k = 0; k < 60; ++k) {
       line += ',';
-      if (k % 3 == method) line += Number(value(rng), 3);
+      if (k % 3 == method) line += FixedNumber(value(rng), 3);
     }
     line += "\r\n";
     out << line;
@@ -161,35 +158,9 @@ void BM_MergeLongTable(benchmark::State& state) { ImportWhole(state, LongFile(st
 void BM_BareSplitConvertGeoroc(benchmark::State& state) {
   const std::string& path = GeorocFile(state.range(0));
   for (auto _ : state) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) state.SkipWithError("cannot open the table");
-    std::string buf(1 << 20, '\0');
-    std::string carry;
-    double sum = 0;
-    for (;;) {
-      const std::size_t got = std::fread(buf.data(), 1, buf.size(), f);
-      if (got == 0) break;
-      carry.append(buf.data(), got);
-      std::size_t start = 0;
-      for (std::size_t nl; (nl = carry.find('\n', start)) != std::string::npos; start = nl + 1) {
-        int column = 0;
-        std::size_t s = start;
-        while (s <= nl) {
-          std::size_t e = s;
-          while (e < nl && carry[e] != ',' && carry[e] != '\r') ++e;
-          if (column >= kGeorocTexts) {
-            double v = 0;
-            if (std::from_chars(carry.data() + s, carry.data() + e, v).ec == std::errc()) sum += v;
-          }
-          ++column;
-          s = e + 1;
-          if (e < nl && carry[e] == '\r') break;
-        }
-      }
-      carry.erase(0, start);
-    }
-    std::fclose(f);
-    benchmark::DoNotOptimize(sum);
+    const geo::bench::BareSplit split = geo::bench::BareSplitConvert(path, kGeorocTexts);
+    if (!split.opened) state.SkipWithError("cannot open the table");
+    benchmark::DoNotOptimize(split.sum);
   }
   state.counters["rows/s"] = benchmark::Counter(static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
   state.counters["peak_MB"] = PeakMegabytes();

@@ -7,29 +7,18 @@
 #include <streambuf>
 #include <string>
 
-#include "bench_sizes.h"
-#include "base/io.h"
 #include "base/forme.h"
+#include "bench_sizes.h"
 #include "data/loading.h"
-#include "data/reader.h"
 #include "norms/cipw_file.h"
 #include "support/generator.h"
+#include "support/loaded_set.h"
 
 namespace {
-
 
 // One file per size with the 40 columns of bench_load (majors with FeO and Fe2O3, LOI,
 // H2O-, CO2 and trace elements), written once.
 const std::string& DataFile(long samples) { return geo::bench::DataSetFile("norms", samples, 40); }
-
-void Load(const std::string& path, geo::Forme& forme, geo::SampleList& list) {
-  geo::LineReader reader;
-  if (!reader.Open(path)) return;
-  geo::ReadHeader(reader, forme, false);
-  geo::PresentFlags flags{};
-  geo::FieldValueLists lists{};
-  geo::LoadSampleList(false, reader, forme, list, flags, lists, true);
-}
 
 // The loaded data set of the current size, kept between the benchmarks of that size.
 struct Loaded {
@@ -41,32 +30,16 @@ Loaded& LoadedSet(long samples) {
   static Loaded loaded;
   if (loaded.samples != samples) {
     loaded.list.Clear();
-    Load(DataFile(samples), loaded.forme, loaded.list);
+    geo::bench::LoadDataFile(DataFile(samples), loaded.forme, loaded.list);
     loaded.samples = samples;
   }
   return loaded;
 }
 
-void Counters(benchmark::State& state) {
-  state.counters["samples/s"] = benchmark::Counter(static_cast<double>(state.range(0)),
-                                                   benchmark::Counter::kIsIterationInvariantRate);
-}
+using geo::bench::SamplesPerSecond;
 
-// The reference: LineReader::Open, ReadHeader and LoadSampleList, as in bench_load.
-void BM_LoadSampleList(benchmark::State& state) {
-  const std::string& path = DataFile(state.range(0));
-  geo::SampleList list;
-  for (auto _ : state) {
-    geo::Forme forme;
-    Load(path, forme, list);
-    if (list.count != static_cast<std::size_t>(state.range(0))) state.SkipWithError("rows lost");
-    benchmark::DoNotOptimize(list.head);
-    state.PauseTiming();
-    list.Clear();
-    state.ResumeTiming();
-  }
-  Counters(state);
-}
+// The reference: the load of the data set, as in bench_load.
+void BM_LoadSampleList(benchmark::State& state) { geo::bench::TimeLoading(state, DataFile(state.range(0))); }
 
 // RunCipw over the loaded list: columns found, majors read, iron adjusted, recalculated,
 // the norm of every sample kept in memory.
@@ -77,7 +50,7 @@ void RunNorm(benchmark::State& state, const geo::CipwOptions& options) {
     if (run.norms.size() != data.list.count) state.SkipWithError("samples lost");
     benchmark::DoNotOptimize(run.norms.data());
   }
-  Counters(state);
+  SamplesPerSecond(state);
 }
 
 void BM_CipwNorm(benchmark::State& state) { RunNorm(state, geo::CipwOptions{}); }
@@ -116,7 +89,7 @@ void BM_WriteCipwFile(benchmark::State& state) {
     geo::WriteCipwFile(out, data.forme, data.list, run);
     bytes = buffer.count;
   }
-  Counters(state);
+  SamplesPerSecond(state);
   state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
 }
 

@@ -16,8 +16,8 @@ class FuzzHost final : public ScriptHost {
   Canvas& LegendCanvas() override { return legend_ = RecordingCanvas(); }
   std::string ClipboardText() override { return clipboard_; }
   void SetClipboard(const std::string& text) override { clipboard_ = text; }
-  bool SaveDiagramImage(const std::string&) override { return false; }
-  bool SaveLegendImage(const std::string&) override { return false; }
+  std::optional<std::string> SaveDiagramImage(const std::string&) override { return "no images here"; }
+  std::optional<std::string> SaveLegendImage(const std::string&) override { return "no images here"; }
 
  private:
   RecordingCanvas diagram_;

@@ -321,6 +321,23 @@ std::optional<std::string> WriteFigureFile(const FigureRequest& request, const F
   return std::nullopt;
 }
 
+std::optional<std::string> WritePngFile(const QImage& image, const std::string& path) {
+  // Encoded into memory first: Qt's PNG writer then never meets a failing file, and
+  // every byte that reaches the disk is checked by the writer.
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, "PNG")) return "Cannot write " + path + ": the PNG image cannot be made";
+  try {
+    AtomicFileWriter file(path);
+    file.Write(std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+    file.Commit();
+  } catch (const IoError& e) {
+    return std::string(e.what());
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> FigureBytes(const FigureRequest& request, const FigureContent& content,
                                        std::string& bytes) {
   QByteArray data;

@@ -16,6 +16,8 @@
 
 #include "shell/figure.h"
 
+class QImage;
+
 namespace geo {
 
 class Canvas;
@@ -28,6 +30,11 @@ inline constexpr int kMaxPngSide = 32767;
 // Writes the figure into out; the reason when it cannot (an IoError of out passes).
 std::optional<std::string> WriteFigureFile(const FigureRequest& request, const FigureContent& content,
                                            AtomicFileWriter& out);
+
+// Writes image as a PNG file at path, as the figures are written: made whole in memory,
+// then through an AtomicFileWriter, so that a failed write (a full disk) keeps the file
+// there before. The reason when it cannot ("Cannot write PATH: No space left on device").
+std::optional<std::string> WritePngFile(const QImage& image, const std::string& path);
 
 // The figure in memory, for the clipboard: the reason when it cannot be made.
 std::optional<std::string> FigureBytes(const FigureRequest& request, const FigureContent& content,

@@ -83,6 +83,37 @@ std::string KindWord(const ColumnReading& r) {
   return "";
 }
 
+// The facts of what was read, as both readings report them: how, the header, the
+// samples, where the data ended and the records longer than the header.
+void AddReadFacts(HeaderCheck& check, const TableAnalysis& a, const std::string& readAs, const std::string& headerNote,
+                  const char* afterEnd) {
+  const std::string& w = a.positionWord;
+  check.facts.push_back({"Read as", readAs});
+  check.facts.push_back({"Header", w + " " + std::to_string(a.headerPosition) + headerNote});
+  check.facts.push_back({"Samples", std::to_string(a.rows) + ", " + w + "s " + std::to_string(a.firstPosition) +
+                                        " to " + std::to_string(a.lastPosition)});
+  if (!a.endReason.empty()) {
+    check.facts.push_back({"End of data", w + " " + std::to_string(a.endPosition) + ": " + a.endReason + "; " +
+                                              std::to_string(a.recordsAfterEnd) + " records after it " + afterEnd});
+  }
+  if (a.longRecords > 0)
+    check.facts.push_back({"Long records", std::to_string(a.longRecords) +
+                                               " samples have more cells than the header: the extra cells are not read"});
+}
+
+// The facts of what was written: the data file, and the rows whose first cell was guarded.
+void AddWrittenFacts(HeaderCheck& check, const ImportPlan& plan, const ImportResult& result,
+                     const std::string& dataFileName, const char* columnsWord) {
+  check.facts.push_back({"Written", dataFileName + ": " + std::to_string(plan.fields.size()) + " FIELDS, " +
+                                        std::to_string(plan.elements.size()) + " " + columnsWord + ", " +
+                                        std::to_string(result.rows) + " samples"});
+  if (result.guardedFirstCells > 0)
+    check.facts.push_back({"First cells", std::to_string(result.guardedFirstCells) +
+                                              (result.guardedFirstCells == 1 ? " row begins" : " rows begin") +
+                                              " with \"_\" added: the first cell began with a character that "
+                                              "makes a comment line or ends the data"});
+}
+
 // The name a column gets in the classic reading, in capitals: 7 characters of it.
 std::string ClassicName(const ColumnInfo& c, bool field) {
   return UpperAZ(field ? FieldColumnName(c.split.base) : StoredElementName(ElementColumnName(c.split.base)));
@@ -94,33 +125,15 @@ HeaderCheck CheckWholeImport(const TableAnalysis& a, const ImportPlan& plan, con
   check.wholeData = true;
   check.title = "Header check of " + a.sourceName;
   check.positionWord = a.positionWord;
-  const std::string& w = a.positionWord;
-  check.facts.push_back({"Read as", a.description + "; whole data"});
-  check.facts.push_back({"Header", w + " " + std::to_string(a.headerPosition) +
-                                       (a.emptyHeader ? ": no column has a name; they are named C1, C2, ..." : "")});
-  check.facts.push_back({"Samples", std::to_string(a.rows) + ", " + w + "s " + std::to_string(a.firstPosition) +
-                                        " to " + std::to_string(a.lastPosition)});
-  if (!a.endReason.empty()) {
-    check.facts.push_back({"End of data", w + " " + std::to_string(a.endPosition) + ": " + a.endReason + "; " +
-                                              std::to_string(a.recordsAfterEnd) + " records after it not read as samples"});
-  }
-  if (a.longRecords > 0)
-    check.facts.push_back({"Long records", std::to_string(a.longRecords) +
-                                               " samples have more cells than the header: the extra cells are not read"});
+  AddReadFacts(check, a, a.description + "; whole data",
+               a.emptyHeader ? ": no column has a name; they are named C1, C2, ..." : "", "not read as samples");
   check.merged = plan.choices.mergeRows && a.sampleColumn >= 0;
   if (check.merged)
     check.facts.push_back({"Merged rows", std::to_string(result.records) + " rows of " + std::to_string(result.rows) +
                                               " samples, merged into one row a sample"});
   if (plan.choices.keysOff)
     check.facts.push_back({"Reference keys", "taken off every cell but those of keys only; the sample names' keys are in REFS"});
-  check.facts.push_back({"Written", dataFileName + ": " + std::to_string(plan.fields.size()) + " FIELDS, " +
-                                        std::to_string(plan.elements.size()) + " columns of numbers, " +
-                                        std::to_string(result.rows) + " samples"});
-  if (result.guardedFirstCells > 0)
-    check.facts.push_back({"First cells", std::to_string(result.guardedFirstCells) +
-                                              (result.guardedFirstCells == 1 ? " row begins" : " rows begin") +
-                                              " with \"_\" added: the first cell began with a character that "
-                                              "makes a comment line or ends the data"});
+  AddWrittenFacts(check, plan, result, dataFileName, "columns of numbers");
 
   std::map<std::size_t, std::pair<std::string, const PlanColumn*>> chosen;
   for (std::size_t i = 0; i < plan.fields.size(); ++i) {
@@ -189,26 +202,8 @@ HeaderCheck CheckImport(const TableAnalysis& a, const ImportPlan& plan, const Im
   HeaderCheck check;
   check.title = "Header check of " + a.sourceName;
   check.positionWord = a.positionWord;
-  const std::string& w = a.positionWord;
-  check.facts.push_back({"Read as", a.description});
-  check.facts.push_back({"Header", w + " " + std::to_string(a.headerPosition)});
-  check.facts.push_back({"Samples", std::to_string(a.rows) + ", " + w + "s " + std::to_string(a.firstPosition) +
-                                        " to " + std::to_string(a.lastPosition)});
-  if (!a.endReason.empty()) {
-    check.facts.push_back({"End of data", w + " " + std::to_string(a.endPosition) + ": " + a.endReason + "; " +
-                                              std::to_string(a.recordsAfterEnd) + " records after it not read"});
-  }
-  if (a.longRecords > 0)
-    check.facts.push_back({"Long records", std::to_string(a.longRecords) +
-                                               " samples have more cells than the header: the extra cells are not read"});
-  check.facts.push_back({"Written", dataFileName + ": " + std::to_string(plan.fields.size()) + " FIELDS, " +
-                                        std::to_string(plan.elements.size()) + " element columns, " +
-                                        std::to_string(result.rows) + " samples"});
-  if (result.guardedFirstCells > 0)
-    check.facts.push_back({"First cells", std::to_string(result.guardedFirstCells) +
-                                              (result.guardedFirstCells == 1 ? " row begins" : " rows begin") +
-                                              " with \"_\" added: the first cell began with a character that "
-                                              "makes a comment line or ends the data"});
+  AddReadFacts(check, a, a.description, "", "not read");
+  AddWrittenFacts(check, plan, result, dataFileName, "element columns");
 
   std::map<std::size_t, std::pair<std::string, const PlanColumn*>> chosen;
   for (std::size_t i = 0; i < plan.fields.size(); ++i)
@@ -378,6 +373,15 @@ void WriteHeaderCheck(const HeaderCheck& check, std::ostream& out) {
     s += '\t';
   };
   auto end = [&] { s += "\r\n"; };
+  // A list's heading on a line of its own, and "none" under it when it is empty.
+  auto heading = [&](std::string_view title, bool empty) {
+    cell(title);
+    end();
+    if (empty) {
+      cell("none");
+      end();
+    }
+  };
   cell(check.title);
   end();
   end();
@@ -408,12 +412,7 @@ void WriteHeaderCheck(const HeaderCheck& check, std::ostream& out) {
     end();
   }
   end();
-  cell("Readings to check");
-  end();
-  if (check.readings.empty()) {
-    cell("none");
-    end();
-  }
+  heading("Readings to check", check.readings.empty());
   for (const CheckReading& r : check.readings) {
     cell(r.column);
     cell(r.note);
@@ -421,12 +420,7 @@ void WriteHeaderCheck(const HeaderCheck& check, std::ostream& out) {
   }
   end();
   if (check.merged) {
-    cell("Values that differ between the merged rows of a sample: the first is kept");
-    end();
-    if (check.conflicts.empty()) {
-      cell("none");
-      end();
-    }
+    heading("Values that differ between the merged rows of a sample: the first is kept", check.conflicts.empty());
     for (const auto& [name, k] : check.conflicts) {
       cell(name);
       cell(std::to_string(k.samples) + (k.samples == 1 ? " sample" : " samples"));
@@ -438,12 +432,7 @@ void WriteHeaderCheck(const HeaderCheck& check, std::ostream& out) {
     }
     end();
   }
-  cell("Sample names not unique in their first 7 characters");
-  end();
-  if (check.clashes.empty()) {
-    cell("none");
-    end();
-  }
+  heading("Sample names not unique in their first 7 characters", check.clashes.empty());
   for (const NameClash& k : check.clashes) {
     cell(k.cut);
     for (std::size_t i = 0; i < k.names.size(); ++i)
@@ -456,12 +445,7 @@ void WriteHeaderCheck(const HeaderCheck& check, std::ostream& out) {
     end();
   }
   end();
-  cell("Characters replaced in the conversion to Windows-1252");
-  end();
-  if (check.replacements.empty()) {
-    cell("none");
-    end();
-  }
+  heading("Characters replaced in the conversion to Windows-1252", check.replacements.empty());
   for (const auto& [cp, r] : check.replacements) {
     cell(CodePointName(cp));
     cell(r.with.empty() ? std::string("(removed)") : "\"" + r.with + "\"");

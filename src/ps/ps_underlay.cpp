@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "plot/word_wrap.h"
 #include "ps/lib_ps.h"
 
 namespace geo {
@@ -66,20 +67,7 @@ double TextWidth(std::string_view text, int size) {
 
 // Words joined into lines no wider than width (hundredths of a millimetre).
 std::vector<std::string> Wrap(std::string_view text, int size, double width) {
-  std::vector<std::string> lines;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && text[i] == ' ') ++i;
-    const std::size_t start = i;
-    while (i < text.size() && text[i] != ' ') ++i;
-    if (i == start) break;
-    const std::string word(text.substr(start, i - start));
-    if (!lines.empty() && TextWidth(lines.back() + " " + word, size) <= width)
-      lines.back() += " " + word;
-    else
-      lines.push_back(word);
-  }
-  return lines;
+  return WrapWords(text, [&](const std::string& line, std::string_view) { return TextWidth(line, size) <= width; });
 }
 
 std::string Font(int size) { return "/Times-Roman findfont " + Int(size) + " scalefont setfont"; }

@@ -7,6 +7,7 @@
 
 #include "plot/plot_state.h"
 #include "plot/underlay.h"
+#include "plot/word_wrap.h"
 #include "render/canvas.h"
 #include "render/draw_frame.h"
 
@@ -56,20 +57,7 @@ void DashedLine(Canvas& canvas, int x1, int y1, int x2, int y2) {
 
 // Words joined into lines no wider than width; a word wider than that stands alone.
 std::vector<std::string> Wrap(const Canvas& canvas, const std::string& text, int width) {
-  std::vector<std::string> lines;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && text[i] == ' ') ++i;
-    const std::size_t start = i;
-    while (i < text.size() && text[i] != ' ') ++i;
-    if (i == start) break;
-    const std::string word = text.substr(start, i - start);
-    if (!lines.empty() && canvas.TextWidth(lines.back() + " " + word) <= width)
-      lines.back() += " " + word;
-    else
-      lines.push_back(word);
-  }
-  return lines;
+  return WrapWords(text, [&](const std::string& line, std::string_view) { return canvas.TextWidth(line) <= width; });
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "base/text_utils.h"
 #include "plot/plot_state.h"
+#include "plot/word_wrap.h"
 #include "render/pub_figure.h"
 #include "render/pub_text.h"
 #include "render/pub_ticks.h"
@@ -145,8 +146,8 @@ Placement PlaceText(const Measure& m, double x, double y, double hx, VAlign v, d
 // Words joined into lines no longer than width (a word longer than that stands alone).
 // A title that does not fit on one line breaks first before its parenthesis, the source
 // or unit it ends with ("Sample / CI chondrite" over "(Sun & McDonough 1989)").
-std::vector<std::string> WrapWords(const std::string& text, double width, double size, const Metrics& metrics,
-                                   bool chemical = true) {
+std::vector<std::string> WrapText(const std::string& text, double width, double size, const Metrics& metrics,
+                                  bool chemical = true) {
   const auto length = [&](const std::string& t) {
     return metrics.Of(chemical ? ChemicalRuns(t, size) : PlainRuns(t, size)).width;
   };
@@ -155,22 +156,7 @@ std::vector<std::string> WrapWords(const std::string& text, double width, double
   if (chemical && open != std::string::npos && length(text.substr(0, open)) <= width &&
       length(text.substr(open + 1)) <= width)
     return {text.substr(0, open), text.substr(open + 1)};
-  std::vector<std::string> words;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && text[i] == ' ') ++i;
-    const std::size_t start = i;
-    while (i < text.size() && text[i] != ' ') ++i;
-    if (i > start) words.push_back(text.substr(start, i - start));
-  }
-  std::vector<std::string> lines;
-  for (const std::string& w : words) {
-    if (!lines.empty() && length(lines.back() + " " + w) <= width)
-      lines.back() += " " + w;
-    else
-      lines.push_back(w);
-  }
-  return lines;
+  return WrapWords(text, [&](const std::string& line, std::string_view) { return length(line) <= width; });
 }
 
 // Cuts the segment a-b to box (Liang and Barsky); false when nothing of it is inside.
@@ -311,7 +297,25 @@ class SceneBuilder {
   // The group of the panel being laid out ("panel:2/"), before the groups of its parts.
   std::string prefix_;
   bool legendBeside_ = false;  // the legend asked inside found no corner with room
+  // The panels of a plate set their axis titles alike: when one title of an axis must
+  // break before its unit, every title of that axis breaks there, so that no panel reads
+  // "Na2O (wt %)" on one line beside one of "MgO" over "(wt %)".
+  struct TitleBreaks {
+    bool x = false, y = false;
+  };
+  TitleBreaks breakTitles_;  // asked of every panel of this build
+  TitleBreaks titlesBroke_;  // a title of the build broke of itself
+  std::vector<std::string> AxisTitle(const std::string& title, double length, bool breakAtUnit) const;
 };
+
+std::vector<std::string> SceneBuilder::AxisTitle(const std::string& title, double length, bool breakAtUnit) const {
+  if (title.empty()) return {};
+  std::vector<std::string> lines = WrapText(title, length, sizes_.axisTitle, metrics_);
+  const std::size_t open = title.rfind(" (");
+  if (breakAtUnit && lines.size() == 1 && open != std::string::npos && open > 0)
+    lines = {title.substr(0, open), title.substr(open + 1)};
+  return lines;
+}
 
 std::vector<TextRun> SceneBuilder::TickRuns(const AxisTicks& t, std::size_t i) const {
   const double v = t.major[i];
@@ -895,8 +899,7 @@ double SceneBuilder::LayoutAxesPanel(const PubPanel& panel, double left, double 
     double yLabelWidth = 0;
     for (std::size_t i = 0; i < yTicks.major.size(); ++i)
       if (yTicks.labelled[i]) yLabelWidth = std::max(yLabelWidth, metrics_.Of(TickRuns(yTicks, i)).width);
-    yTitle = panel.y.title.empty() ? std::vector<std::string>{}
-                                   : WrapWords(panel.y.title, frameHeight, sizes_.axisTitle, metrics_);
+    yTitle = AxisTitle(panel.y.title, frameHeight, breakTitles_.y);
     const double yTitleBlock = TitleBlock(yTitle);
     leftBlock = yTitleBlock + (yTitle.empty() ? 0 : titleGap) + yLabelWidth + labelGap + sizes_.majorTick;
     // The labels at the ends of the X axis reach half their width beyond the frame.
@@ -914,7 +917,7 @@ double SceneBuilder::LayoutAxesPanel(const PubPanel& panel, double left, double 
     // A long Y title (a spider's normalisation and its source) takes two lines at most:
     // the frame is made taller, up to square, rather than the title narrower.
     while (!panel.y.title.empty() && frameHeight < frameWidth &&
-           WrapWords(panel.y.title, frameHeight, sizes_.axisTitle, metrics_).size() > 2)
+           WrapText(panel.y.title, frameHeight, sizes_.axisTitle, metrics_).size() > 2)
       frameHeight = std::min(frameWidth, frameHeight * 1.05);
     topPad = std::max(tickLine.Height() / 2, 2.0);
     if (!panel.letter.empty()) topPad = std::max(topPad, metrics_.Line(sizes_.panelLetter).Height() + 2);
@@ -929,8 +932,7 @@ double SceneBuilder::LayoutAxesPanel(const PubPanel& panel, double left, double 
         setCategories(std::max(4.5, categorySize * shrink));
       }
     }
-    xTitle = panel.x.title.empty() ? std::vector<std::string>{}
-                                   : WrapWords(panel.x.title, frameWidth, sizes_.axisTitle, metrics_);
+    xTitle = AxisTitle(panel.x.title, frameWidth, breakTitles_.x);
     double xLabels = tickLine.Height();
     if (spider) {
       xLabels = turnCategories ? widestCategory : categoryHeight;
@@ -942,6 +944,8 @@ double SceneBuilder::LayoutAxesPanel(const PubPanel& panel, double left, double 
     if (maxHeight > 0 && topPad + frameHeight + bottomBlock > maxHeight)
       frameHeight = std::max(20.0, maxHeight - topPad - bottomBlock);
   }
+  if (yTitle.size() > 1) titlesBroke_.y = true;
+  if (xTitle.size() > 1) titlesBroke_.x = true;
   if (!spider) xTicks = Ticks(panel.x, frameWidth, true);
   yTicks = histogram ? CountTicks(highestBar, frameHeight) : Ticks(panel.y, frameHeight, false);
   // A decade left without its label for want of room is drawn as a minor tick: every
@@ -1238,6 +1242,7 @@ bool SceneBuilder::InsideCorner(const PubBox& frame, const std::vector<CanvasPoi
 
 PubScene SceneBuilder::Build() {
   scene_ = PubScene();
+  titlesBroke_ = {};
   taken_.clear();
   markerMarks_.clear();
   codesUsed_.clear();
@@ -1290,6 +1295,13 @@ PubScene SceneBuilder::Build() {
     }
     y += rowHeight + (r + 1 < rows ? rowGap : 0);
   }
+  // A title that had to break in one panel of a plate breaks in all of them: the plate
+  // is laid out again so (at most once an axis, the breaks only ever being added).
+  if (panelCount > 1 && ((titlesBroke_.x && !breakTitles_.x) || (titlesBroke_.y && !breakTitles_.y))) {
+    breakTitles_.x = breakTitles_.x || titlesBroke_.x;
+    breakTitles_.y = breakTitles_.y || titlesBroke_.y;
+    return Build();
+  }
   double height = y;
   if (firstFrameTop < 0) firstFrameTop = m;
   if (legend.width > 0) {
@@ -1333,7 +1345,7 @@ PubScene SceneBuilder::Build() {
   if (!key.empty()) {
     const Measure line = metrics_.Line(sizes_.fieldName);
     double ky = height + 3;
-    for (const std::string& text : WrapWords(key, width - 2 * m, sizes_.fieldName, metrics_, false)) {
+    for (const std::string& text : WrapText(key, width - 2 * m, sizes_.fieldName, metrics_, false)) {
       const std::vector<TextRun> runs = PlainRuns(text, sizes_.fieldName);
       Text(runs, PlaceText(metrics_.Of(runs), m, ky, 0, VAlign::top, 0), 0, "key", PubLayer::texts, kFieldNameGrey);
       ky += line.Height();

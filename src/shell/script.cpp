@@ -690,9 +690,9 @@ class Runner {
     if (verb == "save-diagram" || verb == "save-legend") {
       if (n != 2) return WrongForm(verb);
       if (auto closed = MainWindowClosed()) return *closed;
-      const bool ok = verb == "save-diagram" ? host_.SaveDiagramImage(t[1].text)
-                                             : host_.SaveLegendImage(t[1].text);
-      if (!ok) return CannotRun("cannot write " + t[1].text);
+      const std::optional<std::string> failed =
+          verb == "save-diagram" ? host_.SaveDiagramImage(t[1].text) : host_.SaveLegendImage(t[1].text);
+      if (failed) return CannotRun(*failed);
       return kScriptOk;
     }
     if (verb == "dump" || verb == "dump-all") {

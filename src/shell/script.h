@@ -50,9 +50,10 @@ std::vector<std::string> SplitScriptLines(std::string_view text);
 class ScriptHost : public FrontEnd {
  public:
   virtual void SetClipboard(const std::string& text) = 0;
-  // Writes the diagram or legend image as PNG; false when it cannot.
-  virtual bool SaveDiagramImage(const std::string& path) = 0;
-  virtual bool SaveLegendImage(const std::string& path) = 0;
+  // Writes the diagram or legend image as PNG, whole or not at all; the reason when it
+  // cannot ("Cannot write PATH: No space left on device"), the file there before kept.
+  virtual std::optional<std::string> SaveDiagramImage(const std::string& path) = 0;
+  virtual std::optional<std::string> SaveLegendImage(const std::string& path) = 0;
 
   std::optional<std::string> AskFileName(const FileDialogRequest& request) final;
   // The answer of the next file dialog, after those queued before.

@@ -5,8 +5,6 @@
 // (ProgramHelp, which the manual page geodraw-script(1) is made from).
 #include <QFile>
 #include <QGuiApplication>
-#include <QImage>
-#include <QSaveFile>
 #include <QString>
 
 #include <cstdio>
@@ -36,8 +34,12 @@ class QtScriptHost final : public geo::ScriptHost {
   geo::Canvas& LegendCanvas() override { return legend_; }
   std::string ClipboardText() override { return clipboard_; }
   void SetClipboard(const std::string& text) override { clipboard_ = text; }
-  bool SaveDiagramImage(const std::string& path) override { return Save(diagram_, path); }
-  bool SaveLegendImage(const std::string& path) override { return Save(legend_, path); }
+  std::optional<std::string> SaveDiagramImage(const std::string& path) override {
+    return geo::WritePngFile(diagram_.image(), path);
+  }
+  std::optional<std::string> SaveLegendImage(const std::string& path) override {
+    return geo::WritePngFile(legend_.image(), path);
+  }
   std::optional<std::string> WriteFigure(const geo::FigureRequest& request, const geo::FigureContent& content,
                                          geo::AtomicFileWriter& out) override {
     return geo::WriteFigureFile(request, content, out);
@@ -45,17 +47,6 @@ class QtScriptHost final : public geo::ScriptHost {
   geo::Canvas* FigureMetrics() override { return &geo::FigureMetricsCanvas(); }
 
  private:
-  // Through a temporary file that takes the name only when the image is whole, so that a
-  // failed save leaves an image written before as it was.
-  static bool Save(const geo::QtCanvas& canvas, const std::string& path) {
-    QSaveFile file(QString::fromLocal8Bit(path.c_str()));
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (!canvas.image().save(&file, "PNG")) {
-      file.cancelWriting();
-      return false;
-    }
-    return file.commit();
-  }
   geo::QtCanvas diagram_;
   geo::QtCanvas legend_;
   std::string clipboard_;

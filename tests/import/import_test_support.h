@@ -41,9 +41,14 @@ struct ImportRun {
   std::string report;  // the header check report
 };
 
-inline ImportRun RunImport(TableSource& source, const std::string& name) {
+// The analysis of the table with the plan as the chooser sets it (its first choices, or
+// those given) or, with no chooser, the classic default plan; then the data file and the
+// report, written in memory.
+inline ImportRun RunPlannedImport(TableSource& source, const std::string& name, bool chooser,
+                                  const ImportChoices* choices) {
   ImportRun run;
   run.analysis = AnalyseTable(source, name, SpiderOrder());
+  if (chooser) ProposeColumns(run.analysis, choices ? *choices : DefaultChoices(run.analysis));
   run.plan = DefaultPlan(run.analysis);
   EXPECT_EQ(CheckPlan(run.analysis, run.plan), "");
   std::ostringstream data, report;
@@ -52,6 +57,10 @@ inline ImportRun RunImport(TableSource& source, const std::string& name) {
   run.data = data.str();
   run.report = report.str();
   return run;
+}
+
+inline ImportRun RunImport(TableSource& source, const std::string& name) {
+  return RunPlannedImport(source, name, false, nullptr);
 }
 
 inline ImportRun RunImportOfFixture(const std::string& fixture) {
@@ -62,17 +71,7 @@ inline ImportRun RunImportOfFixture(const std::string& fixture) {
 // An import with the chooser's first choices (whole data, reference keys off when there
 // are any, rows merged when names repeat), or with the choices given.
 inline ImportRun RunWholeImport(TableSource& source, const std::string& name, const ImportChoices* choices = nullptr) {
-  ImportRun run;
-  run.analysis = AnalyseTable(source, name, SpiderOrder());
-  ProposeColumns(run.analysis, choices ? *choices : DefaultChoices(run.analysis));
-  run.plan = DefaultPlan(run.analysis);
-  EXPECT_EQ(CheckPlan(run.analysis, run.plan), "");
-  std::ostringstream data, report;
-  run.result = WriteImportedTable(source, run.analysis, run.plan, data);
-  WriteHeaderCheck(CheckImport(run.analysis, run.plan, run.result, DefaultImportName(name)), report);
-  run.data = data.str();
-  run.report = report.str();
-  return run;
+  return RunPlannedImport(source, name, true, choices);
 }
 
 inline ImportRun RunWholeImportOfFixture(const std::string& fixture, const ImportChoices* choices = nullptr) {

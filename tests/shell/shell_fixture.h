@@ -84,8 +84,8 @@ class RecordingHost final : public ScriptHost {
   }
   void SetClipboard(const std::string& text) override { clipboard = text; }
   // Recording canvases have no pixels: saving is refused.
-  bool SaveDiagramImage(const std::string&) override { return false; }
-  bool SaveLegendImage(const std::string&) override { return false; }
+  std::optional<std::string> SaveDiagramImage(const std::string&) override { return "no images here"; }
+  std::optional<std::string> SaveLegendImage(const std::string&) override { return "no images here"; }
   // A figure is recorded: the request, its parts painted on recording canvases (as on
   // screen) or its scene (the publication style). It writes a stand-in file unless
   // figureError says why it fails.

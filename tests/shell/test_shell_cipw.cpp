@@ -276,8 +276,8 @@ class ProgressHost final : public ScriptHost {
   Canvas& LegendCanvas() override { return legend_; }
   std::string ClipboardText() override { return {}; }
   void SetClipboard(const std::string&) override {}
-  bool SaveDiagramImage(const std::string&) override { return false; }
-  bool SaveLegendImage(const std::string&) override { return false; }
+  std::optional<std::string> SaveDiagramImage(const std::string&) override { return "no images here"; }
+  std::optional<std::string> SaveLegendImage(const std::string&) override { return "no images here"; }
   Progress& WorkProgress() override { return recorder; }
 
   Recorder recorder;

@@ -394,8 +394,8 @@ class ProgressHost final : public ScriptHost, public Progress {
   Canvas& LegendCanvas() override { return legend; }
   std::string ClipboardText() override { return {}; }
   void SetClipboard(const std::string&) override {}
-  bool SaveDiagramImage(const std::string&) override { return false; }
-  bool SaveLegendImage(const std::string&) override { return false; }
+  std::optional<std::string> SaveDiagramImage(const std::string&) override { return "no images here"; }
+  std::optional<std::string> SaveLegendImage(const std::string&) override { return "no images here"; }
   Progress& WorkProgress() override { return *this; }
   void Report(std::string_view work, double fraction) override { reports.emplace_back(work, fraction); }
 

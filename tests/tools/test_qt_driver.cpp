@@ -9,11 +9,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "command_run.h"
+#include "support/write_failures.h"
 
 namespace {
 
@@ -230,6 +233,69 @@ TEST(GeodrawScript, ExitCodes) {
   }
   r = RunDriver(dir, "", "# a comment\n\nmenu \"&Test\" # and another\nexpect menu \"&Test\" visible\n");
   EXPECT_EQ(r.code, 0) << r.out;
+}
+
+// An image that cannot be written whole (a full disk, a file size limit) leaves the image
+// of that name as it was and no temporary beside it; the driver stops with exit code 2
+// and says why. Under the sanitizer the driver's own leak check runs on this path too.
+TEST(GeodrawScript, AnImageThatCannotBeWrittenKeepsTheImageBefore) {
+  enum class Failure { fullDisk, sizeLimit };
+  const std::string draw = "menu \"&Test\"\nmenu \"&X-Y draw\"\nclick ListBoxX \"SiO2\"\nclick ListBoxY \"%Y\"\n"
+                           "menu \"Automatic\"\nclick ListBoxField \"%F\"\nclick btnDraw\n";
+  const auto script = [&](const char* y, const char* field, const std::string& saves) {
+    std::string s = draw;
+    s.replace(s.find("%Y"), 2, y);
+    s.replace(s.find("%F"), 2, field);
+    return s + saves;
+  };
+  for (const Failure how : {Failure::fullDisk, Failure::sizeLimit}) {
+    SCOPED_TRACE(how == Failure::fullDisk ? "full disk" : "file size limit");
+    ProgramFolder dir;
+    const fs::path images = dir.path() / "images";
+    std::unique_ptr<geo::test::SmallDisk> disk;
+    if (how == Failure::fullDisk) {
+      disk = std::make_unique<geo::test::SmallDisk>(images, 1024 * 1024);
+      if (!disk->Mounted()) {
+        std::cout << "skipped the full disk: " << disk->Reason() << "\n";
+        continue;
+      }
+    } else {
+      fs::create_directories(images);
+    }
+    Result r = RunDriver(dir, "", script("K2O", "ROCK", "save-diagram images/d.png\nsave-legend images/l.png\n"));
+    ASSERT_EQ(r.code, 0) << r.out;
+    std::map<std::string, std::string> before;
+    for (const std::string& name : geo::test::EntriesOf(images)) before[name] = dir.Read("images/" + name);
+    ASSERT_EQ(before.size(), 2u);
+
+    // Another diagram and another legend, which would differ from those there. Under the
+    // limit the script still fits, no image does (the legend is under a kilobyte).
+    const std::string other = script("CaO", "SITE", "");
+    for (const char* save : {"save-diagram images/d.png", "save-legend images/l.png"}) {
+      SCOPED_TRACE(save);
+      std::unique_ptr<geo::test::FileSizeLimit> limit;
+      if (disk) disk->Fill();
+      else limit = std::make_unique<geo::test::FileSizeLimit>(512);
+      r = RunDriver(dir, "", other + save + "\n");
+      limit.reset();
+      if (disk) disk->Free();
+      EXPECT_EQ(r.code, 2) << r.out;
+      const std::string file = std::string(save).substr(std::string(save).find(' ') + 1);
+      EXPECT_NE(r.out.find("line 8: Cannot write " + file + ": " +
+                           (disk ? "No space left on device" : "File too large")),
+                std::string::npos)
+          << r.out;
+      std::map<std::string, std::string> after;
+      for (const std::string& name : geo::test::EntriesOf(images))
+        if (name != ".filler") after[name] = dir.Read("images/" + name);
+      EXPECT_EQ(after, before);
+    }
+    // Room again: the same script writes the other images.
+    r = RunDriver(dir, "", other + "save-diagram images/d.png\nsave-legend images/l.png\n");
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(dir.Read("images/d.png"), before["d.png"]);
+    EXPECT_NE(dir.Read("images/l.png"), before["l.png"]);
+  }
 }
 
 // The command line itself: --help and --version answer without a script, and a word

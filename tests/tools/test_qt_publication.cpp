@@ -61,9 +61,12 @@ class ProgramFolder {
   fs::path path_;
 };
 
-CommandRun RunDriver(const ProgramFolder& dir, const std::string& lines) {
+// Runs the script in the program folder; `environment` goes before the driver's name
+// ("FONTCONFIG_FILE=...").
+CommandRun RunDriver(const ProgramFolder& dir, const std::string& lines, const std::string& environment = "") {
   std::ofstream(dir.path() / "lines.gds", std::ios::binary) << lines;
-  return RunCommand("cd '" + dir.path().string() + "' && '" GEODRAW_SCRIPT_EXE "' --folder . lines.gds 2>&1");
+  return RunCommand("cd '" + dir.path().string() + "' && " + environment + " '" GEODRAW_SCRIPT_EXE
+                    "' --folder . lines.gds 2>&1");
 }
 
 void StartGui() {
@@ -594,6 +597,53 @@ TEST(PublicationPlates, HarkerClassificationAndSpiderPlatesWithLetteredPanels) {
   const CommandRun bad = RunDriver(dir, marks + "export-plate bad.svg classify NOSUCH\n");
   EXPECT_EQ(bad.code, 2);
   EXPECT_NE(bad.out.find("No classification template NOSUCH; the templates are TAS, "), std::string::npos) << bad.out;
+}
+
+// Every panel of a plate names its unit, and a title that cannot stand on one line in one
+// panel breaks before its unit in every panel. The figure's font where it is installed,
+// and DejaVu Sans alone, as on a machine without Liberation Sans, whose wider letters do
+// not let every title stand on one line.
+TEST(PublicationPlates, EveryPanelNamesItsUnitAndBreaksItsTitleAsTheOthers) {
+  StartGui();
+  const fs::path dejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  for (const bool fallback : {false, true}) {
+    SCOPED_TRACE(fallback ? "DejaVu Sans alone" : "the figure's font");
+    ProgramFolder dir;
+    std::string environment;
+    if (fallback) {
+      if (!fs::exists(dejaVu)) {
+        std::cout << "skipped the plate in DejaVu Sans: " << dejaVu << " is not installed\n";
+        continue;
+      }
+      std::ofstream(dir.path() / "fonts.conf")
+          << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n<dir>"
+          << dejaVu.parent_path().string() << "</dir>\n<cachedir>" << (dir.path() / "fontcache").string()
+          << "</cachedir>\n</fontconfig>\n";
+      environment = "FONTCONFIG_FILE='" + (dir.path() / "fonts.conf").string() + "'";
+    }
+    const CommandRun r = RunDriver(dir, "menu \"&Test\"\nexport-plate harker.svg harker\n", environment);
+    ASSERT_EQ(r.code, 0) << r.out;
+    const Svg svg = ReadSvg(dir.path() / "harker.svg");
+    ASSERT_TRUE(svg.wellFormed);
+    const char* oxides[] = {"TiO2", "Al2O3", "FeOT", "MgO", "CaO", "Na2O", "K2O", "P2O5"};
+    std::vector<std::size_t> lines;
+    for (std::size_t i = 0; i < std::size(oxides); ++i) {
+      const std::string panel = "panel-" + std::to_string(i + 1) + "/";
+      std::string title;
+      std::size_t count = 0;
+      for (const Text& t : svg.In(panel + "y-axis/title")) {
+        title += (title.empty() ? "" : " ") + t.Whole();
+        ++count;
+      }
+      EXPECT_EQ(title, std::string(oxides[i]) + " (wt %)") << panel;
+      lines.push_back(count);
+      std::string x;
+      for (const Text& t : svg.In(panel + "x-axis/title")) x += (x.empty() ? "" : " ") + t.Whole();
+      EXPECT_EQ(x, "SiO2 (wt %)") << panel;
+    }
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), lines.front()), static_cast<long>(lines.size()))
+        << "lines of the Y titles differ between the panels";
+  }
 }
 
 TEST(PublicationFigures, ZoomSetsTheRangesOfTheFigureWritten) {
